@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kit/anim/Animatable.h"
+#include "kit/anim/DelayedCall.h"
+#include "kit/anim/Tween.h"
+
+namespace kit {
+
+// The animation clock: advances its objects by the elapsed seconds, in the order they were added.
+//
+// Ownership: add() holds an object weakly, so the caller keeps it alive and it drops off the clock when it is
+// destroyed; tween(), delayCall() and adopt() give the juggler ownership until the object finishes or is removed.
+// Objects added during an advance are first advanced by the next one; objects removed during an advance are not
+// advanced again by it.
+class Juggler : public Animatable {
+public:
+    // The game's one animation clock.
+    static Juggler& instance();
+
+    Juggler() = default;
+    Juggler(const Juggler&) = delete;
+    Juggler& operator=(const Juggler&) = delete;
+
+    void add(const std::shared_ptr<Animatable>& object);
+    void adopt(std::shared_ptr<Animatable> object);
+    void remove(const Animatable* object);
+    bool contains(const Animatable* object) const;
+    void purge();
+
+    // A tween of named properties, owned by the juggler; configure it through the returned handle.
+    std::shared_ptr<Tween> tween(const std::shared_ptr<PropertyTarget>& target, double durationSeconds,
+                                 std::initializer_list<std::pair<std::string, double>> properties = {},
+                                 std::string_view transition = Transitions::LINEAR);
+    void removeTweens(const PropertyTarget* target);
+    bool containsTweens(const PropertyTarget* target) const;
+
+    std::shared_ptr<DelayedCall> delayCall(std::function<void()> call, double delaySeconds, Guard owner = {});
+
+    void advanceTime(double seconds) override;
+    double elapsedTime() const { return _elapsedTime; }
+    std::size_t size() const;
+
+private:
+    struct Entry {
+        std::weak_ptr<Animatable> weak;
+        std::shared_ptr<Animatable> owned;
+        const Animatable* identity = nullptr;
+
+        std::shared_ptr<Animatable> lock() const { return owned ? owned : weak.lock(); }
+    };
+
+    std::vector<Entry> _entries;
+    double _elapsedTime = 0;
+    bool _isAdvancing = false;
+};
+
+}  // namespace kit
