@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/Platform.h"
+#include "game/PlatformAndroid.h"
+
+namespace {
+
+// Reaches the protected install to put the game back in its state before start-up.
+struct PlatformReset : pelk::Platform {
+    static void uninstall() { install(nullptr); }
+};
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { PlatformReset::uninstall(); }
+    void TearDown() override { PlatformReset::uninstall(); }
+};
+
+TEST_F(PlatformTest, hasNoInstanceUntilTheTargetInstallsOne) {
+    EXPECT_EQ(pelk::Platform::instance(), nullptr);
+    auto platform = pelk::PlatformAndroid::setPlatformNone();
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(pelk::Platform::instance(), platform.get());
+    auto second = pelk::PlatformAndroid::setPlatformNone();
+    EXPECT_EQ(pelk::Platform::instance(), second.get());
+}
+
+TEST_F(PlatformTest, androidRefusesToSaveAPuzzleAndChangesNothingForTheBaseOperations) {
+    pelk::PlatformAndroid::setPlatformNone();
+    pelk::Platform* platform = pelk::Platform::instance();
+    EXPECT_FALSE(platform->savePuzzletoFile("<PuzzleData name=\"x\"/>", "x"));
+    platform->setCanSleep(false);
+    platform->setAudioToAmbient();
+    platform->loadSaveXML();
+    platform->close();
+    EXPECT_FALSE(platform->isGCLoggedIn());
+    EXPECT_EQ(platform->loadResume(1), nullptr);
+    EXPECT_EQ(platform->fullScreenWidth, 0);
+}
+
+TEST_F(PlatformTest, startUpPicturesAnswerNoneOnceCleared) {
+    pelk::PlatformAndroid::setPlatformNone();
+    pelk::Platform* platform = pelk::Platform::instance();
+    auto picture = std::make_shared<const pelk::Platform::Bytes>(pelk::Platform::Bytes{0x89, 'P', 'N', 'G'});
+    platform->setBackground(picture);
+    EXPECT_EQ(platform->Background(), picture);
+    platform->setBackground(nullptr);
+    platform->setBackgroundHD(nullptr);
+    platform->setPreloadImage(nullptr);
+    platform->setPreloadImageHD(nullptr);
+    platform->setPreloadImageXML(nullptr);
+    platform->setPreloadImageXMLHD(nullptr);
+    EXPECT_EQ(platform->Background(), nullptr);
+    EXPECT_EQ(platform->BackgroundHD(), nullptr);
+    EXPECT_EQ(platform->preloadImage(), nullptr);
+    EXPECT_EQ(platform->preloadImageHD(), nullptr);
+    EXPECT_EQ(platform->preloadImageXML(), nullptr);
+    EXPECT_EQ(platform->preloadImageXMLHD(), nullptr);
+}
+
+TEST_F(PlatformTest, baseBehaviourAnswersFalseAndNull) {
+    struct Bare : pelk::Platform {
+        static void installBare() { install(std::shared_ptr<Bare>(new Bare())); }
+    };
+    Bare::installBare();
+    pelk::Platform* platform = pelk::Platform::instance();
+    EXPECT_FALSE(platform->saveBytes({0, 4}));
+    EXPECT_FALSE(platform->savePuzzletoFile("", ""));
+    EXPECT_EQ(platform->Background(), nullptr);
+    auto picture = std::make_shared<const pelk::Platform::Bytes>();
+    platform->setPreloadImage(picture);
+    EXPECT_EQ(platform->preloadImage(), nullptr);
+    EXPECT_EQ(platform->loadResume(7), nullptr);
+}
+
+}  // namespace
