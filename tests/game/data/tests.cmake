@@ -1,2 +1,6 @@
 target_sources(game_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CompletionDataTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleGroupTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleListerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StageDataTest.cpp
 )
