@@ -1,3 +1,6 @@
 target_sources(pelk PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CellChangePuzzleModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridPuzzleModel.cpp
 )
