@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/data/PuzzleLister.h"
 #include "kit/util/Log.h"
 
 namespace pelk {
@@ -60,6 +61,7 @@ std::string PuzzleData::getGridData() const {
 
 std::string PuzzleData::theme() const {
     if (!_theme.empty()) return _theme;
+    if (auto stage = PuzzleLister::instance().getStageForPuzzle(name)) return stage->theme;
     return DEFAULT_THEME;
 }
 

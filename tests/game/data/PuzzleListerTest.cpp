@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/PuzzleData.h"
 #include "game/data/PuzzleLister.h"
 
 namespace {
@@ -108,10 +109,14 @@ TEST(PuzzleLister, aGroupReplacesAnEarlierOneOfTheSameName) {
 TEST(PuzzleLister, listsPuzzlesByNameInCharacterCodeOrder) {
     pelk::PuzzleLister::PuzzleDict puzzles;
     for (const char* name : {"SAL1_TwoSides", "S5C1L1_Diag1", "a lower", "A 5c rib v 1", "9Nine", "!NewLevel", "Z"}) {
-        puzzles[name] = nullptr;
+        puzzles[name] = std::make_shared<pelk::PuzzleData>();
+        puzzles[name]->name = name;
     }
     Names listed;
-    for (const auto& item : pelk::PuzzleLister::listPuzzleDict(puzzles)) listed.push_back(item.text);
+    for (const auto& item : pelk::PuzzleLister::listPuzzleDict(puzzles)) {
+        listed.push_back(item.text);
+        EXPECT_EQ(item.data, puzzles.at(item.text));
+    }
     EXPECT_EQ(listed, (Names{"!NewLevel", "9Nine", "A 5c rib v 1", "S5C1L1_Diag1", "SAL1_TwoSides", "Z", "a lower"}));
 }
 
