@@ -1,2 +1,4 @@
 target_sources(kit_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PainterTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextureAtlasTest.cpp
 )

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/display/Matrix.h"
+#include "kit/display/Quad.h"
+#include "kit/display/Rectangle.h"
+
+namespace kit {
+
+class DisplayObject;
+class GlTexture;
+class MeshBatch;
+class Program;
+class Stage;
+class Texture;
+
+// Draws the display list: keeps a stack of render states (transform, alpha, blend mode, clip, target) and
+// batches consecutive quads that share texture, smoothing, blend mode, program, clip and target into one draw
+// call. Counts draw calls and quads for tests and benchmarks.
+//
+// Ownership: the application (or a test) makes one after its GL context is current and keeps it for the
+// context's life; the newest painter is the current one that render textures draw with.
+//
+// Every target has y = 0 at its top row: the back buffer is drawn upside down in GL terms so that render
+// textures, which are sampled with v = 0 at their first row, come out the right way up.
+class Painter {
+public:
+    struct State {
+        Matrix modelView;
+        double alpha = 1;
+        std::string blendMode = "normal";
+        // In target units (stage units for the back buffer, points for a texture).
+        std::optional<Rectangle> clipRect;
+        // Null for the back buffer.
+        std::shared_ptr<Texture> target;
+    };
+
+    struct Statistics {
+        int drawCalls = 0;
+        int quads = 0;
+    };
+
+    // Quads past this many go to a second draw call.
+    static constexpr int MAX_QUADS_PER_BATCH = 16383;
+
+    Painter();
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // The painter render textures draw with; null when none exists.
+    static Painter* current();
+
+    // One frame of a stage into the back buffer of a window of this many pixels: clears it, draws, flushes.
+    void renderStage(Stage& stage, int windowWidth, int windowHeight);
+    // Directs drawing to the back buffer with the stage's size and viewport, starting from a fresh state.
+    void beginBackBuffer(const Stage& stage, int windowWidth, int windowHeight);
+
+    const State& state() const { return _states.back(); }
+    void pushState();
+    void popState();
+    // The child's own transform goes first: the result maps child space into the target.
+    void prependMatrix(const Matrix& matrix);
+    void setBlendMode(const std::string& mode);
+    // Intersects the clip with the rectangle, given in target units.
+    void setClipRect(const Rectangle& targetRect);
+    // Null returns to the back buffer. Changes the projection to the target's size.
+    void setRenderTarget(const std::shared_ptr<Texture>& target);
+    void setModelView(const Matrix& matrix) { _states.back().modelView = matrix; }
+    // Pixels per target unit of the current target.
+    double targetScale() const;
+
+    // What a container does for each child: skip it when it shows nothing, push the state, apply its transform,
+    // blend mode and filter, draw it and pop.
+    void renderChild(DisplayObject& child, double parentAlpha);
+
+    // Adds one quad with the current state; null texture draws vertex colours only.
+    void batchQuad(const Quad& quad, double alpha, const Texture* texture, bool smoothing);
+    // Adds every quad of a batch; the batch's own transform has been applied already.
+    void batchMesh(const MeshBatch& batch, double alpha);
+    // Draws a quad at once through a custom program; `activate` sets its uniforms after the program is in use.
+    void drawWithProgram(const Quad& quad, double alpha, const Texture& texture, bool smoothing, Program& program,
+                         const std::function<void(Program&)>& activate);
+    // Sends what has been batched to the GPU.
+    void finishBatch();
+    // Clears the whole current target (ignoring the clip) to a colour and alpha.
+    void clear(std::uint32_t colour = 0, double alpha = 0);
+
+    const Statistics& statistics() const { return _statistics; }
+    void resetStatistics() { _statistics = {}; }
+
+private:
+    struct BatchKey {
+        const Program* program = nullptr;
+        unsigned texture = 0;
+        bool smoothing = true;
+        std::string blendMode;
+        bool operator==(const BatchKey& other) const = default;
+    };
+
+    // Texture coordinates are mapped through the texture's region unless they are root coordinates already.
+    void addQuadVertices(const std::array<Quad::Vertex, 4>& vertices, double alpha, const Texture* texture,
+                         const Matrix& matrix);
+    void startBatch(const BatchKey& key, GlTexture* texture);
+    void applyTarget();
+    void applyBlendMode(const std::string& mode);
+    void applyScissor();
+    void drawBatch(Program& program, GlTexture* texture, bool smoothing, const std::string& blendMode);
+    void projectionFor(float out[4]) const;
+
+    std::vector<State> _states;
+    std::unique_ptr<Program> _colourProgram;
+    std::unique_ptr<Program> _textureProgram;
+    std::vector<float> _vertices;
+    int _quadCount = 0;
+    BatchKey _batchKey;
+    State _batchState;
+    GlTexture* _batchTexture = nullptr;
+    Program* _batchProgram = nullptr;
+    unsigned _vertexBuffer = 0;
+    unsigned _indexBuffer = 0;
+    std::uint64_t _generation = 0;
+    // The back buffer's layout.
+    double _stageWidth = 1;
+    double _stageHeight = 1;
+    Rectangle _viewport{0, 0, 1, 1};
+    int _windowWidth = 1;
+    int _windowHeight = 1;
+    Statistics _statistics;
+    Painter* _previous = nullptr;
+};
+
+}  // namespace kit

@@ -1,0 +1,68 @@
+#include "kit/render/Texture.h"
+
+#include <cmath>
+#include <vector>
+
+#include "kit/render/Bitmap.h"
+
+namespace kit {
+
+Texture::Texture(std::shared_ptr<GlTexture> base, double scale)
+    : _base(std::move(base)), _scale(scale > 0 ? scale : 1) {
+    if (_base) _region = {0, 0, _base->pixelWidth() / _scale, _base->pixelHeight() / _scale};
+}
+
+std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, double scale, bool mipMaps) {
+    return fromPixels(bitmap.width(), bitmap.height(), bitmap.pixels().data(), scale, false, mipMaps);
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int pixelWidth, int pixelHeight, const std::uint8_t* rgba, double scale,
+                                             bool isPremultiplied, bool mipMaps) {
+    std::vector<std::uint8_t> premultiplied;
+    if (rgba && !isPremultiplied && pixelWidth > 0 && pixelHeight > 0) {
+        const std::size_t count = static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight);
+        premultiplied.assign(rgba, rgba + count * 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint8_t* p = &premultiplied[i * 4];
+            const unsigned alpha = p[3];
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * alpha + 127) / 255);
+        }
+        rgba = premultiplied.data();
+    }
+    auto base = std::make_shared<GlTexture>(pixelWidth, pixelHeight, rgba, mipMaps);
+    return std::shared_ptr<Texture>(new Texture(std::move(base), scale));
+}
+
+std::shared_ptr<Texture> Texture::empty(double width, double height, double scale) {
+    if (scale <= 0) scale = 1;
+    const int pixelWidth = std::max(1, static_cast<int>(std::ceil(width * scale)));
+    const int pixelHeight = std::max(1, static_cast<int>(std::ceil(height * scale)));
+    auto texture = fromPixels(pixelWidth, pixelHeight, nullptr, scale, true);
+    texture->_region = {0, 0, width > 0 ? width : pixelWidth / scale, height > 0 ? height : pixelHeight / scale};
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+                                              std::optional<Rectangle> frame) {
+    if (!parent) return nullptr;
+    auto texture = std::shared_ptr<Texture>(new Texture(parent->_base, parent->_scale));
+    texture->_parent = parent;
+    texture->_isRoot = false;
+    texture->_region = {parent->_region.x + region.x, parent->_region.y + region.y, region.width, region.height};
+    texture->_frame = frame;
+    return texture;
+}
+
+Point Texture::rootTexCoords(double u, double v) const {
+    if (!_base) return {u, v};
+    const double rootWidth = _base->pixelWidth() / _scale;
+    const double rootHeight = _base->pixelHeight() / _scale;
+    return {(_region.x + u * _region.width) / rootWidth, (_region.y + v * _region.height) / rootHeight};
+}
+
+void Texture::dispose() {
+    if (_isRoot && _base) _base->release();
+    _parent.reset();
+}
+
+}  // namespace kit
