@@ -22,6 +22,16 @@ XmlDocument XmlDocument::parse(std::string_view text) {
     return document;
 }
 
+XmlDocument XmlDocument::copyOf(const XmlElement& element) {
+    XmlDocument document;
+    if (element.raw()) {
+        document._document->InsertEndChild(element.raw()->DeepClone(document._document.get()));
+    } else {
+        document._error = "no element to copy";
+    }
+    return document;
+}
+
 bool XmlDocument::isValid() const { return _document && _document->RootElement() != nullptr; }
 
 XmlElement XmlDocument::root() const { return XmlElement(_document ? _document->RootElement() : nullptr); }

@@ -22,6 +22,8 @@ public:
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
     static XmlDocument parse(std::string_view text);
+    // A document of its own holding a deep copy of the element, for records that keep part of a file.
+    static XmlDocument copyOf(const XmlElement& element);
 
     bool isValid() const;
     const std::string& error() const { return _error; }

@@ -6,6 +6,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGroupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleListerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SmallRecordsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageDataTest.cpp
 )
