@@ -1,6 +1,10 @@
 target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BGLoaderBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CompletionData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutDataAuto.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutItemAuto.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutPropertyAuto.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutVarAuto.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MobileDeviceInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleData.cpp

@@ -1,6 +1,7 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CompletionDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConstantsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutDataAutoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MobileDeviceInfoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleDataStageThemeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleDataTest.cpp
