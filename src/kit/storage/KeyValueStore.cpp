@@ -1,0 +1,178 @@
+#include "kit/storage/KeyValueStore.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "kit/storage/LocalFiles.h"
+#include "kit/storage/StorageFolders.h"
+#include "kit/util/Log.h"
+#include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlWriter.h"
+
+namespace kit {
+
+namespace {
+
+constexpr const char* LOG_PREFIX = "[KeyValueStore] ";
+
+std::map<std::string, std::unique_ptr<KeyValueStore>>& registry() {
+    static std::map<std::string, std::unique_ptr<KeyValueStore>> stores;
+    return stores;
+}
+
+std::string formatNumber(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<double> readNumber(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return std::nullopt;
+    double value = 0;
+    const char* end = text->data() + text->size();
+    const auto result = std::from_chars(text->data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::named(const std::string& name) {
+    auto& slot = registry()[name];
+    if (!slot) {
+        slot = std::make_unique<KeyValueStore>(name);
+        slot->read();
+    }
+    return *slot;
+}
+
+void KeyValueStore::forgetAll() { registry().clear(); }
+
+std::filesystem::path KeyValueStore::pathFor(const std::string& name) {
+    return StorageFolders::resolve(StorageFolder::ApplicationStorage, std::filesystem::path("stores") / (name + ".xml"));
+}
+
+KeyValueStore::KeyValueStore(std::string name) : _name(std::move(name)), _path(pathFor(_name)) {}
+
+std::optional<double> KeyValueStore::number(const std::string& key) const {
+    auto found = _values.find(key);
+    if (found == _values.end() || found->second.kind != Value::Kind::Number) return std::nullopt;
+    return found->second.number;
+}
+
+std::optional<std::string> KeyValueStore::text(const std::string& key) const {
+    auto found = _values.find(key);
+    if (found == _values.end() || found->second.kind != Value::Kind::Text) return std::nullopt;
+    return found->second.text;
+}
+
+std::optional<KeyValueStore::Members> KeyValueStore::object(const std::string& key) const {
+    auto found = _values.find(key);
+    if (found == _values.end() || found->second.kind != Value::Kind::Object) return std::nullopt;
+    return found->second.members;
+}
+
+void KeyValueStore::setNumber(const std::string& key, double value) {
+    Value stored;
+    stored.number = value;
+    _values[key] = std::move(stored);
+    write();
+}
+
+void KeyValueStore::setText(const std::string& key, std::string value) {
+    Value stored;
+    stored.kind = Value::Kind::Text;
+    stored.text = std::move(value);
+    _values[key] = std::move(stored);
+    write();
+}
+
+void KeyValueStore::setObject(const std::string& key, Members members) {
+    Value stored;
+    stored.kind = Value::Kind::Object;
+    stored.members = std::move(members);
+    _values[key] = std::move(stored);
+    write();
+}
+
+void KeyValueStore::setObjectMember(const std::string& key, const std::string& member, double value) {
+    Value& stored = _values[key];
+    if (stored.kind != Value::Kind::Object) stored = Value{Value::Kind::Object, 0, {}, {}};
+    stored.members[member] = value;
+    write();
+}
+
+void KeyValueStore::remove(const std::string& key) {
+    if (_values.erase(key) != 0) write();
+}
+
+void KeyValueStore::read() {
+    if (!LocalFiles::exists(_path)) return;
+    std::string error;
+    auto bytes = LocalFiles::read(_path, &error);
+    if (!bytes) {
+        Log::line(LOG_PREFIX + _name + ": " + error);
+        return;
+    }
+    auto document = XmlDocument::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!document.isValid() || document.root().localName() != "store") {
+        Log::line(LOG_PREFIX + _name + ": unreadable store file, starting empty");
+        return;
+    }
+    // Built aside and installed whole, so that a damaged file leaves the store empty rather than half read.
+    std::map<std::string, Value> values;
+    for (const auto& element : document.root().children()) {
+        const auto key = element.attribute("key");
+        if (!key) continue;
+        Value value;
+        const std::string kind = element.localName();
+        if (kind == "number") {
+            const auto number = readNumber(element.attribute("value"));
+            if (!number) continue;
+            value.number = *number;
+        } else if (kind == "text") {
+            value.kind = Value::Kind::Text;
+            value.text = element.attributeText("value");
+        } else if (kind == "object") {
+            value.kind = Value::Kind::Object;
+            for (const auto& member : element.children("number")) {
+                const auto memberKey = member.attribute("key");
+                const auto number = readNumber(member.attribute("value"));
+                if (memberKey && number) value.members[*memberKey] = *number;
+            }
+        } else {
+            continue;
+        }
+        values[*key] = std::move(value);
+    }
+    _values = std::move(values);
+}
+
+void KeyValueStore::write() {
+    XmlWriter root("store");
+    for (const auto& [key, value] : _values) {
+        switch (value.kind) {
+            case Value::Kind::Number:
+                root.addChild(std::move(XmlWriter("number").setAttribute("key", key).setAttribute("value", formatNumber(value.number))));
+                break;
+            case Value::Kind::Text:
+                root.addChild(std::move(XmlWriter("text").setAttribute("key", key).setAttribute("value", value.text)));
+                break;
+            case Value::Kind::Object: {
+                XmlWriter object("object");
+                object.setAttribute("key", key);
+                for (const auto& [member, number] : value.members) {
+                    object.addChild(std::move(XmlWriter("number").setAttribute("key", member).setAttribute("value", formatNumber(number))));
+                }
+                root.addChild(std::move(object));
+                break;
+            }
+        }
+    }
+    const std::string text = root.toString();
+    const auto result = LocalFiles::write(_path, LocalFiles::Bytes(text.begin(), text.end()));
+    _lastWriteSucceeded = result.isOk;
+    if (!result) Log::line(LOG_PREFIX + _name + ": " + result.error);
+}
+
+}  // namespace kit

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+// A named store of small values that outlives the run: one file in application storage, read on first use and
+// rewritten whenever a value is set. The store registry owns every store; callers reach one by name.
+class KeyValueStore {
+public:
+    using Members = std::map<std::string, double>;
+
+    // The one store of this name; made, and its file read, on first use.
+    static KeyValueStore& named(const std::string& name);
+    // Drops every store from memory, so that the next use reads its file again; for tests.
+    static void forgetAll();
+    static std::filesystem::path pathFor(const std::string& name);
+
+    bool has(const std::string& key) const { return _values.count(key) != 0; }
+    std::optional<double> number(const std::string& key) const;
+    std::optional<std::string> text(const std::string& key) const;
+    // An object maps member names to numbers.
+    std::optional<Members> object(const std::string& key) const;
+
+    // Each setter writes the file; a failed write is logged and the value stays set in memory.
+    void setNumber(const std::string& key, double value);
+    void setText(const std::string& key, std::string value);
+    void setObject(const std::string& key, Members members);
+    // Makes the key an empty object first when it is missing or holds no object.
+    void setObjectMember(const std::string& key, const std::string& member, double value);
+    void remove(const std::string& key);
+
+    const std::string& name() const { return _name; }
+    bool lastWriteSucceeded() const { return _lastWriteSucceeded; }
+
+    explicit KeyValueStore(std::string name);
+
+private:
+    struct Value {
+        enum class Kind { Number, Text, Object } kind = Kind::Number;
+        double number = 0;
+        std::string text;
+        Members members;
+    };
+
+    void read();
+    void write();
+
+    std::string _name;
+    std::filesystem::path _path;
+    std::map<std::string, Value> _values;
+    bool _lastWriteSucceeded = true;
+};
+
+}  // namespace kit

@@ -1,0 +1,134 @@
+#include "kit/storage/LocalFiles.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+namespace kit {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+LocalFiles::RenameFault& renameFault() {
+    static LocalFiles::RenameFault fault;
+    return fault;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string errnoText(const std::string& what, const fs::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+LocalFiles::Result writeTemporary(const fs::path& temporary, const LocalFiles::Bytes& bytes) {
+    File file(std::fopen(temporary.c_str(), "wb"));
+    if (!file) return LocalFiles::Result::failure(errnoText("cannot create", temporary));
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        return LocalFiles::Result::failure(errnoText("cannot write", temporary));
+    }
+    if (std::fflush(file.get()) != 0 || ::fsync(::fileno(file.get())) != 0) {
+        return LocalFiles::Result::failure(errnoText("cannot flush", temporary));
+    }
+    std::FILE* raw = file.release();
+    if (std::fclose(raw) != 0) return LocalFiles::Result::failure(errnoText("cannot close", temporary));
+    return {};
+}
+
+}  // namespace
+
+bool LocalFiles::exists(const Path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+bool LocalFiles::isDirectory(const Path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+std::vector<LocalFiles::Path> LocalFiles::list(const Path& folder) {
+    std::vector<Path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        entries.push_back(it->path());
+    }
+    return entries;
+}
+
+LocalFiles::Result LocalFiles::createDirectories(const Path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return Result::failure("cannot create " + folder.string() + ": " + error.message());
+    return {};
+}
+
+LocalFiles::Result LocalFiles::remove(const Path& path) {
+    std::error_code error;
+    if (fs::remove_all(path, error) == static_cast<std::uintmax_t>(-1) || error) {
+        return Result::failure("cannot delete " + path.string() + ": " + error.message());
+    }
+    return {};
+}
+
+std::optional<LocalFiles::Bytes> LocalFiles::read(const Path& path, std::string* error) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        if (error) *error = errnoText("cannot open", path);
+        return std::nullopt;
+    }
+    Bytes bytes;
+    std::uint8_t chunk[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + count);
+    if (std::ferror(file.get())) {
+        if (error) *error = errnoText("cannot read", path);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+LocalFiles::Path LocalFiles::temporaryPathFor(const Path& target) {
+    const Path folder = target.parent_path();
+    // The parent's parent lies on the same file system, so the rename stays atomic.
+    const Path home = folder.has_relative_path() ? folder.parent_path() : folder;
+    return home / ("." + folder.filename().string() + "-" + target.filename().string() + "." +
+                   std::to_string(::getpid()) + ".tmp");
+}
+
+LocalFiles::Result LocalFiles::write(const Path& path, const Bytes& bytes) {
+    if (isDirectory(path)) return Result::failure("cannot write " + path.string() + ": it is a folder");
+    if (auto made = createDirectories(path.parent_path()); !made) return made;
+    const Path temporary = temporaryPathFor(path);
+    Result written = writeTemporary(temporary, bytes);
+    if (written) {
+        if (renameFault()) {
+            if (auto fault = renameFault()(path)) written = Result::failure(*fault);
+        }
+    }
+    if (written) {
+        std::error_code error;
+        fs::rename(temporary, path, error);
+        if (error) written = Result::failure("cannot replace " + path.string() + ": " + error.message());
+    }
+    if (!written) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+    return written;
+}
+
+LocalFiles::RenameFault LocalFiles::setRenameFault(RenameFault fault) {
+    auto previous = std::move(renameFault());
+    renameFault() = std::move(fault);
+    return previous;
+}
+
+}  // namespace kit

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TemporaryFolders.h"
+#include "kit/storage/FileLoader.h"
+#include "kit/storage/LocalFiles.h"
+#include "kit/time/RunLoop.h"
+
+namespace {
+
+using kit::FileLoader;
+using kit::LocalFiles;
+
+class FileLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.clear();
+        previousClock = loop.setClockSource([this] { return now; });
+    }
+    void TearDown() override {
+        loop.clear();
+        loop.setClockSource(previousClock);
+    }
+    // Records every callback of one load as a line.
+    FileLoader::Request recording(std::vector<std::string>& trace, const std::string& name, std::size_t chunk = 4) {
+        FileLoader::Request request;
+        request.onComplete = [&trace, name](LocalFiles::Bytes& bytes) {
+            trace.push_back(name + " complete " + std::string(bytes.begin(), bytes.end()));
+        };
+        request.onFailure = [&trace, name](const std::string&) { trace.push_back(name + " failed"); };
+        request.onProgress = [&trace, name](std::size_t loaded, std::size_t total) {
+            trace.push_back(name + " " + std::to_string(loaded) + "/" + std::to_string(total));
+        };
+        request.chunkBytes = chunk;
+        return request;
+    }
+    void runTurns(int count) {
+        for (int i = 0; i < count; ++i) loop.runDue();
+    }
+
+    kittest::TemporaryFolders folders;
+    kit::RunLoop& loop = kit::RunLoop::instance();
+    kit::RunLoop::ClockSource previousClock;
+    double now = 0;
+    std::filesystem::path file = folders.root / "data" / "ten";
+};
+
+TEST_F(FileLoaderTest, deliversProgressThenTheWholeFileOnLaterTurns) {
+    ASSERT_TRUE(LocalFiles::write(file, LocalFiles::Bytes{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+    std::vector<std::string> trace;
+    auto loader = FileLoader::load(file, recording(trace, "a"));
+    EXPECT_TRUE(trace.empty());
+    runTurns(1);
+    EXPECT_EQ(trace, std::vector<std::string>{"a 4/10"});
+    runTurns(5);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a 4/10", "a 8/10", "a 10/10", "a complete 0123456789"}));
+    EXPECT_TRUE(loader->isFinished());
+    EXPECT_FALSE(loop.hasPending());
+}
+
+TEST_F(FileLoaderTest, missingFileFailsOnALaterTurnAndLoadsKeepTheirOrder) {
+    ASSERT_TRUE(LocalFiles::write(file, LocalFiles::Bytes{'x', 'y'}));
+    std::vector<std::string> trace;
+    FileLoader::load(folders.root / "nothing", recording(trace, "missing"));
+    FileLoader::load(file, recording(trace, "present"));
+    FileLoader::load(folders.root, recording(trace, "folder"));
+    EXPECT_TRUE(trace.empty());
+    runTurns(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"missing failed", "present 2/2", "present complete xy", "folder failed"}));
+}
+
+TEST_F(FileLoaderTest, emptyFileCompletesWithNoBytes) {
+    ASSERT_TRUE(LocalFiles::write(file, {}));
+    std::vector<std::string> trace;
+    FileLoader::load(file, recording(trace, "empty"));
+    runTurns(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"empty 0/0", "empty complete "}));
+}
+
+TEST_F(FileLoaderTest, nothingIsCalledAfterCancelOrOnceTheOwnerIsGone) {
+    ASSERT_TRUE(LocalFiles::write(file, LocalFiles::Bytes(10, 'z')));
+    std::vector<std::string> trace;
+    auto cancelled = FileLoader::load(file, recording(trace, "cancelled"));
+    auto owner = std::make_shared<int>(0);
+    auto ownedRequest = recording(trace, "owned");
+    ownedRequest.owner = kit::Guard(owner);
+    FileLoader::load(file, ownedRequest);
+    auto selfCancelling = recording(trace, "self");
+    std::shared_ptr<FileLoader> self;
+    selfCancelling.onProgress = [&](std::size_t, std::size_t) {
+        trace.push_back("self progress");
+        self->cancel();
+    };
+    self = FileLoader::load(file, selfCancelling);
+
+    runTurns(1);
+    cancelled->cancel();
+    owner.reset();
+    runTurns(5);
+    EXPECT_EQ(trace, (std::vector<std::string>{"cancelled 4/10", "owned 4/10", "self progress"}));
+    EXPECT_FALSE(loop.hasPending());
+}
+
+}  // namespace

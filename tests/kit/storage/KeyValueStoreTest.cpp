@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TemporaryFolders.h"
+#include "kit/storage/KeyValueStore.h"
+#include "kit/storage/LocalFiles.h"
+#include "kit/util/Log.h"
+
+namespace {
+
+using kit::KeyValueStore;
+using kit::LocalFiles;
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { KeyValueStore::forgetAll(); }
+    void TearDown() override {
+        KeyValueStore::forgetAll();
+        LocalFiles::setRenameFault({});
+    }
+    void writeStoreFile(const std::string& text) {
+        ASSERT_TRUE(LocalFiles::write(KeyValueStore::pathFor("pelk"), LocalFiles::Bytes(text.begin(), text.end())));
+    }
+    kittest::TemporaryFolders folders;
+};
+
+TEST_F(KeyValueStoreTest, valuesSetAreWrittenAtOnceAndReadBackNextRun) {
+    auto& store = KeyValueStore::named("pelk");
+    store.setNumber("totalPerfects", 7);
+    EXPECT_TRUE(LocalFiles::exists(KeyValueStore::pathFor("pelk")));
+    store.setObjectMember("HintsPurchased", "SAL1_TwoSides", 2);
+    store.setObjectMember("HintsPurchased", "odd \"name\" <&>", 0.5);
+    store.setText("note", "a & b");
+    store.setNumber("gone", 1);
+    store.remove("gone");
+
+    KeyValueStore::forgetAll();
+    auto& again = KeyValueStore::named("pelk");
+    EXPECT_EQ(again.number("totalPerfects"), 7);
+    EXPECT_EQ(again.object("HintsPurchased"),
+              (KeyValueStore::Members{{"SAL1_TwoSides", 2}, {"odd \"name\" <&>", 0.5}}));
+    EXPECT_EQ(again.text("note"), "a & b");
+    EXPECT_FALSE(again.has("gone"));
+    // Asked as the wrong kind, a value is absent.
+    EXPECT_FALSE(again.object("totalPerfects"));
+    EXPECT_FALSE(again.number("note"));
+    // Each name has its own file.
+    EXPECT_FALSE(KeyValueStore::named("other").has("totalPerfects"));
+}
+
+TEST_F(KeyValueStoreTest, objectMemberReplacesAValueThatIsNoObject) {
+    auto& store = KeyValueStore::named("pelk");
+    store.setNumber("HintsPurchased", 3);
+    store.setObjectMember("HintsPurchased", "SAL1_TwoSides", 1);
+    EXPECT_EQ(store.object("HintsPurchased"), (KeyValueStore::Members{{"SAL1_TwoSides", 1}}));
+}
+
+TEST_F(KeyValueStoreTest, unreadableFileIsRefusedWithALogLineAndTheStoreStartsEmpty) {
+    const char* corrupt[] = {"", "<store><number key=\"a\" value=\"1\"", "<other/>", "\x01\x02\x03"};
+    for (const char* text : corrupt) {
+        SCOPED_TRACE(text);
+        writeStoreFile(text);
+        KeyValueStore::forgetAll();
+        kit::LogCapture log;
+        EXPECT_FALSE(KeyValueStore::named("pelk").has("a"));
+        EXPECT_TRUE(log.contains("[KeyValueStore] pelk"));
+    }
+    // Entries that make no sense are skipped; the rest are kept.
+    writeStoreFile("<store><number key=\"a\" value=\"x\"/><number value=\"2\"/><mystery key=\"m\"/>"
+                   "<number key=\"b\" value=\"-2.5\"/></store>");
+    KeyValueStore::forgetAll();
+    auto& store = KeyValueStore::named("pelk");
+    EXPECT_FALSE(store.has("a"));
+    EXPECT_FALSE(store.has("m"));
+    EXPECT_EQ(store.number("b"), -2.5);
+    store.setNumber("c", 1);
+    KeyValueStore::forgetAll();
+    EXPECT_EQ(KeyValueStore::named("pelk").number("c"), 1);
+}
+
+TEST_F(KeyValueStoreTest, failedWriteIsLoggedAndKeepsTheValueInMemoryAndTheOldFile) {
+    auto& store = KeyValueStore::named("pelk");
+    store.setNumber("totalPerfects", 1);
+    LocalFiles::setRenameFault([](const auto&) { return std::optional<std::string>("disk full"); });
+    kit::LogCapture log;
+    store.setNumber("totalPerfects", 2);
+    EXPECT_FALSE(store.lastWriteSucceeded());
+    EXPECT_TRUE(log.contains("disk full"));
+    EXPECT_EQ(store.number("totalPerfects"), 2);
+    LocalFiles::setRenameFault({});
+    KeyValueStore::forgetAll();
+    EXPECT_EQ(KeyValueStore::named("pelk").number("totalPerfects"), 1);
+}
+
+}  // namespace
