@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "game/model/GameState.h"
 #include "game/model/GridPuzzleModel.h"
@@ -61,17 +59,7 @@ TEST_F(GridPuzzleModelTest, goldenTraceOfASmallPuzzlePlayedToItsWin) {
     advance(3, frame);
     ASSERT_TRUE(model->isWon);
 
-    std::ostringstream trace;
-    for (const auto& line : log.lines()) trace << line << '\n';
-    const std::string path = std::string(PELK_FIXTURES_DIR) + "/grid/puzzleMoveTrace.txt";
-    if (std::getenv("PELK_UPDATE_GOLDEN")) {
-        std::ofstream(path) << trace.str();
-    }
-    std::ifstream file(path);
-    ASSERT_TRUE(file) << path;
-    std::stringstream expected;
-    expected << file.rdbuf();
-    EXPECT_EQ(trace.str(), expected.str());
+    expectGoldenTrace(log, "puzzleMoveTrace.txt");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +98,20 @@ private:
     double _start;
     kit::Listener _listener;
 };
+
+// Compares the log with a stored trace under tests/fixtures/grid. With PELK_UPDATE_GOLDEN set, rewrites the file
+// first: review its diff before committing it.
+inline void expectGoldenTrace(const GridEventLog& log, const std::string& fileName) {
+    std::ostringstream trace;
+    for (const auto& line : log.lines()) trace << line << '\n';
+    const std::string path = std::string(PELK_FIXTURES_DIR) + "/grid/" + fileName;
+    if (std::getenv("PELK_UPDATE_GOLDEN")) std::ofstream(path) << trace.str();
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << path;
+    std::stringstream expected;
+    expected << file.rdbuf();
+    EXPECT_EQ(trace.str(), expected.str());
+}
 
 // Every timed test starts from an empty clock and a fixed random source, and leaves both so.
 class GridClockTest : public ::testing::Test {
