@@ -1,12 +1,14 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CompletionDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConstantsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameTimeRecorderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutDataAutoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MobileDeviceInfoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleDataStageThemeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGroupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleListerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResumeDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SmallRecordsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageDataTest.cpp
