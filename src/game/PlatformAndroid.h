@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "game/Platform.h"
@@ -11,6 +12,19 @@ class PlatformAndroid : public Platform {
 public:
     // Creates a PlatformAndroid, installs it as the platform and returns it.
     static std::shared_ptr<PlatformAndroid> setPlatformNone();
+
+    static constexpr int OPTIONS_VERSION = 3;
+    static constexpr int RESUME_VERSION = 2;
+    static constexpr std::int32_t RESUME_END_MARKER = 12345;
+
+    // The byte layouts this layer owns. The readers apply or build as they read and throw
+    // kit::EndOfStreamError for bytes cut short; the file operations catch it.
+    static Bytes buildOptionsBytes();
+    // Applies each option in file order through the progress store's setters, without saving.
+    static void readOptionsBytes(const Bytes& bytes);
+    static Bytes buildResumeBytes(const ResumeData& resume);
+    // The record when the bytes carry `id` and are whole, else null.
+    static std::shared_ptr<ResumeData> readResumeBytes(const Bytes& bytes, std::int32_t id);
 
     Picture Background() const override { return _background; }
     void setBackground(Picture picture) override { _background = std::move(picture); }
