@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes to the progress-file reader, as the newest and as an older file, over the shipped stages.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/PuzzleData.h"
+#include "game/data/PuzzleLister.h"
+#include "game/data/StageData.h"
+#include "game/model/GameState.h"
+#include "kit/storage/EndOfStreamError.h"
+#include "kit/util/Log.h"
+
+namespace {
+std::map<std::string, std::shared_ptr<pelk::PuzzleData>>& puzzles() {
+    static std::map<std::string, std::shared_ptr<pelk::PuzzleData>> all;
+    return all;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kit::Log::setSink([](const std::string&) {});
+    const char* names[] = {"A", "B", "C", "D", "E", "5C1", "Pat1", "Conv"};
+    double order = 1;
+    for (const char* name : names) {
+        auto stage = std::make_shared<pelk::StageData>();
+        stage->name = name;
+        stage->order = order++;
+        for (int i = 1; i <= 9; ++i) {
+            auto puzzle = std::make_shared<pelk::PuzzleData>();
+            puzzle->name = stage->name + std::to_string(i);
+            puzzle->gold = 3;
+            puzzle->silver = 4;
+            stage->puzzles.push_back(puzzle->name);
+            puzzles()[puzzle->name] = puzzle;
+        }
+        pelk::PuzzleLister::instance().addStageData(stage);
+    }
+    pelk::GameState::setPuzzleSource([](const std::string& name) -> std::shared_ptr<const pelk::PuzzleData> {
+        auto found = puzzles().find(name);
+        return found == puzzles().end() ? nullptr : found->second;
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    pelk::GameState::resetInstance();
+    for (bool latest : {true, false}) {
+        try {
+            pelk::GameState::instance().loadBytes(bytes, latest);
+        } catch (const kit::EndOfStreamError&) {
+        }
+    }
+    // Whatever was read must write back as a well-formed file that reads again.
+    const auto saved = pelk::GameState::instance().buildSaveBytes();
+    pelk::GameState::resetInstance();
+    if (!pelk::GameState::instance().loadBytes(saved)) __builtin_trap();
+    return 0;
+}
