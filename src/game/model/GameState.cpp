@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "game/Platform.h"
 #include "game/data/CompletionData.h"
@@ -41,7 +42,16 @@ GameState& GameState::instance() {
     return *state;
 }
 
-void GameState::resetInstance() { storage().reset(new GameState()); }
+void GameState::resetInstance() {
+    auto& state = storage();
+    if (!state) {
+        state.reset(new GameState());
+        return;
+    }
+    // Rebuilt in place: models keep the store's address for their whole life.
+    state->~GameState();
+    new (state.get()) GameState();
+}
 
 void GameState::setPuzzleSource(PuzzleSource source) { _puzzleSource = std::move(source); }
 
