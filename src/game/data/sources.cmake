@@ -1,5 +1,6 @@
 target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BGLoaderBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColourTheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CompletionData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameTimeRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutDataAuto.cpp
@@ -16,4 +17,5 @@ target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SoundGroupData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ThemeData.cpp
 )
