@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "kit/sys/Application.h"
+#include "kit/sys/ApplicationId.h"
 
 namespace kit {
 
@@ -42,16 +42,16 @@ Path applicationFolder() {
 
 Path storageFolder() {
     // SDL creates the folder when it answers; without an answer the XDG data home is used as SDL would.
-    if (char* prefPath = SDL_GetPrefPath("", Application::id().c_str())) {
+    if (char* prefPath = SDL_GetPrefPath("", ApplicationId::id().c_str())) {
         Path path = prefPath;
         SDL_free(prefPath);
         return path;
     }
     const Path dataHome = environmentPath("XDG_DATA_HOME").value_or(home() / ".local" / "share");
-    return dataHome / Application::id();
+    return dataHome / ApplicationId::id();
 }
 
-Path cacheFolder() { return environmentPath("XDG_CACHE_HOME").value_or(home() / ".cache") / Application::id(); }
+Path cacheFolder() { return environmentPath("XDG_CACHE_HOME").value_or(home() / ".cache") / ApplicationId::id(); }
 
 // The documents entry of the user-dirs file: XDG_DOCUMENTS_DIR="$HOME/Documents".
 std::optional<Path> userDirsDocuments() {

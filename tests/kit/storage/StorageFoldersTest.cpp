@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/storage/StorageFolders.h"
-#include "kit/sys/Application.h"
+#include "kit/sys/ApplicationId.h"
 #include "TemporaryFolders.h"
 
 namespace {
@@ -74,10 +74,10 @@ TEST(StorageFolders, machineFoldersFollowTheApplicationIdAndTheUserDirectories) 
     ScopedEnvironment cacheHome("XDG_CACHE_HOME", (temporary.root / "cache-home").string());
     ScopedEnvironment configHome("XDG_CONFIG_HOME", (temporary.root / "config").string());
 
-    kit::Application::setId("pelk-test-install");
+    kit::ApplicationId::setId("pelk-test-install");
     const auto storage = StorageFolders::path(StorageFolder::ApplicationStorage);
     const auto cache = StorageFolders::path(StorageFolder::Cache);
-    kit::Application::setId(std::nullopt);
+    kit::ApplicationId::setId(std::nullopt);
 
     EXPECT_NE(storage.string().find((temporary.root / "data" / "pelk-test-install").string()), std::string::npos);
     EXPECT_EQ(cache, temporary.root / "cache-home" / "pelk-test-install");

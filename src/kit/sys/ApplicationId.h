@@ -7,11 +7,11 @@ namespace kit {
 
 // The application's identity as the shell knows it. Static; a setting that tests and separate installations
 // change so that each uses its own storage folders.
-class Application {
+class ApplicationId {
 public:
     static constexpr const char* DEFAULT_ID = "pelk";
 
-    Application() = delete;
+    ApplicationId() = delete;
 
     // Names the application's storage and cache folders.
     static std::string id();
