@@ -3,7 +3,9 @@ target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ColourTheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CompletionData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameTimeRecorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutDataAuto.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutItemAuto.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutPropertyAuto.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutVarAuto.cpp

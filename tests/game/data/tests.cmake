@@ -3,6 +3,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConstantsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameTimeRecorderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutDataAutoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MobileDeviceInfoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleDataStageThemeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleDataTest.cpp
