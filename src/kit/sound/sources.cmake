@@ -1,2 +1,5 @@
 target_sources(kit PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Sound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoundChannel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoundMixer.cpp
 )

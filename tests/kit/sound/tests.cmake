@@ -1,2 +1,3 @@
 target_sources(kit_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SoundTest.cpp
 )

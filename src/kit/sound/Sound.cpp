@@ -1,0 +1,47 @@
+#include "kit/sound/Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundMixer.h"
+
+namespace kit {
+
+std::shared_ptr<Sound> Sound::fromBytes(const std::vector<std::uint8_t>& bytes, std::string* error) {
+    if (!SoundMixer::instance().open()) {
+        if (error) *error = std::string("no audio mixer: ") + Mix_GetError();
+        return nullptr;
+    }
+    if (bytes.empty()) {
+        if (error) *error = "no bytes";
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (chunk == nullptr) {
+        if (error) *error = std::string("cannot decode sound: ") + Mix_GetError();
+        return nullptr;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const double bytesPerMillisecond = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
+    const double length = bytesPerMillisecond > 0 ? chunk->alen / bytesPerMillisecond : 0;
+    return std::make_shared<Sound>(chunk, length);
+}
+
+Sound::Sound(Mix_Chunk* chunk, double lengthMilliseconds) : _chunk(chunk), _lengthMilliseconds(lengthMilliseconds) {}
+
+Sound::~Sound() { Mix_FreeChunk(_chunk); }
+
+std::shared_ptr<SoundChannel> Sound::play(double startMilliseconds, int loops, double volume) {
+    return SoundMixer::instance().start(shared_from_this(), false, startMilliseconds, loops, volume);
+}
+
+std::shared_ptr<SoundChannel> Sound::playMusic(int loops, double volume) {
+    return SoundMixer::instance().start(shared_from_this(), true, 0, loops, volume);
+}
+
+}  // namespace kit
