@@ -14,6 +14,7 @@
 #include "kit/render/HeadlessGl.h"
 #include "kit/render/Texture.h"
 #include "kit/render/TextureAtlas.h"
+#include "kit/sound/Sound.h"
 #include "kit/storage/LocalFiles.h"
 #include "kit/time/RunLoop.h"
 #include "kit/util/Log.h"
@@ -242,6 +243,18 @@ TEST_F(ResManagerTest, brokenFilesLeaveTheirStoresUnloadedAndTheLoaderGoesOn) {
         EXPECT_FALSE(reference->hasResource()) << name;
         manager.releaseReference(reference);
     }
+}
+
+TEST_F(ResManagerTest, soundStoresDecodeTheirFileAndRefuseOthers) {
+    fs::copy_file(fs::path(PELK_FIXTURES_DIR) / "sound" / "tone.mp3", folder / "tone.mp3");
+    fs::copy_file(fs::path(PELK_FIXTURES_DIR) / "sound" / "notasound.mp3", folder / "notasound.mp3");
+    manager.addDirectories({folder});
+    manager.load(nullptr, nullptr, {"tone.mp3", "notasound.mp3"});
+    pump();
+    auto tone = manager.getStoreFromName("tone.mp3");
+    ASSERT_TRUE(tone->loaded);
+    EXPECT_GT(tone->reference->sound()->lengthMilliseconds(), 0);
+    EXPECT_FALSE(manager.getStoreFromName("notasound.mp3")->loaded);
 }
 
 TEST_F(ResManagerTest, loadingWithoutAGpuContextIsRefused) {
