@@ -1,9 +1,18 @@
 #include "game/PlatformAndroid.h"
 
+#include <algorithm>
+#include <exception>
+#include <string>
+
 #include "game/data/ResumeData.h"
 #include "game/model/GameState.h"
 #include "kit/storage/ByteReader.h"
 #include "kit/storage/ByteWriter.h"
+#include "kit/storage/FileLoader.h"
+#include "kit/storage/LocalFiles.h"
+#include "kit/storage/StorageFolders.h"
+#include "kit/time/WallClock.h"
+#include "kit/util/Log.h"
 
 namespace pelk {
 
@@ -11,6 +20,146 @@ std::shared_ptr<PlatformAndroid> PlatformAndroid::setPlatformNone() {
     std::shared_ptr<PlatformAndroid> platform(new PlatformAndroid());
     install(platform);
     return platform;
+}
+
+// Stored files ----------------------------------------------------------------------------------------------
+
+namespace {
+
+using kit::LocalFiles;
+using Path = std::filesystem::path;
+
+// Newest first: the names carry the time of writing, and the full path text decides, as on every install.
+std::vector<Path> newestFirst(std::vector<Path> paths) {
+    std::sort(paths.begin(), paths.end(), [](const Path& a, const Path& b) { return a.string() > b.string(); });
+    return paths;
+}
+
+}  // namespace
+
+Path PlatformAndroid::optionsPath() {
+    return kit::StorageFolders::resolve(kit::StorageFolder::ApplicationStorage, "PELK/options");
+}
+
+Path PlatformAndroid::progressFolder() {
+    return kit::StorageFolders::resolve(kit::StorageFolder::ApplicationStorage, "PELK/progress");
+}
+
+Path PlatformAndroid::achievementsPath() {
+    return kit::StorageFolders::resolve(kit::StorageFolder::ApplicationStorage, "PELK/Achievements");
+}
+
+Path PlatformAndroid::resumePath() { return kit::StorageFolders::resolve(kit::StorageFolder::Cache, "PELK/resume"); }
+
+void PlatformAndroid::saveOptions() {
+    if (auto written = LocalFiles::write(optionsPath(), buildOptionsBytes()); !written) {
+        kit::Log::line("Option save error: " + written.error);
+    }
+}
+
+void PlatformAndroid::loadOptions() {
+    const Path path = optionsPath();
+    if (!LocalFiles::exists(path)) return;
+    try {
+        std::string error;
+        auto bytes = LocalFiles::read(path, &error);
+        if (!bytes) {
+            kit::Log::line("Option load error: " + error);
+            return;
+        }
+        readOptionsBytes(*bytes);
+    } catch (const std::exception& error) {
+        kit::Log::line(std::string("Option load error: ") + error.what());
+    }
+}
+
+bool PlatformAndroid::saveBytes(const Bytes& bytes) {
+    const Path folder = progressFolder();
+    // Taken before the new file exists, so that the new file is never the one rotated away.
+    std::vector<Path> listing;
+    if (LocalFiles::isDirectory(folder)) listing = LocalFiles::list(folder);
+
+    const Path file = folder / ("PELK_" + std::to_string(kit::WallClock::nowMilliseconds()));
+    if (auto written = LocalFiles::write(file, bytes); !written) {
+        kit::Log::line("Data save error: " + written.error);
+        return false;
+    }
+    if (listing.size() >= PROGRESS_FILES_KEPT) {
+        const Path oldest = newestFirst(std::move(listing)).back();
+        // Two saves in one millisecond write the same name: never delete what was just written.
+        if (oldest != file) {
+            if (auto removed = LocalFiles::remove(oldest); !removed) {
+                kit::Log::line("Data delete error: " + removed.error);
+            }
+        }
+    }
+    return true;
+}
+
+void PlatformAndroid::loadSave() {
+    const Path folder = progressFolder();
+    if (!LocalFiles::isDirectory(folder)) return;
+    _savesToRead = newestFirst(LocalFiles::list(folder));
+    _isLatestSave = true;
+    loadNextSave();
+}
+
+void PlatformAndroid::loadNextSave() {
+    while (!_savesToRead.empty()) {
+        const Path path = _savesToRead.front();
+        _savesToRead.erase(_savesToRead.begin());
+        // A save during the reading may have rotated it away.
+        if (!LocalFiles::exists(path)) continue;
+        kit::Log::line("Loading Save " + path.string());
+        kit::FileLoader::Request request;
+        request.owner = guard();
+        request.onComplete = [this](kit::LocalFiles::Bytes& bytes) {
+            kit::Log::line("Loaded Save");
+            try {
+                if (GameState::instance().loadBytes(bytes, _isLatestSave)) _isLatestSave = false;
+            } catch (const std::exception& error) {
+                kit::Log::line(std::string("Data load error: ") + error.what());
+            }
+            loadNextSave();
+        };
+        // A file that cannot be loaded is skipped without a word.
+        request.onFailure = [this](const std::string&) { loadNextSave(); };
+        kit::FileLoader::load(path, std::move(request));
+        return;
+    }
+}
+
+void PlatformAndroid::saveAchievementBytes(const Bytes& bytes) {
+    if (auto written = LocalFiles::write(achievementsPath(), bytes); !written) {
+        kit::Log::line("Data save error: " + written.error);
+    }
+}
+
+void PlatformAndroid::saveResume(const ResumeData& resume) {
+    try {
+        if (auto written = LocalFiles::write(resumePath(), buildResumeBytes(resume)); !written) {
+            kit::Log::line("Data save error: " + written.error);
+        }
+    } catch (const std::exception& error) {
+        kit::Log::line(std::string("Data save error: ") + error.what());
+    }
+}
+
+std::shared_ptr<ResumeData> PlatformAndroid::loadResume(std::int32_t id) {
+    const Path path = resumePath();
+    if (!LocalFiles::exists(path)) return nullptr;
+    try {
+        std::string error;
+        auto bytes = LocalFiles::read(path, &error);
+        if (!bytes) {
+            kit::Log::line("resume load error: " + error);
+            return nullptr;
+        }
+        return readResumeBytes(*bytes, id);
+    } catch (const std::exception& error) {
+        kit::Log::line(std::string("resume load error: ") + error.what());
+        return nullptr;
+    }
 }
 
 // Byte layouts ----------------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "game/Platform.h"
 
@@ -26,6 +28,22 @@ public:
     // The record when the bytes carry `id` and are whole, else null.
     static std::shared_ptr<ResumeData> readResumeBytes(const Bytes& bytes, std::int32_t id);
 
+    // Stored files. Every write replaces the whole file atomically; failures are logged, never passed on.
+    void saveOptions() override;
+    void loadOptions() override;
+    bool saveBytes(const Bytes& bytes) override;
+    void loadSave() override;
+    void saveAchievementBytes(const Bytes& bytes) override;
+    void saveResume(const ResumeData& resume) override;
+    std::shared_ptr<ResumeData> loadResume(std::int32_t id) override;
+
+    // A folder of this many progress files or more loses its oldest one at each save.
+    static constexpr std::size_t PROGRESS_FILES_KEPT = 20;
+    static std::filesystem::path optionsPath();
+    static std::filesystem::path progressFolder();
+    static std::filesystem::path achievementsPath();
+    static std::filesystem::path resumePath();
+
     Picture Background() const override { return _background; }
     void setBackground(Picture picture) override { _background = std::move(picture); }
     Picture BackgroundHD() const override { return _backgroundHD; }
@@ -43,6 +61,12 @@ protected:
     PlatformAndroid() = default;
 
 private:
+    void loadNextSave();
+
+    // Progress files still to read, newest first, and whether the next one the store accepts is the latest.
+    std::vector<std::filesystem::path> _savesToRead;
+    bool _isLatestSave = true;
+
     // No pictures are embedded yet; the start-up copes with none.
     Picture _background;
     Picture _backgroundHD;

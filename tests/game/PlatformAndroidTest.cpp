@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,10 @@
 #include "game/model/GameState.h"
 #include "kit/storage/ByteWriter.h"
 #include "kit/storage/EndOfStreamError.h"
+#include "kit/storage/LocalFiles.h"
+#include "kit/time/RunLoop.h"
+#include "kit/util/Log.h"
+#include "model/ProgressWorld.h"
 
 namespace {
 
@@ -109,6 +116,254 @@ TEST_F(PlatformAndroidBytesTest, resumeRecordIsAnsweredOnlyWhenItsIdMatchesAndIt
     Bytes cut = resumeFile(2, 9, "A1", 1);
     cut.resize(cut.size() - 6);
     EXPECT_THROW(PlatformAndroid::readResumeBytes(cut, 9), kit::EndOfStreamError);
+}
+
+// Stored files --------------------------------------------------------------------------------------------
+
+using kit::LocalFiles;
+using Path = std::filesystem::path;
+
+// Undoes its platform's install, for the tests of the real file operations.
+struct Uninstall : pelk::Platform {
+    static void now() { install(nullptr); }
+};
+
+// A whole version-4 progress file that holds only a total of moves.
+Bytes progressOnly(int turns) {
+    kit::ByteWriter writer;
+    writer.writeShort(4);
+    writer.writeInt(turns);
+    writer.writeInt(0);
+    writer.writeBoolean(false);
+    writer.writeByte(0);
+    writer.writeByte(0);
+    writer.writeInt(20454);
+    writer.writeInt(0);
+    writer.writeBoolean(false);
+    return writer.takeBytes();
+}
+
+class PlatformAndroidFilesTest : public ::testing::Test {
+protected:
+    PlatformAndroidFilesTest() : platform(PlatformAndroid::setPlatformNone()) {
+        loop.clear();
+        previousClock = loop.setClockSource([] { return 1000.0; });
+        world.addStage("A", 1);
+        world.addStage("B", 2);
+    }
+    ~PlatformAndroidFilesTest() override {
+        LocalFiles::setRenameFault(nullptr);
+        loop.clear();
+        loop.setClockSource(previousClock);
+        Uninstall::now();
+    }
+
+    GameState& state() { return GameState::instance(); }
+    // Progress file names in the folder, oldest first.
+    std::vector<std::string> progressNames() const {
+        std::vector<std::string> names;
+        for (const Path& path : LocalFiles::list(PlatformAndroid::progressFolder())) {
+            names.push_back(path.filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Writes `count` progress files, one millisecond apart, ending just before now.
+    void fillProgressFolder(int count) {
+        for (int i = 0; i < count; ++i) {
+            const auto name = "PELK_" + std::to_string(world.now - count + i);
+            ASSERT_TRUE(LocalFiles::write(PlatformAndroid::progressFolder() / name, Bytes{0, 4}));
+        }
+    }
+    void writeFile(const Path& path, const Bytes& bytes) { ASSERT_TRUE(LocalFiles::write(path, bytes)); }
+    // Runs the loop until nothing waits; returns the number of turns it took.
+    int runLoopDry() {
+        int turns = 0;
+        while (loop.hasPending() && turns < 100) {
+            loop.runDue();
+            ++turns;
+        }
+        return turns;
+    }
+
+    progress_test::ProgressWorld world;
+    std::shared_ptr<PlatformAndroid> platform;
+    kit::RunLoop& loop = kit::RunLoop::instance();
+    kit::RunLoop::ClockSource previousClock;
+};
+
+TEST_F(PlatformAndroidFilesTest, theFirstSaveCreatesTheFolderAndNamesTheFileByTheTime) {
+    EXPECT_FALSE(LocalFiles::exists(PlatformAndroid::progressFolder()));
+    EXPECT_TRUE(platform->saveBytes({0, 4}));
+    EXPECT_EQ(progressNames(), (std::vector<std::string>{"PELK_1767225600123"}));
+    EXPECT_EQ(LocalFiles::read(PlatformAndroid::progressFolder() / "PELK_1767225600123"), (Bytes{0, 4}));
+}
+
+TEST_F(PlatformAndroidFilesTest, rotationKeepsTwentyFilesAndNeverShrinksAFullerFolder) {
+    struct Case {
+        int before;
+        std::size_t after;
+        bool isOldestKept;
+    };
+    for (const Case& c : {Case{19, 20, true}, Case{20, 20, false}, Case{25, 25, false}}) {
+        SCOPED_TRACE(c.before);
+        LocalFiles::remove(PlatformAndroid::progressFolder());
+        fillProgressFolder(c.before);
+        const std::string oldest = progressNames().front();
+        EXPECT_TRUE(platform->saveBytes({0, 4}));
+        const auto names = progressNames();
+        EXPECT_EQ(names.size(), c.after);
+        EXPECT_EQ(names.back(), "PELK_" + std::to_string(world.now));
+        EXPECT_EQ(names.front() == oldest, c.isOldestKept);
+    }
+}
+
+TEST_F(PlatformAndroidFilesTest, aWriteCutShortLeavesEveryFileAsItWas) {
+    fillProgressFolder(20);
+    writeFile(PlatformAndroid::optionsPath(), {0, 3, 1, 1, 1, 0, 0});
+    const auto before = progressNames();
+    std::vector<std::string> seenBeforeRename;
+    LocalFiles::setRenameFault([&](const Path& target) -> std::optional<std::string> {
+        if (target.parent_path() == PlatformAndroid::progressFolder()) seenBeforeRename = progressNames();
+        return std::string("disk full");
+    });
+    kit::LogCapture log;
+    state().setLoadedPuzzles();
+    runLoopDry();
+    EXPECT_FALSE(state().save());
+    // The half-written file never shows in the folder, and nothing was rotated away.
+    EXPECT_EQ(seenBeforeRename, before);
+    EXPECT_EQ(progressNames(), before);
+    EXPECT_TRUE(log.contains("Data save error: disk full"));
+
+    state().setEnabledMusic(false);
+    EXPECT_TRUE(log.contains("Option save error: disk full"));
+    EXPECT_EQ(LocalFiles::read(PlatformAndroid::optionsPath()), (Bytes{0, 3, 1, 1, 1, 0, 0}));
+
+    pelk::ResumeData resume;
+    platform->saveResume(resume);
+    platform->saveAchievementBytes({0, 1, 0});
+    EXPECT_FALSE(LocalFiles::exists(PlatformAndroid::resumePath()));
+    EXPECT_FALSE(LocalFiles::exists(PlatformAndroid::achievementsPath()));
+}
+
+TEST_F(PlatformAndroidFilesTest, progressSurvivesASaveARestartAndAReload) {
+    state().setLoadedPuzzles();
+    state().addTurns(12);
+    state().setLevelDone("A1", 3);
+    world.now += 1;
+    state().setHintsPurchased("B2", 2);
+    state().setAchievementAlreadyReported("zen_1");
+    EXPECT_EQ(progressNames().size(), 2u);
+    EXPECT_EQ(LocalFiles::read(PlatformAndroid::achievementsPath()),
+              (Bytes{0, 1, 1, 0, 5, 'z', 'e', 'n', '_', '1', 1}));
+
+    GameState::resetInstance();
+    kit::LogCapture log;
+    state().setLoadedPuzzles();
+    EXPECT_EQ(state().isLevelDone("A1"), 0);  // nothing arrives within the call
+    runLoopDry();
+    EXPECT_EQ(state().isLevelDone("A1"), 3);
+    EXPECT_EQ(state().getHintsPurchased("B2"), 2);
+    EXPECT_EQ(state().getTurns(), 12);
+    // Reported achievements are not read back: every start begins with none.
+    EXPECT_FALSE(state().getAchievementAlreadyReported("zen_1"));
+    EXPECT_TRUE(log.contains("Loading Save " + (PlatformAndroid::progressFolder() / "PELK_1767225600124").string()));
+    EXPECT_TRUE(log.contains("Loaded Save"));
+}
+
+TEST_F(PlatformAndroidFilesTest, readsTheFilesNewestFirstOnePerTurnAndOnlyAnAcceptedFileIsTheLatest) {
+    const Path folder = PlatformAndroid::progressFolder();
+    writeFile(folder / "PELK_1000000000004", {0, 5});  // a newer game's file: refused
+    Bytes cut = progressOnly(90);
+    cut.resize(cut.size() - 3);  // ends inside the day number
+    writeFile(folder / "PELK_1000000000003", cut);
+    writeFile(folder / "PELK_1000000000002", progressOnly(40));
+    writeFile(folder / "PELK_1000000000001", progressOnly(70));
+    std::vector<int> turnsSeen;
+    kit::LogCapture log;
+    state().setLoadedPuzzles();
+    EXPECT_EQ(state().getTurns(), 0);
+    while (loop.hasPending()) {
+        loop.runDue();
+        turnsSeen.push_back(state().getTurns());
+    }
+    // The file cut short set its total before it failed; the next whole file is still the latest.
+    EXPECT_EQ(turnsSeen, (std::vector<int>{0, 90, 40, 40}));
+    EXPECT_TRUE(log.contains("Data load error: end of stream"));
+}
+
+TEST_F(PlatformAndroidFilesTest, skipsAFileRotatedAwayWhileTheFilesAreRead) {
+    const Path folder = PlatformAndroid::progressFolder();
+    writeFile(folder / "PELK_1000000000002", {0, 5});
+    writeFile(folder / "PELK_1000000000001", progressOnly(90));
+    writeFile(folder / "PELK_1000000000000", progressOnly(70));
+    state().setLoadedPuzzles();
+    LocalFiles::remove(folder / "PELK_1000000000001");
+    runLoopDry();
+    EXPECT_EQ(state().getTurns(), 70);
+}
+
+TEST_F(PlatformAndroidFilesTest, withoutAProgressFolderNothingIsRead) {
+    state().setLoadedPuzzles();
+    EXPECT_FALSE(loop.hasPending());
+    EXPECT_EQ(state().getTurns(), 0);
+}
+
+TEST_F(PlatformAndroidFilesTest, aPendingReadStopsWhenThePlatformGoes) {
+    writeFile(PlatformAndroid::progressFolder() / "PELK_1", progressOnly(90));
+    state().setLoadedPuzzles();
+    Uninstall::now();
+    platform.reset();
+    runLoopDry();
+    EXPECT_EQ(state().getTurns(), 0);
+}
+
+TEST_F(PlatformAndroidFilesTest, optionsSurviveARestart) {
+    state().setEnabledMusic(false);
+    state().setVoteDone(true);
+    GameState::resetInstance();
+    kit::LogCapture log;
+    GameState::load(nullptr);
+    EXPECT_EQ(currentOptions(), (Options{false, true, true, true, false}));
+    EXPECT_FALSE(log.contains("error"));
+}
+
+TEST_F(PlatformAndroidFilesTest, optionsFileCutShortKeepsWhatItReadAndLogs) {
+    writeFile(PlatformAndroid::optionsPath(), {0, 3, 0});
+    kit::LogCapture log;
+    platform->loadOptions();
+    EXPECT_EQ(currentOptions(), (Options{false, true, true, false, false}));
+    EXPECT_TRUE(log.contains("Option load error: "));
+}
+
+TEST_F(PlatformAndroidFilesTest, resumeRecordIsFoundThroughTheLatestProgressFile) {
+    pelk::ResumeData resume;
+    resume.puzzle = "A4";
+    resume.turns = 2;
+    resume.grid[159] = 5;
+    platform->saveResume(resume);
+    state().setLoadedPuzzles();
+    state().saveToResume(resume);
+
+    GameState::resetInstance();
+    state().setLoadedPuzzles();
+    runLoopDry();
+    ASSERT_NE(state().resume, nullptr);
+    EXPECT_EQ(state().resume->puzzle, "A4");
+    EXPECT_EQ(state().resume->turns, 2);
+    EXPECT_EQ(state().resume->grid[159], 5);
+    EXPECT_EQ(platform->loadResume(resume.id + 1), nullptr);
+}
+
+TEST_F(PlatformAndroidFilesTest, resumeFileCutShortAnswersNoneAndLogs) {
+    EXPECT_EQ(platform->loadResume(1), nullptr);
+    writeFile(PlatformAndroid::resumePath(), resumeFile(2, 1, "A1", 1));
+    ASSERT_NE(platform->loadResume(1), nullptr);
+    writeFile(PlatformAndroid::resumePath(), {0, 2, 0, 0, 0, 1, 0});
+    kit::LogCapture log;
+    EXPECT_EQ(platform->loadResume(1), nullptr);
+    EXPECT_TRUE(log.contains("resume load error: "));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Feeds arbitrary bytes to the progress-file reader, as the newest and as an older file, over the shipped stages.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "game/data/StageData.h"
 #include "game/model/GameState.h"
 #include "kit/storage/EndOfStreamError.h"
+#include "kit/storage/StorageFolders.h"
 #include "kit/util/Log.h"
 
 namespace {
@@ -21,6 +26,13 @@ std::map<std::string, std::shared_ptr<pelk::PuzzleData>>& puzzles() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kit::Log::setSink([](const std::string&) {});
+    // Hints revealed also go to the key-value store: keep its file off the player's storage, in memory if we can.
+    const std::filesystem::path shm = "/dev/shm";
+    const auto root = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
+                      ("pelk-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    kit::StorageFolders::setPath(kit::StorageFolder::ApplicationStorage, root / "storage");
+    kit::StorageFolders::setPath(kit::StorageFolder::Cache, root / "cache");
     const char* names[] = {"A", "B", "C", "D", "E", "5C1", "Pat1", "Conv"};
     double order = 1;
     for (const char* name : names) {

@@ -12,6 +12,7 @@
 #include "game/data/ResumeData.h"
 #include "kit/storage/ByteReader.h"
 #include "kit/storage/ByteWriter.h"
+#include "kit/storage/KeyValueStore.h"
 #include "kit/time/WallClock.h"
 #include "kit/util/Log.h"
 
@@ -417,8 +418,13 @@ bool GameState::loadBytes(const Bytes& bytes, bool latestSave) {
 
 // Key-value store -------------------------------------------------------------------------------------------
 
-void GameState::writeStoreValue(const std::string& /*name*/, int /*value*/) {}
+// Written for the platform's own use and never read back.
+void GameState::writeStoreValue(const std::string& name, int value) {
+    kit::KeyValueStore::named(KEY_VALUE_STORE).setNumber(name, value);
+}
 
-void GameState::writeStoreHint(const std::string& /*name*/, int /*value*/) {}
+void GameState::writeStoreHint(const std::string& name, int value) {
+    kit::KeyValueStore::named(KEY_VALUE_STORE).setObjectMember("HintsPurchased", name, value);
+}
 
 }  // namespace pelk

@@ -27,6 +27,7 @@ public:
     static constexpr int SAVE_VERSION = 4;
     static constexpr int ACHIEVEMENTS_VERSION = 1;
     static constexpr int SLOTS_PER_STAGE = 9;
+    static constexpr const char* KEY_VALUE_STORE = "pelk";
 
     static GameState& instance();
     // Replaces the store with a fresh one, as at start; for tests.

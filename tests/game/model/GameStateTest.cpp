@@ -10,6 +10,7 @@
 #include "kit/storage/ByteReader.h"
 #include "kit/storage/ByteWriter.h"
 #include "kit/storage/EndOfStreamError.h"
+#include "kit/storage/KeyValueStore.h"
 #include "kit/util/Log.h"
 #include "ProgressWorld.h"
 
@@ -190,6 +191,7 @@ TEST_F(GameStateTest, moveAchievementsFromTheFiveHundredthMoveOn) {
 TEST_F(GameStateTest, perfectTotalsSubmitEveryReachedCount) {
     state().setPerfects(0);
     EXPECT_TRUE(platform.submitted.empty());
+    EXPECT_EQ(kit::KeyValueStore::named("pelk").number("totalPerfects"), 0);
     state().setPerfects(20);
     EXPECT_EQ(platform.submitted, (Strings{"perfected_1", "perfected_5", "perfected_10", "perfected_20"}));
     platform.submitted.clear();
@@ -249,6 +251,11 @@ TEST_F(GameStateTest, aRevealedHintIsSavedTheMomentItGrows) {
     state().setHintsPurchased("A1", 2, false);
     EXPECT_EQ(state().getHintsPurchased("A1"), 2);
     EXPECT_EQ(platform.savedFiles.size(), 1u);
+    // The platform's own store keeps the counts too, as written; the game never reads them back.
+    kit::KeyValueStore::forgetAll();
+    auto hints = kit::KeyValueStore::named("pelk").object("HintsPurchased");
+    ASSERT_TRUE(hints.has_value());
+    EXPECT_EQ(hints->at("A1"), 2);
 }
 
 // Saving ------------------------------------------------------------------------------------------------------

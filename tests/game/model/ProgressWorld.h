@@ -13,6 +13,8 @@
 #include "game/data/ResumeData.h"
 #include "game/data/StageData.h"
 #include "game/model/GameState.h"
+#include "kit/storage/KeyValueStore.h"
+#include "kit/storage/TemporaryFolders.h"
 #include "kit/time/WallClock.h"
 
 namespace progress_test {
@@ -54,12 +56,13 @@ private:
 };
 
 // Stages and puzzles as the asset manager would hand them over: stage S holds puzzles "S1", "S2", ... with gold 3
-// and silver 4. Puts everything back when it goes.
+// and silver 4. Storage folders of its own and a calendar clock held at `now`. Puts everything back when it goes.
 class ProgressWorld {
 public:
     static constexpr std::int64_t NOW_MS = 1'767'225'600'123;  // 2026-01-01, day 20454
 
     ProgressWorld() {
+        kit::KeyValueStore::forgetAll();
         pelk::GameState::resetInstance();
         pelk::PuzzleLister::instance().clear();
         pelk::GameState::completionData = nullptr;
@@ -75,6 +78,7 @@ public:
         pelk::GameState::completionData = nullptr;
         pelk::PuzzleLister::instance().clear();
         pelk::GameState::resetInstance();
+        kit::KeyValueStore::forgetAll();
     }
     ProgressWorld(const ProgressWorld&) = delete;
     ProgressWorld& operator=(const ProgressWorld&) = delete;
@@ -106,6 +110,7 @@ public:
         setCompletion(names);
     }
 
+    kittest::TemporaryFolders folders;
     std::map<std::string, std::shared_ptr<pelk::PuzzleData>> puzzles;
     std::int64_t now = NOW_MS;
 
