@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace kit {
 
 namespace {
@@ -10,6 +13,7 @@ struct Overrides {
     std::optional<System::Resolution> resolution;
     std::optional<std::string> os;
     std::optional<bool> isDebugBuild;
+    std::optional<double> screenDpi;
 };
 
 Overrides& overrides() {
@@ -50,10 +54,22 @@ bool System::isDebugBuild() {
 #endif
 }
 
+double System::screenDpi() {
+    if (overrides().screenDpi) return *overrides().screenDpi;
+    if (const char* text = std::getenv("PELK_SCREEN_DPI")) {
+        char* end = nullptr;
+        const double dpi = std::strtod(text, &end);
+        if (end != text && *end == '\0' && dpi > 0 && std::isfinite(dpi)) return dpi;
+    }
+    return DEFAULT_SCREEN_DPI;
+}
+
 void System::setScreenResolution(std::optional<Resolution> resolution) { overrides().resolution = resolution; }
 
 void System::setOs(std::optional<std::string> os) { overrides().os = std::move(os); }
 
 void System::setDebugBuild(std::optional<bool> isDebug) { overrides().isDebugBuild = isDebug; }
+
+void System::setScreenDpi(std::optional<double> dpi) { overrides().screenDpi = dpi; }
 
 }  // namespace kit

@@ -22,10 +22,15 @@ public:
     static std::string os();
     // True in a build with assertions (no NDEBUG).
     static bool isDebugBuild();
+    // The shell's DPI setting: set here, else PELK_SCREEN_DPI, else DEFAULT_SCREEN_DPI. Desktop monitors report
+    // about 96, which would draw a phone's layout units far too large, so the machine is not asked.
+    static double screenDpi();
+    static constexpr double DEFAULT_SCREEN_DPI = 326;
 
     static void setScreenResolution(std::optional<Resolution> resolution);
     static void setOs(std::optional<std::string> os);
     static void setDebugBuild(std::optional<bool> isDebug);
+    static void setScreenDpi(std::optional<double> dpi);
 };
 
 }  // namespace kit

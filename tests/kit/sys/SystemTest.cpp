@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "kit/sys/System.h"
 
 namespace {
@@ -28,6 +30,25 @@ TEST(System, reportsTheMachineUntilATestSetsAValue) {
     kit::System::setDebugBuild(std::nullopt);
     EXPECT_EQ(kit::System::screenResolution().width, real.width);
     EXPECT_NE(kit::System::os(), "iPhone OS 6.1 iPhone5,1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(System, screenDpiComesFromTheSettingThenTheEnvironment) {
+    ::unsetenv("PELK_SCREEN_DPI");
+    EXPECT_EQ(kit::System::screenDpi(), kit::System::DEFAULT_SCREEN_DPI);
+    ::setenv("PELK_SCREEN_DPI", "480", 1);
+    EXPECT_EQ(kit::System::screenDpi(), 480);
+    for (const char* unusable : {"", "dense", "-3", "0", "120dpi"}) {
+        ::setenv("PELK_SCREEN_DPI", unusable, 1);
+        EXPECT_EQ(kit::System::screenDpi(), kit::System::DEFAULT_SCREEN_DPI) << unusable;
+    }
+    kit::System::setScreenDpi(160);
+    EXPECT_EQ(kit::System::screenDpi(), 160);
+    kit::System::setScreenDpi(std::nullopt);
+    ::unsetenv("PELK_SCREEN_DPI");
 }
 
 }  // namespace
