@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/data/Constants.h"
+#include "kit/display/DisplayObject.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/events/Listener.h"
 #include "kit/util/Log.h"
@@ -22,7 +23,16 @@ std::string formatNumber(double value) {
 kit::EventDispatcher* dispatcherOf(kit::PropertyTarget& element) { return dynamic_cast<kit::EventDispatcher*>(&element); }
 
 // A pivot that is a fraction of the element's own, unscaled size; only display objects have bounds to measure.
-void setPivotFraction(kit::PropertyTarget& /*element*/, bool /*horizontal*/, double /*fraction*/) {}
+void setPivotFraction(kit::PropertyTarget& element, bool horizontal, double fraction) {
+    auto* object = dynamic_cast<kit::DisplayObject*>(&element);
+    if (!object) return;
+    const kit::Rectangle bounds = object->getBounds(object);
+    if (horizontal) {
+        object->setPivotX(bounds.width * fraction);
+    } else {
+        object->setPivotY(bounds.height * fraction);
+    }
+}
 
 }  // namespace
 

@@ -9,6 +9,9 @@
 #include "game/data/LayoutDataAuto.h"
 #include "game/scenes/Root.h"
 #include "game/view/AutoSizer.h"
+#include "kit/display/Quad.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
@@ -223,6 +226,44 @@ TEST_F(AutoSizerTest, forgetsElementsThatNoLongerExist) {
     resize(640, 960);
     EXPECT_EQ(sizer.entryCount(), 1u);
     EXPECT_EQ((*kept)["x"], 1);
+}
+
+TEST_F(AutoSizerTest, displayObjectsTakePivotsFromTheirOwnBoundsAndSizesThroughTheirScale) {
+    sizer.setCurrentLayout(parse(R"(<LayoutDataAuto>
+        <item name="button"><property property="pivotXPerc" value="0.5"/><property property="pivotYPerc" value="0.25"/>
+          <property property="x" value="0.5" anchor="PH"/><property property="width" value="W"/></item>
+        </LayoutDataAuto>)"));
+    auto quad = std::make_shared<kit::Quad>(200, 100);
+    quad->setScale(3);
+    sizer.addElement(quad, "button", true);
+    EXPECT_EQ(quad->pivotX(), 100);
+    EXPECT_EQ(quad->pivotY(), 25);
+    EXPECT_EQ(quad->x(), 50);
+    EXPECT_DOUBLE_EQ(quad->scaleX(), 0.5);
+    EXPECT_EQ(quad->scaleY(), 3);
+}
+
+TEST_F(AutoSizerTest, aDisplayObjectThatLeavesTheStageWithItsParentIsNoLongerMoved) {
+    kit::Stage stage(640, 960);
+    auto page = std::make_shared<kit::Sprite>();
+    auto button = std::make_shared<kit::Quad>(10, 10);
+    page->addChild(button);
+    stage.addChild(page);
+    sizer.addElement(button, "other");
+    sizer.addElement(button, "place");
+    EXPECT_EQ(button->x(), 50);
+    stage.removeChild(page.get());
+    EXPECT_EQ(sizer.entryCount(), 1u);
+    stage.addChild(page);
+    stage.removeChild(page.get());
+    EXPECT_EQ(sizer.entryCount(), 1u);
+    button->setX(-1);
+    resize(640, 960);
+    EXPECT_EQ(button->x(), 320);
+    sizer.removeElement(button);
+    stage.addChild(page);
+    resize(640, 1136);
+    EXPECT_EQ(button->x(), 320);
 }
 
 // The start-up's choice between the mid and tall layouts, as far as it rests on the auto-sizer.
