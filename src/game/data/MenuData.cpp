@@ -1,5 +1,8 @@
 #include "game/data/MenuData.h"
 
+#include "game/view/menuLayout/MLNode.h"
+#include "game/view/menuLayout/MenuLayoutFactory.h"
+
 namespace pelk {
 
 bool MenuData::initWithXML(const kit::XmlElement& xml) {
@@ -9,5 +12,7 @@ bool MenuData::initWithXML(const kit::XmlElement& xml) {
     _rootNode = kit::XmlDocument::copyOf(xml.firstChild("Node"));
     return true;
 }
+
+std::shared_ptr<MLNode> MenuData::getRootNode() const { return MenuLayoutFactory::makeNode(rootNodeData()); }
 
 }  // namespace pelk
