@@ -1,2 +1,3 @@
 target_sources(kit PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
 )

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,20 @@ void Bitmap::setPixel(int x, int y, std::uint32_t argb) {
     p[1] = static_cast<std::uint8_t>(argb >> 8);
     p[2] = static_cast<std::uint8_t>(argb);
     p[3] = static_cast<std::uint8_t>(argb >> 24);
+}
+
+int Bitmap::countDifferentPixels(const Bitmap& other, int tolerance) const {
+    if (other._width != _width || other._height != _height) return std::max(_width * _height, 1);
+    int count = 0;
+    for (std::size_t i = 0; i < _rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (std::abs(int(_rgba[i + c]) - int(other._rgba[i + c])) > tolerance) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
 }
 
 Bitmap Bitmap::copyRegion(const Rectangle& region) const {

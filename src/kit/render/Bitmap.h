@@ -32,6 +32,8 @@ public:
     // 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t pixelAt(int x, int y) const;
     void setPixel(int x, int y, std::uint32_t argb);
+    // Pixels where some channel differs by more than the tolerance; every pixel when the sizes differ.
+    int countDifferentPixels(const Bitmap& other, int tolerance) const;
     // A new transparent bitmap of the region's size holding the region's pixels; parts outside stay clear.
     Bitmap copyRegion(const Rectangle& region) const;
 

@@ -82,15 +82,17 @@ void Painter::beginBackBuffer(const Stage& stage, int windowWidth, int windowHei
     _states.emplace_back();
 }
 
-void Painter::renderStage(Stage& stage, int windowWidth, int windowHeight) {
+void Painter::renderStage(Stage& stage, int windowWidth, int windowHeight, bool clears) {
     beginBackBuffer(stage, windowWidth, windowHeight);
-    applyTarget();
-    glDisable(GL_SCISSOR_TEST);
-    // The whole window, borders around the viewport included.
-    glViewport(0, 0, _windowWidth, _windowHeight);
-    const std::uint32_t colour = stage.colour();
-    glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (clears) {
+        applyTarget();
+        glDisable(GL_SCISSOR_TEST);
+        // The whole window, borders around the viewport included.
+        glViewport(0, 0, _windowWidth, _windowHeight);
+        const std::uint32_t colour = stage.colour();
+        glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     stage.render(*this, 1.0);
     finishBatch();
 }

@@ -58,8 +58,9 @@ public:
     // The painter render textures draw with; null when none exists.
     static Painter* current();
 
-    // One frame of a stage into the back buffer of a window of this many pixels: clears it, draws, flushes.
-    void renderStage(Stage& stage, int windowWidth, int windowHeight);
+    // One frame of a stage into the back buffer of a window of this many pixels: clears it (unless asked not
+    // to, for a layer drawn over another), draws, flushes.
+    void renderStage(Stage& stage, int windowWidth, int windowHeight, bool clears = true);
     // Directs drawing to the back buffer with the stage's size and viewport, starting from a fresh state.
     void beginBackBuffer(const Stage& stage, int windowWidth, int windowHeight);
 

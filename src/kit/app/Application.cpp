@@ -1,0 +1,254 @@
+#include "kit/app/Application.h"
+
+#include <SDL.h>
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "kit/anim/Juggler.h"
+#include "kit/display/ResizeEvent.h"
+#include "kit/display/Stage.h"
+#include "kit/input/KeyboardEvent.h"
+#include "kit/input/TouchProcessor.h"
+#include "kit/render/Bitmap.h"
+#include "kit/render/GlContext.h"
+#include "kit/render/Painter.h"
+#include "kit/text/TextField.h"
+#include "kit/time/RunLoop.h"
+#include "kit/util/Log.h"
+
+namespace kit {
+
+namespace {
+
+Application* currentApplication = nullptr;
+
+std::uint32_t keyCodeOf(const SDL_Keysym& key) {
+    if (key.sym == SDLK_ESCAPE || key.sym == SDLK_AC_BACK || key.scancode == SDL_SCANCODE_AC_BACK) {
+        return KeyboardEvent::BACK;
+    }
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<std::uint32_t>('A' + (key.sym - SDLK_a));
+    switch (key.sym) {
+        case SDLK_LEFT: return KeyboardEvent::LEFT;
+        case SDLK_RIGHT: return KeyboardEvent::RIGHT;
+        case SDLK_UP: return KeyboardEvent::UP;
+        case SDLK_DOWN: return KeyboardEvent::DOWN;
+        case SDLK_RETURN: return KeyboardEvent::ENTER;
+        default: return key.sym >= 0 && key.sym < 128 ? static_cast<std::uint32_t>(key.sym) : 0;
+    }
+}
+
+}  // namespace
+
+Application::Application(Settings settings) : _settings(std::move(settings)), _frameRate(_settings.frameRate) {
+    _stage = std::make_shared<Stage>(_settings.stageWidth, _settings.stageHeight);
+    _overlay = std::make_shared<Stage>(_settings.windowWidth, _settings.windowHeight);
+    _touches = std::make_unique<TouchProcessor>(*_stage);
+    _screenDpi = _settings.screenDpi;
+    currentApplication = this;
+
+    // Fingers arrive as touches of their own; the mouse copies SDL would make of them are not wanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::line(std::string("[Application] SDL: ") + SDL_GetError());
+        return;
+    }
+    _hasSdl = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_settings.isResizable) flags |= SDL_WINDOW_RESIZABLE;
+    _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _settings.windowWidth, _settings.windowHeight, flags);
+    if (!_window) {
+        Log::line(std::string("[Application] no window: ") + SDL_GetError());
+        return;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        Log::line(std::string("[Application] no GL context: ") + SDL_GetError());
+        return;
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    SDL_GL_SetSwapInterval(0);
+    GlContext::contextMade();
+    _painter = std::make_unique<Painter>();
+    onWindowResized();
+}
+
+Application::~Application() {
+    // The stages go first, so their textures are deleted while the context still exists.
+    _touches.reset();
+    _stage.reset();
+    _overlay.reset();
+    _painter.reset();
+    if (_context) {
+        GlContext::contextLost();
+        SDL_GL_DeleteContext(_context);
+    }
+    if (_window) SDL_DestroyWindow(_window);
+    if (_hasSdl) SDL_Quit();
+    if (currentApplication == this) currentApplication = nullptr;
+}
+
+Application* Application::current() { return currentApplication; }
+
+double Application::screenDpi() const {
+    if (_screenDpi > 0) return _screenDpi;
+    return 326.0 * std::max(1, _windowWidth) / 640.0;
+}
+
+void Application::setFrameRate(double framesPerSecond) {
+    if (framesPerSecond > 0) _frameRate = framesPerSecond;
+}
+
+void Application::onWindowResized() {
+    if (!_window) return;
+    SDL_GL_GetDrawableSize(_window, &_windowWidth, &_windowHeight);
+    // A fitting viewport by default; a resize handler may choose another one and another stage size.
+    _stage->setViewport(Stage::fitViewport(_stage->stageWidth(), _stage->stageHeight(), _windowWidth, _windowHeight));
+    _overlay->setStageSize(_windowWidth, _windowHeight);
+    _overlay->setViewport({0, 0, static_cast<double>(_windowWidth), static_cast<double>(_windowHeight)});
+    ResizeEvent event(_windowWidth, _windowHeight);
+    _stage->dispatchEvent(event);
+    TextField::setContentScale(_stage->viewport().width / std::max(1.0, _stage->stageWidth()));
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+    auto toStage = [this](double windowX, double windowY) {
+        // Mouse positions come in window points; the drawable may have more pixels.
+        int pointsWidth = 1, pointsHeight = 1;
+        SDL_GetWindowSize(_window, &pointsWidth, &pointsHeight);
+        const double sx = static_cast<double>(_windowWidth) / std::max(1, pointsWidth);
+        const double sy = static_cast<double>(_windowHeight) / std::max(1, pointsHeight);
+        return _stage->windowToStage({windowX * sx, windowY * sy});
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) onWindowResized();
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                _touches->cancelTouches();
+                _stage->dispatchEventWith(Stage::DEACTIVATE);
+            }
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) _stage->dispatchEventWith(Stage::ACTIVATE);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            _touches->cancelTouches();
+            _stage->dispatchEventWith(Stage::DEACTIVATE);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            _stage->dispatchEventWith(Stage::ACTIVATE);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            KeyboardEvent key(event.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP,
+                              keyCodeOf(event.key.keysym));
+            _stage->dispatchEvent(key);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                const Point p = toStage(event.motion.x, event.motion.y);
+                _touches->mouseMoved(p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                const Point p = toStage(event.button.x, event.button.y);
+                _touches->mouseButton(event.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Point p = _stage->windowToStage({event.tfinger.x * _windowWidth, event.tfinger.y * _windowHeight});
+            const char* phase = event.type == SDL_FINGERDOWN ? Touch::BEGAN
+                                : event.type == SDL_FINGERUP ? Touch::ENDED
+                                                             : Touch::MOVED;
+            // Finger ids past the mouse's.
+            _touches->enqueue(static_cast<int>(event.tfinger.fingerId % 100000) + 1, phase, p.x, p.y);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Application::runTurn(double elapsedSeconds) {
+    SDL_Event event;
+    while (_hasSdl && SDL_PollEvent(&event)) handleEvent(event);
+    RunLoop::instance().runDue();
+    if (elapsedSeconds < 0 || _isQuitting) return;
+    _touches->advanceTime(elapsedSeconds);
+    if (!_isStarted) return;
+    Juggler::instance().advanceTime(elapsedSeconds);
+    if (_onFrame) _onFrame();
+    if (_stage) _stage->dispatchEventWith(Event::ENTER_FRAME);
+    renderFrame();
+}
+
+void Application::renderFrame() {
+    if (!_painter || !_window) return;
+    _painter->resetStatistics();
+    _painter->renderStage(*_stage, _windowWidth, _windowHeight);
+    if (_overlay->numChildren() > 0) _painter->renderStage(*_overlay, _windowWidth, _windowHeight, false);
+    if (_onDrawn) _onDrawn();
+    SDL_GL_SwapWindow(_window);
+}
+
+int Application::run() {
+    if (!isValid()) return 1;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double untilFrame = 0;
+    while (!_isQuitting) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double interval = 1.0 / _frameRate;
+        untilFrame -= static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (untilFrame <= 0) {
+            last = now;
+            untilFrame = interval;
+            runTurn(elapsed);
+            continue;
+        }
+        last = now;
+        runTurn(-1);
+        // Sleep until the next frame, a due timer, or input, whichever comes first.
+        double waitMs = untilFrame * 1000;
+        const double timerMs = RunLoop::instance().millisecondsUntilNext();
+        if (timerMs >= 0) waitMs = std::min(waitMs, timerMs);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(0.0, std::min(waitMs, 1000.0))));
+    }
+    return _exitCode;
+}
+
+void Application::quit(int exitCode) {
+    _isQuitting = true;
+    _exitCode = exitCode;
+}
+
+Bitmap Application::readBackBuffer() const {
+    if (!isValid()) return {};
+    Bitmap bitmap(_windowWidth, _windowHeight);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(_windowWidth) * _windowHeight * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _windowWidth, _windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL counts rows from the bottom.
+    const std::size_t stride = static_cast<std::size_t>(_windowWidth) * 4;
+    for (int y = 0; y < _windowHeight; ++y) {
+        std::copy_n(rows.data() + (_windowHeight - 1 - y) * stride, stride, bitmap.pixels().data() + y * stride);
+    }
+    for (std::size_t i = 3; i < bitmap.pixels().size(); i += 4) bitmap.pixels()[i] = 255;
+    return bitmap;
+}
+
+}  // namespace kit

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+typedef struct SDL_Window SDL_Window;
+typedef void* SDL_GLContext;
+union SDL_Event;
+
+namespace kit {
+
+class Bitmap;
+class Painter;
+class Stage;
+class TouchProcessor;
+
+// The shell: the window and GL context, and the one loop that runs everything in turn: input, the run loop's
+// due timers and posted calls, one advance of the juggler by the elapsed seconds, drawing, presenting.
+// Made once by main() and kept for the program's life; it owns the stage, the start-up layer above it, the
+// painter and the touch processor.
+//
+// Without a display (SDL_VIDEODRIVER=offscreen) the same program runs over Mesa's software renderer.
+class Application {
+public:
+    struct Settings {
+        std::string title = "pelk";
+        // The desktop window, in pixels: portrait.
+        int windowWidth = 450;
+        int windowHeight = 800;
+        bool isResizable = true;
+        // The stage until the first resize, in layout units.
+        double stageWidth = 640;
+        double stageHeight = 1136;
+        // Dots per inch of the screen; 0 means 326 × window width ÷ 640, so the window is 640 units across.
+        double screenDpi = 0;
+        double frameRate = 60;
+    };
+
+    explicit Application(Settings settings);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The running application, or null.
+    static Application* current();
+
+    // False when no window or GL context could be made (the reason is logged).
+    bool isValid() const { return _context != nullptr; }
+    const std::shared_ptr<Stage>& stage() const { return _stage; }
+    // The start-up layer, drawn above the stage, measured in window pixels.
+    const std::shared_ptr<Stage>& overlay() const { return _overlay; }
+    Painter& painter() { return *_painter; }
+    TouchProcessor& touches() { return *_touches; }
+
+    int windowWidth() const { return _windowWidth; }
+    int windowHeight() const { return _windowHeight; }
+    double screenDpi() const;
+    void setScreenDpi(double dpi) { _screenDpi = dpi; }
+    double frameRate() const { return _frameRate; }
+    void setFrameRate(double framesPerSecond);
+    // Stopping halts drawing and the juggler; input, timers and posted calls go on.
+    void start() { _isStarted = true; }
+    void stop() { _isStarted = false; }
+    bool isStarted() const { return _isStarted; }
+
+    // Runs until quit(); returns the exit code.
+    int run();
+    void quit(int exitCode = 0);
+    // One turn of the loop: input, due timers, then (when `elapsedSeconds` is not negative) a frame advanced by
+    // that much. The loop calls it with the measured time; tests and screenshots step it by hand.
+    void runTurn(double elapsedSeconds);
+    // Called once a frame after the juggler and before drawing.
+    void setOnFrame(std::function<void()> onFrame) { _onFrame = std::move(onFrame); }
+    // Called once a frame after drawing and before presenting: the moment to read the back buffer.
+    void setOnDrawn(std::function<void()> onDrawn) { _onDrawn = std::move(onDrawn); }
+    // The picture drawn into the back buffer this frame, top row first; only valid before presenting.
+    Bitmap readBackBuffer() const;
+
+private:
+    void handleEvent(const SDL_Event& event);
+    void onWindowResized();
+    void renderFrame();
+
+    Settings _settings;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    std::shared_ptr<Stage> _stage;
+    std::shared_ptr<Stage> _overlay;
+    std::unique_ptr<Painter> _painter;
+    std::unique_ptr<TouchProcessor> _touches;
+    std::function<void()> _onFrame;
+    std::function<void()> _onDrawn;
+    int _windowWidth = 0;
+    int _windowHeight = 0;
+    double _screenDpi = 0;
+    double _frameRate = 60;
+    bool _isStarted = true;
+    bool _isQuitting = false;
+    bool _hasSdl = false;
+    int _exitCode = 0;
+};
+
+}  // namespace kit
