@@ -1,0 +1,168 @@
+// Writes the start-up pictures that the program embeds: the splash background at 1x and 2x and the preload
+// atlas at 1x and 2x: make_startup <assets folder> (into <assets folder>/embedded).
+
+#include "AtlasBuilder.h"
+#include "Drawing.h"
+#include "Noise.h"
+#include "PngWriter.h"
+#include "Raster.h"
+#include "ThemePalette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace pelk::art;
+
+constexpr double PI = 3.14159265358979323846;
+
+Raster takeRaster(cairo_t* cr) {
+    Raster raster = Raster::fromSurface(cairo_get_target(cr));
+    cairo_destroy(cr);
+    return raster;
+}
+
+Raster background(double scale) {
+    const int w = static_cast<int>(640 * scale);
+    const int h = static_cast<int>(1136 * scale);
+    Raster raster(w, h);
+    const Rgba table = rgbaOf(TABLE);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double u = (x + 0.5) / w - 0.5;
+            const double v = (y + 0.5) / h - 0.36;
+            // A soft pool of light where the logo sits, and a slow grain in the table.
+            double light = 0.82 + 0.5 * std::exp(-(u * u * 3 + v * v * 2.2));
+            light += 0.035 * fractalNoise(x / (30 * scale), y / (30 * scale), 5, 3);
+            const auto f = static_cast<float>(light);
+            raster.at(x, y) = {table.r * f, table.g * f, table.b * f, 1};
+        }
+    }
+    return raster;
+}
+
+void mosaic(cairo_t* cr, double x, double y, double side, int cells, unsigned seed) {
+    const ThemePalette& theme = THEME_PALETTES[0];
+    const double cell = side / cells;
+    for (int i = 0; i < cells * cells; ++i) {
+        const auto pick = static_cast<std::size_t>((i * 7 + (i / cells) * 3 + seed) % 4);
+        const double cx = x + (i % cells) * cell;
+        const double cy = y + (i / cells) * cell;
+        paperFill(cr, [&](cairo_t* c) { cairo_rectangle(c, cx, cy, cell, cell); }, theme.base[pick], 0.1, 0.1);
+    }
+}
+
+Raster logo(double scale, const Fonts& fonts) {
+    cairo_t* cr = newCanvas(400, 240, scale);
+    softShadow(cr, [](cairo_t* c) { cairo_rectangle(c, 40, 50, 140, 140); }, 5, 0.5, 0, 4);
+    mosaic(cr, 40, 50, 140, 2, 1);
+    // One sheet turns its corner up.
+    cairo_move_to(cr, 180, 150);
+    cairo_line_to(cr, 180, 190);
+    cairo_line_to(cr, 140, 190);
+    cairo_close_path(cr);
+    setColour(cr, TABLE);
+    cairo_fill(cr);
+    softShadow(cr, [](cairo_t* c) {
+        cairo_move_to(c, 180, 150);
+        cairo_line_to(c, 140, 150);
+        cairo_line_to(c, 140, 190);
+        cairo_close_path(c);
+    }, 2, 0.4, -1, -1);
+    cairo_move_to(cr, 180, 150);
+    cairo_line_to(cr, 140, 150);
+    cairo_line_to(cr, 140, 190);
+    cairo_close_path(cr);
+    setColour(cr, CREAM);
+    cairo_fill(cr);
+    setColour(cr, CREAM);
+    fonts.centred(cr, "pelk", 282, 118, 64, true);
+    return takeRaster(cr);
+}
+
+Raster titleSquare(double scale) {
+    cairo_t* cr = newCanvas(320, 320, scale);
+    mosaic(cr, 0, 0, 320, 4, 2);
+    return takeRaster(cr);
+}
+
+Raster loadingCircle(double scale) {
+    cairo_t* cr = newCanvas(96, 96, scale);
+    paperFill(cr, [](cairo_t* c) { cairo_arc(c, 48, 48, 44, 0, 2 * PI); }, CREAM, 0.05, 0.12);
+    return takeRaster(cr);
+}
+
+Raster loadingText(double scale, const Fonts& fonts) {
+    cairo_t* cr = newCanvas(160, 40, scale);
+    setColour(cr, CREAM);
+    fonts.centred(cr, "Loading", 80, 20, 24);
+    return takeRaster(cr);
+}
+
+// The smallest box holding every pixel that is not clear.
+void inkBox(const Raster& raster, int& left, int& top, int& right, int& bottom) {
+    left = raster.width();
+    top = raster.height();
+    right = 0;
+    bottom = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            if (raster.at(x, y).a > 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+}
+
+void writePreload(const std::string& folder, double scale, const std::string& stem, const Fonts& fonts) {
+    AtlasBuilder atlas(2048, 2);
+    // The logo is stored trimmed with its frame, so its placement keeps the untrimmed box.
+    const Raster full = logo(scale, fonts);
+    int left, top, right, bottom;
+    inkBox(full, left, top, right, bottom);
+    Raster trimmed(right - left, bottom - top);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            trimmed.at(x - left, y - top) = full.at(x, y);
+        }
+    }
+    atlas.add("Default_logo_Both", trimmed, false, -left, -top, full.width(), full.height());
+    atlas.add("titleSquare", titleSquare(scale), true);
+    atlas.add("loadingCircle", loadingCircle(scale));
+    atlas.add("loadingText", loadingText(scale, fonts));
+    atlas.write(folder, stem + ".png", stem + ".xml");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_startup <assets folder>\n");
+        return 2;
+    }
+    try {
+        const std::string root = argv[1];
+        const std::string folder = root + "/embedded";
+        std::filesystem::create_directories(folder);
+        const Fonts fonts(root + "/fonts");
+        for (const auto& [scale, name] : {std::pair{1.0, "Background"}, std::pair{2.0, "BackgroundHD"}}) {
+            cairo_surface_t* surface = background(scale).toSurface();
+            writePng(surface, folder + "/" + name + ".png");
+            cairo_surface_destroy(surface);
+        }
+        writePreload(folder, 1, "preload", fonts);
+        writePreload(folder, 2, "preloadHD", fonts);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_startup: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
