@@ -32,7 +32,7 @@ inline ::testing::AssertionResult isNear(std::uint32_t actual, std::uint32_t exp
         const int a = static_cast<int>((actual >> shift) & 0xFF);
         const int e = static_cast<int>((expected >> shift) & 0xFF);
         if (std::abs(a - e) > tolerance) {
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << std::hex << expected;
         }
     }
     return ::testing::AssertionSuccess();

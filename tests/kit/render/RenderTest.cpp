@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "GlFixture.h"
+#include "kit/display/Image.h"
+#include "kit/display/MeshBatch.h"
+#include "kit/display/Quad.h"
+#include "kit/display/Sprite.h"
+#include "kit/render/FragmentFilter.h"
+#include "kit/render/Program.h"
+#include "kit/render/RenderTexture.h"
+
+namespace {
+
+using kit::testing::isNear;
+
+class RenderTest : public kit::testing::GlTest {};
+
+// Paler colours: rgb' = 0.5 rgb + 0.5 a, alpha kept.
+class PaleFilter : public kit::FragmentFilter {
+protected:
+    void createPrograms() override {
+        setProgram(assembleProgram("precision mediump float;\n"
+                                   "uniform sampler2D uTexture;\n"
+                                   "uniform vec4 uAdd;\n"
+                                   "varying vec2 vTexCoords;\n"
+                                   "void main() {\n"
+                                   "  vec4 c = texture2D(uTexture, vTexCoords);\n"
+                                   "  gl_FragColor = vec4(c.rgb * 0.5 + uAdd.rgb * c.a, c.a);\n"
+                                   "}\n"));
+    }
+    void activate(int, kit::Program& program, const kit::Texture&) override { program.setUniform("uAdd", 0.5f, 0.5f, 0.5f); }
+};
+
+TEST_F(RenderTest, blendModesUsePremultipliedFactors) {
+    // Destination: opaque 0x804020. Source: 0x40C0FF at alpha 0.5, premultiplied (32, 96, 127.5, 127.5).
+    struct Case {
+        const char* mode;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"normal", 0xFF60808F},   {"none", 0x80206080},     {"add", 0xFFA0A0A0},
+        {"screen", 0xFF908890},   {"multiply", 0xFF503820}, {"erase", 0x80402010},
+    };
+    for (const Case& c : cases) {
+        auto canvas = kit::RenderTexture::create(4, 4);
+        kit::Quad under(4, 4, 0x804020);
+        canvas->draw(under);
+        kit::Quad over(4, 4, 0x40C0FF);
+        over.setAlpha(0.5);
+        over.setBlendMode(c.mode);
+        canvas->draw(over);
+        EXPECT_TRUE(isNear(pixel(canvas->readPixels(), 1, 1), c.expected, 3)) << c.mode;
+    }
+}
+
+TEST_F(RenderTest, aClipRectangleCutsDrawingOnTheTarget) {
+    auto canvas = kit::RenderTexture::create(20, 20);
+    auto sprite = std::make_shared<kit::Sprite>();
+    sprite->addChild(std::make_shared<kit::Quad>(20, 20, 0xFF0000));
+    sprite->setClipRect(kit::Rectangle{2, 4, 6, 8});
+    sprite->setPosition(1, 0);
+    canvas->draw(*sprite);
+    const kit::Bitmap pixels = canvas->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 3, 4), 0xFFFF0000));
+    EXPECT_TRUE(isNear(pixel(pixels, 8, 11), 0xFFFF0000));
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 4), 0));
+    EXPECT_TRUE(isNear(pixel(pixels, 9, 4), 0));
+    EXPECT_TRUE(isNear(pixel(pixels, 3, 12), 0));
+}
+
+TEST_F(RenderTest, aPersistentCanvasKeepsItsDrawingsAndCutsSubTextures) {
+    auto canvas = kit::RenderTexture::create(16, 16, true);
+    kit::Quad red(8, 8, 0xFF0000);
+    kit::Quad blue(8, 8, 0x0000FF);
+    canvas->draw(red);
+    const kit::Matrix right = kit::Matrix::translation(8, 8);
+    canvas->draw(blue, &right);
+    kit::Bitmap pixels = canvas->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 2), 0xFFFF0000));
+    EXPECT_TRUE(isNear(pixel(pixels, 12, 12), 0xFF0000FF));
+
+    // The lower-right region, drawn into a fresh non-persistent texture, shows blue the right way up.
+    auto region = kit::Texture::fromTexture(canvas, kit::Rectangle{8, 0, 8, 16});
+    auto copy = kit::RenderTexture::create(8, 16, false);
+    kit::Image image(region);
+    image.setSmoothing(false);
+    copy->draw(image);
+    pixels = copy->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 2), 0));
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 12), 0xFF0000FF));
+
+    // A non-persistent texture forgets the previous draw.
+    kit::Quad small(2, 2, 0x00FF00);
+    copy->draw(small);
+    pixels = copy->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 12), 0));
+    EXPECT_TRUE(isNear(pixel(pixels, 1, 1), 0xFF00FF00));
+}
+
+TEST_F(RenderTest, bundledDrawsShareOnePass) {
+    auto canvas = kit::RenderTexture::create(16, 16);
+    auto texture = kit::Texture::fromBitmap(kit::Bitmap(4, 4));
+    painter->resetStatistics();
+    canvas->drawBundled([&] {
+        for (int i = 0; i < 10; ++i) {
+            kit::Image image(texture);
+            const kit::Matrix at = kit::Matrix::translation(i, 0);
+            canvas->draw(image, &at);
+        }
+    });
+    EXPECT_EQ(painter->statistics().drawCalls, 1);
+    EXPECT_EQ(painter->statistics().quads, 10);
+    // Clearing with a colour fills every pixel.
+    canvas->clear(0x00FF00, 1);
+    EXPECT_TRUE(isNear(pixel(canvas->readPixels(), 15, 15), 0xFF00FF00));
+}
+
+TEST_F(RenderTest, aRewrittenQuadAndACollapsedQuadDrawTheirShapes) {
+    auto canvas = kit::RenderTexture::create(20, 20);
+    kit::Quad quad(20, 20, 0xFFFFFF);
+    // Vertex 3 onto vertex 2 leaves the triangle (0, 1, 2): the upper-left half.
+    quad.setVertexPosition(3, 0, 20);
+    canvas->draw(quad);
+    kit::Bitmap pixels = canvas->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 3, 3), 0xFFFFFFFF));
+    EXPECT_TRUE(isNear(pixel(pixels, 16, 16), 0));
+
+    // An image cut to its right half with texture coordinates to match.
+    kit::Bitmap picture(2, 1);
+    picture.setPixel(0, 0, 0xFFFF0000);
+    picture.setPixel(1, 0, 0xFF0000FF);
+    kit::Image image(kit::Texture::fromBitmap(picture));
+    image.setSmoothing(false);
+    image.setScale(10);
+    image.setVertexPosition(0, 1, 0);
+    image.setVertexPosition(2, 1, 1);
+    image.setTexCoords(0, 0.5, 0);
+    image.setTexCoords(2, 0.5, 1);
+    auto second = kit::RenderTexture::create(20, 10, false);
+    second->draw(image);
+    pixels = second->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 5, 5), 0));
+    EXPECT_TRUE(isNear(pixel(pixels, 15, 5), 0xFF0000FF));
+    image.readjustSize();
+    second->draw(image);
+    EXPECT_TRUE(isNear(pixel(second->readPixels(), 5, 5), 0xFFFF0000));
+}
+
+TEST_F(RenderTest, aRotatedScaledContainerPlacesItsChildren) {
+    auto canvas = kit::RenderTexture::create(40, 40);
+    auto sprite = std::make_shared<kit::Sprite>();
+    auto quad = std::make_shared<kit::Quad>(10, 5, 0xFF0000);
+    sprite->addChild(quad);
+    sprite->setPosition(20, 20);
+    sprite->setRotation(std::numbers::pi / 2);
+    sprite->setScale(2);
+    sprite->setAlpha(0.5);
+    canvas->draw(*sprite);
+    const kit::Bitmap pixels = canvas->readPixels();
+    // The quad now covers x 10..20, y 20..40, at half alpha.
+    EXPECT_TRUE(isNear(pixel(pixels, 15, 35), 0x80800000));
+    EXPECT_TRUE(isNear(pixel(pixels, 25, 25), 0));
+    EXPECT_TRUE(isNear(pixel(pixels, 15, 15), 0));
+}
+
+TEST_F(RenderTest, aFilterDrawsTheObjectThroughItsProgram) {
+    auto canvas = kit::RenderTexture::create(10, 10);
+    auto quad = std::make_shared<kit::Quad>(4, 4, 0x204080);
+    quad->setPosition(3, 3);
+    quad->setFilter(std::make_shared<PaleFilter>());
+    canvas->draw(*quad);
+    const kit::Bitmap pixels = canvas->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 4, 4), 0xFF90A0C0, 3));
+    EXPECT_TRUE(isNear(pixel(pixels, 1, 1), 0));
+    quad->filter()->dispose();
+}
+
+TEST_F(RenderTest, aMeshBatchDrawsManyQuadsOfOneAtlasInOneCall) {
+    auto sheet = kit::Texture::fromBitmap(kit::Bitmap(8, 8));
+    auto left = kit::Texture::fromTexture(sheet, {0, 0, 4, 8});
+    auto right = kit::Texture::fromTexture(sheet, {4, 0, 4, 8});
+    auto batch = std::make_shared<kit::MeshBatch>();
+    for (int i = 0; i < 160; ++i) {
+        kit::Image tile(i % 2 ? left : right);
+        tile.setPosition(i % 16, i / 16);
+        EXPECT_TRUE(batch->addImage(tile));
+    }
+    kit::Image stranger(kit::Texture::fromBitmap(kit::Bitmap(2, 2)));
+    EXPECT_FALSE(batch->addImage(stranger));
+    auto canvas = kit::RenderTexture::create(32, 32);
+    painter->resetStatistics();
+    canvas->draw(*batch);
+    EXPECT_EQ(painter->statistics().drawCalls, 1);
+    EXPECT_EQ(painter->statistics().quads, 160);
+}
+
+TEST_F(RenderTest, glTexturesGoWithTheirLastHolder) {
+    const int before = kit::GlTexture::liveCount();
+    {
+        auto canvas = kit::RenderTexture::create(8, 8);
+        auto region = kit::Texture::fromTexture(canvas, {0, 0, 4, 4});
+        auto image = std::make_shared<kit::Image>(region);
+        canvas.reset();
+        EXPECT_EQ(kit::GlTexture::liveCount(), before + 1);
+    }
+    EXPECT_EQ(kit::GlTexture::liveCount(), before);
+}
+
+}  // namespace
