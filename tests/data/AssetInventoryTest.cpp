@@ -295,12 +295,14 @@ TEST(StartupPictures, splashAndPreloadAtlasExistAtBothScales) {
 
 class Audio : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Per test, so a device that will not open fails the test instead of skipping it.
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_NE(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3, 0) << Mix_GetError();
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     }
-    static void TearDownTestSuite() {
+    void TearDown() override {
         Mix_CloseAudio();
         Mix_Quit();
         SDL_Quit();

@@ -225,16 +225,20 @@ void glyphTrophy(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void glyphPad(cairo_t* cr, double cx, double cy, double s) {
-    cairo_new_path(cr);
-    roundedRect(cr, cx - 0.45 * s, cy - 0.22 * s, 0.9 * s, 0.44 * s, 0.2 * s);
-    cairo_fill(cr);
+    // Holes are cut with the even-odd rule so the button beneath shows through them.
     cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    roundedRect(cr, cx - 0.45 * s, cy - 0.22 * s, 0.9 * s, 0.44 * s, 0.2 * s);
+    cairo_new_sub_path(cr);
     cairo_rectangle(cr, cx - 0.33 * s, cy - 0.035 * s, 0.2 * s, 0.07 * s);
-    cairo_rectangle(cr, cx - 0.265 * s, cy - 0.1 * s, 0.07 * s, 0.2 * s);
-    cairo_fill(cr);
+    cairo_new_sub_path(cr);
+    cairo_rectangle(cr, cx - 0.265 * s, cy - 0.1 * s, 0.07 * s, 0.065 * s);
+    cairo_new_sub_path(cr);
+    cairo_rectangle(cr, cx - 0.265 * s, cy + 0.035 * s, 0.07 * s, 0.065 * s);
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx + 0.2 * s, cy - 0.06 * s, 0.05 * s, 0, 2 * PI);
-    cairo_fill(cr);
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx + 0.3 * s, cy + 0.05 * s, 0.05 * s, 0, 2 * PI);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -78,11 +78,14 @@ Vec3 normalised(const Vec3& p) {
 // Light from the upper left, high above the table.
 const Vec3 LIGHT = normalised({-0.35, -0.55, 1.0});
 
-// Angle of the flap in frame `index`: 0 lies on the cell below, pi on the cell itself. Half linear, half
-// eased, so the flap leaves and lands gently but never hangs.
+// Angle of the flap in frame `index`: 0 would lie on the cell below, pi lies on the cell itself. The first
+// frame already stands a little off the paper (flat, it would look like nothing at all); after that the flap
+// moves briskly and slows to land.
 double flapAngle(int index, int count) {
-    const double t = static_cast<double>(index + 1) / count;
-    return PI * (0.5 * t + 0.5 * (0.5 - 0.5 * std::cos(PI * t)));
+    constexpr double START = 0.45;
+    const double t = static_cast<double>(index) / (count - 1);
+    const double eased = 0.6 * t + 0.4 * (1 - (1 - t) * (1 - t));
+    return START + (PI - START) * eased;
 }
 
 }  // namespace
@@ -170,13 +173,15 @@ Raster foldFrame(const Raster& square, double scale, int index, int count) {
                     const double along = r / length;
                     Rgba paper = square.sample(u, front ? along : 1 - along);
                     const double lambert = std::max(0.0, dot(faceNormal, LIGHT)) / LIGHT.z;
-                    double light = 0.62 + 0.38 * std::min(lambert, 1.25);
+                    // The back gets light through the sheet and off the table, so it never goes murky.
+                    const double ambient = front ? 0.62 : 0.84;
+                    double light = ambient + (1 - ambient) * std::min(lambert, 1.25);
                     // The crease darkens while the flap stands up.
                     light *= 1 - 0.18 * sinT * std::exp(-r / (5 * scale));
                     paper = shade(paper, light);
                     if (!front) {
                         // The back of the sheet is paler, most of all when it faces the light edge-on.
-                        paper = mix(paper, {1, 1, 1, 1}, 0.32 * std::pow(sinT, 0.8));
+                        paper = mix(paper, {1, 1, 1, 1}, 0.26 * std::pow(sinT, 0.8));
                     }
                     sum = {sum.r + paper.r, sum.g + paper.g, sum.b + paper.b, sum.a + paper.a};
                 }

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         const int foldRows = (series + 1) / 2;
         const int foldTop = uiHeight + 40;
         const int startupTop = foldTop + foldRows * STRIP_ROW + 40;
-        const int height = startupTop + 620;
+        const int height = startupTop + 600;
 
         cairo_t* cr = newCanvas(WIDTH, height, 1);
         setColour(cr, TABLE);
@@ -160,17 +160,62 @@ int main(int argc, char** argv) {
             cairo_surface_destroy(atlas.image);
         }
 
+        // A puzzle as the grid view draws it: 65-pixel tiles, higher colours on top, then both paper overlays.
+        {
+            const Atlas atlas = loadAtlas(root + "/themeTextures_png/theme5Col_full.xml");
+            cairo_surface_t* screen = loadPng(root + "/textures_png/1x/overlayScreen.png");
+            cairo_surface_t* multiply = loadPng(root + "/textures_png/1x/overlayMultiply.png");
+            const double left = 1300;
+            const double top = startupTop;
+            const double scale = 0.9;
+            cairo_save(cr);
+            cairo_translate(cr, left, top);
+            cairo_scale(cr, scale, scale);
+            cairo_rectangle(cr, 0, 0, 1024, 640);
+            cairo_clip(cr);
+            setColour(cr, 0x000000);
+            cairo_paint(cr);
+            int colourAt[160];
+            for (int i = 0; i < 160; ++i) {
+                const int x = i % 16;
+                const int y = i / 16;
+                colourAt[i] = 1 + ((x / 3 + y / 2 + (x * y) % 3) % 5);
+            }
+            for (int colour = 1; colour <= 5; ++colour) {
+                const Region square = atlas.regions.at("sq" + std::to_string(colour) + "_static_0000");
+                for (int i = 0; i < 160; ++i) {
+                    if (colourAt[i] == colour) {
+                        drawRegion(cr, atlas.image, square, (i % 16) * 64 - 0.5, (i / 16) * 64 - 0.5, 65.0 / square.w);
+                    }
+                }
+            }
+            // One fold in flight, travelling up into the cell at column 7, row 4.
+            const Region fold = atlas.regions.at("sq2_fold_0011");
+            drawRegion(cr, atlas.image, fold, 7 * 64 + 32 - 75, 4 * 64 + 32 - 75, 1);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SCREEN);
+            cairo_set_source_surface(cr, screen, 0, 0);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+            cairo_set_source_surface(cr, multiply, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(screen);
+            cairo_surface_destroy(multiply);
+            cairo_surface_destroy(atlas.image);
+        }
+
         setColour(cr, CREAM);
         fonts.centred(cr, "Start-up pictures", WIDTH / 2.0, startupTop - 14, 20);
         cairo_surface_t* splash = loadPng(root + "/embedded/Background.png");
         drawRegion(cr, splash, {0, 0, 640, 1136}, 20, startupTop, 0.5);
         cairo_surface_destroy(splash);
         const Atlas preload = loadAtlas(root + "/embedded/preload.xml");
-        double x = 380;
+        double x = 360;
         for (const auto& [name, region] : preload.regions) {
-            drawRegion(cr, preload.image, region, x, startupTop + 20, std::min(1.0, 300.0 / region.w));
-            label(cr, fonts, name, x + std::min(region.w, 300) / 2.0, startupTop + 360, 11);
-            x += std::min(region.w, 300) + 40;
+            const double scale = std::min(1.0, 260.0 / region.w);
+            drawRegion(cr, preload.image, region, x, startupTop + 20, scale);
+            label(cr, fonts, name, x + region.w * scale / 2, startupTop + 320, 11);
+            x += region.w * scale + 30;
         }
         cairo_surface_destroy(preload.image);
 
