@@ -1,0 +1,74 @@
+// The frame cost of a 640 × 1136 scene of 2,000 textured quads, drawn into a render target of that size over a
+// surfaceless GL context: once with every quad from one atlas, once with four textures interleaved, which
+// defeats batching. Reports CPU time per frame and the draw calls and quads of one frame.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <vector>
+
+#include "kit/display/Image.h"
+#include "kit/display/Sprite.h"
+#include "kit/render/Bitmap.h"
+#include "kit/render/HeadlessGl.h"
+#include "kit/render/Painter.h"
+#include "kit/render/RenderTexture.h"
+#include "kit/render/Texture.h"
+
+namespace {
+
+constexpr int QUADS = 2000;
+
+std::shared_ptr<kit::Texture> sheet(std::uint32_t colour) {
+    kit::Bitmap bitmap(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) bitmap.setPixel(x, y, ((x ^ y) & 8) ? colour : 0xFFFFFFFF);
+    }
+    return kit::Texture::fromBitmap(bitmap);
+}
+
+void frameCost(benchmark::State& state, int textureCount) {
+    if (!kit::HeadlessGl::makeCurrent()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    auto painter = std::make_unique<kit::Painter>();
+    std::vector<std::shared_ptr<kit::Texture>> regions;
+    for (int t = 0; t < textureCount; ++t) {
+        // One atlas: four regions of one sheet; otherwise one sheet each.
+        auto base = textureCount == 1 ? sheet(0xFF3060C0) : sheet(0xFF000000 | (0x40 * (t + 1)) << 8);
+        regions.push_back(base);
+    }
+    std::vector<std::shared_ptr<kit::Texture>> tiles;
+    for (int i = 0; i < 4; ++i) {
+        const auto& base = regions[textureCount == 1 ? 0 : i];
+        tiles.push_back(kit::Texture::fromTexture(base, {static_cast<double>(32 * (i % 2)), static_cast<double>(32 * (i / 2)), 64, 64}));
+    }
+    auto scene = std::make_shared<kit::Sprite>();
+    for (int i = 0; i < QUADS; ++i) {
+        auto image = std::make_shared<kit::Image>(tiles[i % 4]);
+        image->setPosition((i * 37) % 600, (i * 53) % 1100);
+        image->setRotation(i * 0.01);
+        image->setAlpha(0.8);
+        scene->addChild(image);
+    }
+    auto target = kit::RenderTexture::create(640, 1136, false);
+    for (auto _ : state) {
+        painter->resetStatistics();
+        target->draw(*scene);
+        glFinish();
+    }
+    state.counters["drawCalls"] = painter->statistics().drawCalls;
+    state.counters["quads"] = painter->statistics().quads;
+}
+
+void BM_FrameOneAtlas(benchmark::State& state) { frameCost(state, 1); }
+void BM_FrameFourTexturesInterleaved(benchmark::State& state) { frameCost(state, 4); }
+
+BENCHMARK(BM_FrameOneAtlas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFourTexturesInterleaved)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
