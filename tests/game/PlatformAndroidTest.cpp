@@ -221,6 +221,8 @@ TEST_F(PlatformAndroidFilesTest, rotationKeepsTwentyFilesAndNeverShrinksAFullerF
 TEST_F(PlatformAndroidFilesTest, aWriteCutShortLeavesEveryFileAsItWas) {
     fillProgressFolder(20);
     writeFile(PlatformAndroid::optionsPath(), {0, 3, 1, 1, 1, 0, 0});
+    writeFile(PlatformAndroid::resumePath(), resumeFile(2, 9, "A1", 1));
+    writeFile(PlatformAndroid::achievementsPath(), {0, 1, 0});
     const auto before = progressNames();
     std::vector<std::string> seenBeforeRename;
     LocalFiles::setRenameFault([&](const Path& target) -> std::optional<std::string> {
@@ -242,9 +244,9 @@ TEST_F(PlatformAndroidFilesTest, aWriteCutShortLeavesEveryFileAsItWas) {
 
     pelk::ResumeData resume;
     platform->saveResume(resume);
-    platform->saveAchievementBytes({0, 1, 0});
-    EXPECT_FALSE(LocalFiles::exists(PlatformAndroid::resumePath()));
-    EXPECT_FALSE(LocalFiles::exists(PlatformAndroid::achievementsPath()));
+    state().setAchievementAlreadyReported("zen_1");
+    EXPECT_EQ(LocalFiles::read(PlatformAndroid::resumePath()), resumeFile(2, 9, "A1", 1));
+    EXPECT_EQ(LocalFiles::read(PlatformAndroid::achievementsPath()), (Bytes{0, 1, 0}));
 }
 
 TEST_F(PlatformAndroidFilesTest, progressSurvivesASaveARestartAndAReload) {

@@ -1,9 +1,6 @@
 // Feeds arbitrary bytes to the progress-file reader, as the newest and as an older file, over the shipped stages.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,13 +23,10 @@ std::map<std::string, std::shared_ptr<pelk::PuzzleData>>& puzzles() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kit::Log::setSink([](const std::string&) {});
-    // Hints revealed also go to the key-value store: keep its file off the player's storage, in memory if we can.
-    const std::filesystem::path shm = "/dev/shm";
-    const auto root = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-                      ("pelk-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    kit::StorageFolders::setPath(kit::StorageFolder::ApplicationStorage, root / "storage");
-    kit::StorageFolders::setPath(kit::StorageFolder::Cache, root / "cache");
+    // Hints revealed also go to the key-value store. A folder that cannot exist makes each of its writes fail at
+    // once, so the player's storage is never touched and the reader, not the disk, sets the pace.
+    kit::StorageFolders::setPath(kit::StorageFolder::ApplicationStorage, "/dev/null/pelk-fuzz");
+    kit::StorageFolders::setPath(kit::StorageFolder::Cache, "/dev/null/pelk-fuzz");
     const char* names[] = {"A", "B", "C", "D", "E", "5C1", "Pat1", "Conv"};
     double order = 1;
     for (const char* name : names) {

@@ -111,24 +111,22 @@ bool GameState::isLevelPerfect(const std::string& name) const {
 }
 
 bool GameState::isStageDone(const std::string& stage) {
-    if (_stagesDone.count(stage)) return true;
-    auto data = PuzzleLister::instance().getStageByName(stage);
-    if (!data) return false;
-    for (const auto& puzzle : data->puzzles) {
-        if (!isLevelPassed(puzzle)) return false;
-    }
-    _stagesDone[stage] = true;
-    return true;
+    return isEveryPuzzle(stage, _stagesDone, &GameState::isLevelPassed);
 }
 
 bool GameState::isStagePerfect(const std::string& stage) {
-    if (_stagesPerfect.count(stage)) return true;
+    return isEveryPuzzle(stage, _stagesPerfect, &GameState::isLevelPerfect);
+}
+
+bool GameState::isEveryPuzzle(const std::string& stage, std::map<std::string, bool>& cache, Grade grade) const {
+    if (cache.count(stage)) return true;
     auto data = PuzzleLister::instance().getStageByName(stage);
     if (!data) return false;
     for (const auto& puzzle : data->puzzles) {
-        if (!isLevelPerfect(puzzle)) return false;
+        if (!(this->*grade)(puzzle)) return false;
     }
-    _stagesPerfect[stage] = true;
+    // Results only improve, so a stage once done stays done; a "no" is asked again next time.
+    cache[stage] = true;
     return true;
 }
 

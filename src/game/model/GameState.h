@@ -112,7 +112,11 @@ public:
 private:
     GameState() = default;
 
+    using Grade = bool (GameState::*)(const std::string& name) const;
+
     std::shared_ptr<const PuzzleData> findPuzzle(const std::string& name) const;
+    // Whether every puzzle of the stage has the grade, remembering a yes in the cache.
+    bool isEveryPuzzle(const std::string& stage, std::map<std::string, bool>& cache, Grade grade) const;
     int perfectCount(const std::vector<std::string>& puzzles) const;
     void writeStoreValue(const std::string& name, int value);
     void writeStoreHint(const std::string& name, int value);
