@@ -91,7 +91,18 @@ public:
 private:
     char peek() const { return _pos < _text.size() ? _text[_pos] : '\0'; }
 
+    // Bounds the recursion, so that no text can exhaust the stack; layout expressions nest a few levels.
+    struct Depth {
+        explicit Depth(int& depth) : _depth(depth) {
+            if (++_depth > MAX_DEPTH) throw Refusal{"nested too deeply"};
+        }
+        ~Depth() { --_depth; }
+        int& _depth;
+    };
+    static constexpr int MAX_DEPTH = 200;
+
     void expression() {
+        const Depth depth(_depth);
         term();
         for (char c = peek(); c == '+' || c == '-'; c = peek()) {
             ++_pos;
@@ -122,6 +133,7 @@ private:
 
     // Right-grouped; the exponent may carry its own leading minus (2^-2).
     void power() {
+        const Depth depth(_depth);
         primary();
         if (peek() == '^') {
             ++_pos;
@@ -242,6 +254,7 @@ private:
     std::string_view _text;
     std::function<int(std::string_view)> _lookup;
     std::size_t _pos = 0;
+    int _depth = 0;
     Program _program;
 };
 

@@ -134,6 +134,15 @@ TEST(LayoutExpression, refusesEveryMalformedText) {
     }
 }
 
+TEST(LayoutExpression, refusesNestingTooDeepForTheStackButAcceptsOrdinaryDepths) {
+    const std::string deep = std::string(100'000, '(') + "1" + std::string(100'000, ')');
+    EXPECT_FALSE(evaluator().compile(deep).isValid());
+    std::string powers = "1";
+    for (int i = 0; i < 100'000; ++i) powers += "^1";
+    EXPECT_FALSE(evaluator().compile(powers).isValid());
+    EXPECT_EQ(eval(std::string(50, '(') + "2" + std::string(50, ')')), 2);
+}
+
 TEST(LayoutExpression, aFormThatPassesTheOneTestMayStillGiveNaNForOtherValues) {
     const auto compiled = evaluator().compile("sqrt(1-W)");
     ASSERT_TRUE(compiled.isValid()) << compiled.error();
