@@ -7,6 +7,7 @@
 
 #include "game/data/Constants.h"
 #include "game/data/LayoutDataAuto.h"
+#include "game/data/LayoutItem.h"
 #include "game/scenes/Root.h"
 #include "game/view/AutoSizer.h"
 #include "kit/display/Quad.h"
@@ -307,11 +308,13 @@ TEST_F(AutoSizerTest, probeMovesEarlierRegistrationsToTheChosenLayoutAndKeepsThe
     EXPECT_NEAR((*loading)["scaleX"], 960.0 / 2000 * 1.8 + 0.4, 1e-12);
 
     // The palette strip's fixed "cell" item, in mid mode.
-    auto cell = std::make_shared<Record>(Record({{"width", 850}, {"height", 284}}));
+    auto cell = std::make_shared<pelk::LayoutItem>();
+    cell->width = 850;
+    cell->height = 284;
     sizer.addElement(cell, "pallet_cells", true);
     sizer.removeElement(cell);
-    EXPECT_EQ((*cell)["width"], 850);
-    EXPECT_EQ((*cell)["height"], 284);
+    EXPECT_EQ(cell->width, 850);
+    EXPECT_EQ(cell->height, 284);
 
     ASSERT_EQ(probe(sizer, 640, 1136), "tall");
     EXPECT_EQ((*loading)["y"], 0.73 * 1136);
