@@ -10,6 +10,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -311,6 +312,9 @@ protected:
     struct Decoded {
         double seconds = 0;
         double peak = 0;
+        int first = 0;          // first and last sample of the left channel
+        int last = 0;
+        double headLoudness = 0;  // RMS of the first 10 ms, 0..1
     };
 
     static std::optional<Decoded> decode(const fs::path& path) {
@@ -327,6 +331,16 @@ protected:
         result.seconds = static_cast<double>(count) / channels / frequency;
         for (std::size_t i = 0; i < count; ++i) {
             result.peak = std::max(result.peak, std::abs(samples[i]) / 32768.0);
+        }
+        if (count >= static_cast<std::size_t>(channels)) {
+            result.first = samples[0];
+            result.last = samples[count - static_cast<std::size_t>(channels)];
+            const std::size_t head = std::min(count, static_cast<std::size_t>(frequency / 100 * channels));
+            double sum = 0;
+            for (std::size_t i = 0; i < head; ++i) {
+                sum += (samples[i] / 32768.0) * (samples[i] / 32768.0);
+            }
+            result.headLoudness = std::sqrt(sum / static_cast<double>(head));
         }
         Mix_FreeChunk(chunk);
         return result;
@@ -368,6 +382,9 @@ TEST_F(Audio, menuMusicIsOneCalmLoopOfAMinuteOrMore) {
     EXPECT_GE(decoded->seconds, 60);
     EXPECT_LE(decoded->seconds, 90.5);
     EXPECT_LT(decoded->peak, 0.95) << "calm music keeps headroom";
+    // Seamless: no silence where the loop starts again, and no jump from the last sample to the first.
+    EXPECT_GT(decoded->headLoudness, 0.005);
+    EXPECT_LT(std::abs(decoded->last - decoded->first), 2000);
 }
 
 TEST(Fonts, interfaceAndHeavyFacesShipWithTheirLicences) {

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
         const int foldRows = (series + 1) / 2;
         const int foldTop = uiHeight + 40;
         const int startupTop = foldTop + foldRows * STRIP_ROW + 40;
-        const int height = startupTop + 600;
+        const int inUseTop = startupTop + 640;
+        const int height = inUseTop + 380;
 
         cairo_t* cr = newCanvas(WIDTH, height, 1);
         setColour(cr, TABLE);
@@ -218,6 +219,72 @@ int main(int argc, char** argv) {
             x += region.w * scale + 30;
         }
         cairo_surface_destroy(preload.image);
+
+        // Pieces as the screens combine them: a palette strip with its shading and a folded corner, the result
+        // sticker with a move count, and the target image with its two numbers.
+        setColour(cr, CREAM);
+        fonts.centred(cr, "In use", WIDTH / 2.0, inUseTop - 14, 20);
+        {
+            const Atlas atlas = loadAtlas(root + "/themeTextures_png/theme1_full.xml");
+            const double slotW = 212;
+            const double slotH = 284;
+            for (int k = 3; k >= 0; --k) {
+                const Region square = atlas.regions.at("sq" + std::to_string(k + 1) + "_static_0000");
+                const double x = 20 + slotW * k;
+                cairo_save(cr);
+                cairo_rectangle(cr, x, inUseTop + 20, slotW, slotH);
+                cairo_clip(cr);
+                const double scale = std::max(slotH / square.h, slotW / square.h);
+                drawRegion(cr, atlas.image, square, x + slotW - square.w * scale, inUseTop + 20, scale);
+                char suffix[8];
+                std::snprintf(suffix, sizeof suffix, "_%02d", k + 1);
+                for (const auto& [stem, op] : {std::pair{"palleteStripMultiply", CAIRO_OPERATOR_MULTIPLY},
+                                               std::pair{"palleteStripScreen", CAIRO_OPERATOR_SCREEN}}) {
+                    cairo_surface_t* shade = loadPng(root + "/textures_png/1x/" + stem + suffix + ".png");
+                    cairo_set_operator(cr, op);
+                    drawRegion(cr, shade, {0, 0, 212, 284}, x, inUseTop + 20, 1);
+                    cairo_surface_destroy(shade);
+                }
+                cairo_restore(cr);
+            }
+            cairo_surface_t* corner = loadPng(root + "/textures_png/1x/palette_fold_0009.png");
+            const double cornerW = cairo_image_surface_get_width(corner) * 1.5;
+            drawRegion(cr, corner, {0, 0, cairo_image_surface_get_width(corner), cairo_image_surface_get_height(corner)},
+                       20 + slotW * 2 - cornerW, inUseTop + 19, 1.5);
+            cairo_surface_destroy(corner);
+            cairo_surface_destroy(atlas.image);
+
+            cairo_surface_t* sticker = loadPng(root + "/textures_png/1x/roundStickers_perfectGold.png");
+            const double sx = 900;
+            const double sy = inUseTop + 40;
+            drawRegion(cr, sticker, {0, 0, 250, 250}, sx, sy, 1);
+            cairo_surface_destroy(sticker);
+            setColour(cr, 0xF5F2DE);
+            fonts.centred(cr, "12", sx + 124 + 60, sy - 15 + 100, 80, true);
+
+            cairo_surface_t* target = loadPng(root + "/textures_png/1x/gameUI_topGold_trans.png");
+            const double tx = 1250;
+            const double ty = inUseTop + 60;
+            const int tw = cairo_image_surface_get_width(target);
+            const int th = cairo_image_surface_get_height(target);
+            cairo_save(cr);
+            cairo_translate(cr, tx, ty);
+            cairo_scale(cr, 1.6, 1.6);
+            drawRegion(cr, target, {0, 0, tw, th}, 0, 0, 1);
+            setColour(cr, 0x37181C);
+            fonts.centred(cr, "7", 32, 47, 30);
+            setColour(cr, 0xFBEFC7);
+            fonts.centred(cr, "3", 76, 47, 30);
+            cairo_restore(cr);
+            cairo_surface_destroy(target);
+
+            cairo_surface_t* box = loadPng(root + "/textures_png/1x/tutorialStickerBox.png");
+            drawRegion(cr, box, {0, 0, 338, 150}, 1500, inUseTop + 40, 1);
+            cairo_surface_destroy(box);
+            setColour(cr, 0xFFFFFF);
+            fonts.centred(cr, "Pick a colour,", 1500 + 34 + 135, inUseTop + 40 + 55, 22);
+            fonts.centred(cr, "then tap a square", 1500 + 34 + 135, inUseTop + 40 + 88, 22);
+        }
 
         fs::create_directories(fs::path(argv[2]).parent_path());
         writePng(cairo_get_target(cr), argv[2]);

@@ -209,14 +209,14 @@ void roundSticker(cairo_t* cr, std::uint32_t colour, const std::function<void(ca
     const auto disc = [](cairo_t* c) { cairo_arc(c, 125, 125, 116, 0, 2 * PI); };
     softShadow(cr, disc, 4, 0.4, 0, 3);
     paperFill(cr, disc, colour, 0.15, 0.18);
-    cairo_arc(cr, 125, 125, 104, 0, 2 * PI);
-    setColour(cr, lighter(colour, 0.45), 0.8);
-    cairo_set_line_width(cr, 3);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_arc(cr, 125, 125, 109, 0, 2 * PI);
+    setColour(cr, lighter(colour, 0.45), 0.7);
+    cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    // The icon sits left; the move count is written on the right half.
+    // The move count is written in the upper right (a 120 x 200 box at x 124, y -15), so the icon sits
+    // lower left, clear of it.
     setColour(cr, lighter(colour, 0.85));
-    icon(cr, 72, 125, 92);
+    icon(cr, 80, 148, 86);
 }
 
 void diamond(cairo_t* cr, std::uint32_t colour, const std::function<void(cairo_t*, double, double, double)>& icon) {
