@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "kit/display/Sprite.h"
+
+namespace kit {
+
+class DelayedCall;
+class Touch;
+class TouchEvent;
+class Tween;
+
+// A panel that shows its children side by side, one page (the panel's width) each, and scrolls sideways between
+// them: dragged, flung and snapped to pages. Owned like any display object; its children are the pages.
+//
+// Every scroll, dragged or asked for, raises "scrollStart" once and "scrollComplete" once when it has settled,
+// even one of duration 0 or one to the page already shown: callers lock their input between the two. A scroll
+// asked for while another runs takes it over, and the pair stays one. "scroll" comes at every change of position.
+// A touch that moves less than MINIMUM_DRAG_DISTANCE stays a tap for the child it began on.
+class ScrollContainer : public Sprite {
+public:
+    static constexpr const char* SCROLL_START = "scrollStart";
+    static constexpr const char* SCROLL = "scroll";
+    static constexpr const char* SCROLL_COMPLETE = "scrollComplete";
+
+    // About 0.04 inch on a phone screen of 326 DPI.
+    static constexpr double MINIMUM_DRAG_DISTANCE = 13;
+    // Releasing faster than this, in units per second, turns the page in the direction of the fling.
+    static constexpr double MINIMUM_PAGE_THROW_VELOCITY = 300;
+    static constexpr double PAGE_THROW_SECONDS = 0.5;
+    // How far beyond the first and last page a drag follows the finger, as a fraction of the distance.
+    static constexpr double EDGE_ELASTICITY = 0.33;
+    // The release velocity is measured over the drag's last moments.
+    static constexpr double VELOCITY_WINDOW_SECONDS = 0.1;
+
+    ScrollContainer(double width = 0, double height = 0);
+    ~ScrollContainer() override;
+
+    // The viewport; the page width is its width.
+    void setSize(double width, double height);
+    double viewWidth() const { return _viewWidth; }
+    double viewHeight() const { return _viewHeight; }
+    void setWidth(double value) override { setSize(value, _viewHeight); }
+    void setHeight(double value) override { setSize(_viewWidth, value); }
+
+    double horizontalScrollPosition() const { return _scrollX; }
+    // Moves at once, without scroll events other than "scroll"; a running scroll is left to finish.
+    void setHorizontalScrollPosition(double position);
+    double maxHorizontalScrollPosition() const;
+    // The page nearest the scroll position.
+    int horizontalPageIndex() const;
+    int horizontalPageCount() const { return numChildren(); }
+    bool isScrolling() const { return _isScrolling; }
+
+    // Scrolls to the page (clamped to the pages there are) over the seconds on the animation clock. With 0 the
+    // position changes at once and "scrollComplete" follows at the clock's next advance. `verticalIndex` is kept
+    // for callers that name both axes; this panel has one row.
+    void scrollToPageIndex(int horizontalIndex, int verticalIndex = 0, double durationSeconds = 0);
+
+    void render(Painter& painter, double parentAlpha) override;
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    DisplayObject* hitTest(const Point& localPoint) override;
+    std::optional<double> getProperty(std::string_view name) const override;
+    bool setProperty(std::string_view name, double value) override;
+    void dispose() override;
+
+private:
+    void layoutPages();
+    void onTouch(TouchEvent& event);
+    void beginDrag(const std::shared_ptr<Touch>& touch);
+    void endDrag();
+    void cancelPressesUnder(const Touch& touch);
+    void beginScroll();
+    void completeScroll();
+    void stopAnimation();
+    void animateTo(double position, double durationSeconds);
+    void setScrollPositionFromDrag(double position);
+    void addSample(const Touch& touch);
+    double releaseVelocity() const;
+
+    double _viewWidth = 0;
+    double _viewHeight = 0;
+    double _scrollX = 0;
+    bool _isScrolling = false;
+
+    // The touch being followed: its id, where it began (stage units) and the scroll position then.
+    int _touchId = -1;
+    bool _isDragging = false;
+    double _touchStartX = 0;
+    double _touchStartY = 0;
+    double _dragStartScroll = 0;
+    int _dragStartPage = 0;
+    // Recent (time, x) samples of the touch, for the release velocity.
+    std::vector<std::pair<double, double>> _samples;
+
+    std::shared_ptr<Tween> _animation;
+    std::shared_ptr<DelayedCall> _pendingComplete;
+};
+
+}  // namespace kit

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UiTestStage.h"
+#include "kit/input/Touch.h"
+#include "kit/render/Texture.h"
+#include "kit/ui/Check.h"
+
+namespace {
+
+class CheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        check = std::make_shared<kit::Check>(up, down, hover, selected);
+        check->setPosition(100, 100);
+        ui.stage->addChild(check);
+        check->addEventListener(kit::Event::CHANGE, kit::Listener::fromFunction([this](kit::Event&) { ++changes; }));
+    }
+    std::shared_ptr<kit::Texture> up = kit::Texture::empty(40, 40);
+    std::shared_ptr<kit::Texture> down = kit::Texture::empty(40, 40);
+    std::shared_ptr<kit::Texture> hover = kit::Texture::empty(40, 40);
+    std::shared_ptr<kit::Texture> selected = kit::Texture::empty(40, 40);
+    kittest::UiTestStage ui;
+    std::shared_ptr<kit::Check> check;
+    int changes = 0;
+};
+
+TEST_F(CheckTest, aTouchThatBeganOnItTogglesItWhereverItEnds) {
+    ui.touches.enqueue(1, kit::Touch::BEGAN, 110, 110);
+    EXPECT_STREQ(check->skinName(), "down");
+    EXPECT_EQ(changes, 0);
+    ui.touches.enqueue(1, kit::Touch::MOVED, 400, 400);
+    ui.touches.enqueue(1, kit::Touch::ENDED, 400, 400);
+    EXPECT_TRUE(check->isSelected());
+    EXPECT_EQ(changes, 1);
+    EXPECT_STREQ(check->skinName(), "selected");
+
+    ui.tap(120, 120);
+    EXPECT_FALSE(check->isSelected());
+    EXPECT_EQ(changes, 2);
+    // A touch that began elsewhere does nothing.
+    ui.touches.enqueue(1, kit::Touch::BEGAN, 300, 300);
+    ui.touches.enqueue(1, kit::Touch::MOVED, 110, 110);
+    ui.touches.enqueue(1, kit::Touch::ENDED, 110, 110);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(CheckTest, skinsFollowHoverAndSelectionAndChangeComesOnlyOnChange) {
+    ui.touches.mouseMoved(110, 110);
+    EXPECT_STREQ(check->skinName(), "hover");
+    ui.touches.mouseMoved(400, 400);
+    EXPECT_STREQ(check->skinName(), "up");
+    check->setSelected(true);
+    check->setSelected(true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_STREQ(check->skinName(), "selected");
+    check->setEnabled(false);
+    ui.tap(110, 110);
+    EXPECT_TRUE(check->isSelected());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(CheckTest, checkDestroyedByItsChangeHandlerIsSafe) {
+    check->addEventListener(kit::Event::CHANGE, kit::Listener::fromFunction([this](kit::Event&) {
+        check->removeFromParent(true);
+        check.reset();
+    }));
+    ui.tap(110, 110);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(check);
+}
+
+}  // namespace

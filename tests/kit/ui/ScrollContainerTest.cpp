@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UiTestStage.h"
+#include "kit/display/Button.h"
+#include "kit/display/Quad.h"
+#include "kit/display/Sprite.h"
+#include "kit/render/Texture.h"
+#include "kit/ui/Check.h"
+#include "kit/ui/ScrollContainer.h"
+
+namespace {
+
+using kit::ScrollContainer;
+
+class ScrollContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel = std::make_shared<ScrollContainer>(640, 960);
+        ui.stage->addChild(panel);
+        for (int i = 0; i < 3; ++i) {
+            auto page = std::make_shared<kit::Sprite>();
+            page->addChild(std::make_shared<kit::Quad>(640, 960));
+            panel->addChild(page);
+        }
+        for (const char* type : {ScrollContainer::SCROLL_START, ScrollContainer::SCROLL_COMPLETE}) {
+            panel->addEventListener(type, kit::Listener::fromFunction([this](kit::Event& event) {
+                trace.push_back(event.type() + "@" + std::to_string(static_cast<int>(panel->horizontalScrollPosition())));
+            }));
+        }
+    }
+    // A button at (100, 100) on the given page.
+    std::shared_ptr<kit::Button> addButton(int page) {
+        auto button = std::make_shared<kit::Button>(kit::Texture::empty(200, 80));
+        button->setPosition(100, 100);
+        std::static_pointer_cast<kit::Sprite>(panel->getChildAt(page))->addChild(button);
+        button->addEventListener(kit::Event::TRIGGERED, kit::Listener::fromFunction([this](kit::Event&) { ++triggered; }));
+        return button;
+    }
+
+    kittest::UiTestStage ui;
+    std::shared_ptr<ScrollContainer> panel;
+    std::vector<std::string> trace;
+    int triggered = 0;
+};
+
+TEST_F(ScrollContainerTest, animatedScrollRaisesStartAndCompleteOnceAndLandsOnThePage) {
+    int scrollEvents = 0;
+    panel->addEventListener(ScrollContainer::SCROLL, kit::Listener::fromFunction([&](kit::Event&) { ++scrollEvents; }));
+    panel->scrollToPageIndex(2, 0, 0.6);
+    EXPECT_EQ(trace, std::vector<std::string>{"scrollStart@0"});
+    ui.advance(0.3);
+    EXPECT_GT(panel->horizontalScrollPosition(), 0);
+    EXPECT_LT(panel->horizontalScrollPosition(), 1280);
+    EXPECT_TRUE(panel->isScrolling());
+    ui.advance(0.35);
+    EXPECT_EQ(trace, (std::vector<std::string>{"scrollStart@0", "scrollComplete@1280"}));
+    EXPECT_EQ(panel->horizontalPageIndex(), 2);
+    EXPECT_GT(scrollEvents, 3);
+    // Pages sit side by side, one panel width apart.
+    EXPECT_EQ(panel->getChildAt(2)->x(), 0);
+    EXPECT_EQ(panel->getChildAt(1)->x(), -640);
+}
+
+TEST_F(ScrollContainerTest, everyScrollCompletesOnALaterStepEvenAtOnceOrToTheShownPage) {
+    struct Case {
+        const char* name;
+        int page;
+        double seconds;
+        double expectedPosition;
+    };
+    const Case cases[] = {
+        {"at once", 1, 0, 640},
+        {"at once to the page shown", 0, 0, 0},
+        {"animated to the page shown", 0, 0.6, 0},
+        {"beyond the last page", 7, 0, 1280},
+        {"before the first page", -2, 0.4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->setHorizontalScrollPosition(0);
+        trace.clear();
+        // The caller locks its input after asking; only the completion unlocks it.
+        bool isLocked = false;
+        auto unlock = kit::Listener::fromFunction([&](kit::Event&) { isLocked = false; });
+        panel->addEventListener(ScrollContainer::SCROLL_COMPLETE, unlock);
+        panel->scrollToPageIndex(c.page, 0, c.seconds);
+        isLocked = true;
+        EXPECT_EQ(trace.size(), 1u);
+        ui.advance(c.seconds + 0.05);
+        EXPECT_FALSE(isLocked);
+        EXPECT_EQ(trace.size(), 2u);
+        EXPECT_EQ(panel->horizontalScrollPosition(), c.expectedPosition);
+        EXPECT_FALSE(panel->isScrolling());
+        panel->removeEventListener(ScrollContainer::SCROLL_COMPLETE, unlock);
+    }
+}
+
+TEST_F(ScrollContainerTest, aScrollAskedForDuringAnotherKeepsOnePairOfEvents) {
+    panel->scrollToPageIndex(2, 0, 0.6);
+    ui.advance(0.2);
+    panel->scrollToPageIndex(1, 0, 0);
+    ui.advance(0.6);
+    EXPECT_EQ(trace, (std::vector<std::string>{"scrollStart@0", "scrollComplete@640"}));
+}
+
+TEST_F(ScrollContainerTest, slowDragSnapsToTheNearestPage) {
+    struct Case {
+        double toX;
+        int expectedPage;
+    };
+    // Dragged from x 600 over 2 s: less than half a page stays, more turns.
+    for (const Case& c : {Case{300, 0}, Case{200, 1}, Case{610, 0}}) {
+        SCOPED_TRACE(c.toX);
+        panel->setHorizontalScrollPosition(0);
+        trace.clear();
+        ui.drag(600, 500, c.toX, 500, 20, 0.1);
+        ui.advance(0.6);
+        EXPECT_EQ(panel->horizontalPageIndex(), c.expectedPage);
+        EXPECT_EQ(panel->horizontalScrollPosition(), c.expectedPage * 640);
+        // A touch that never passed the threshold is a tap, and no scroll at all.
+        EXPECT_EQ(trace.size(), c.toX == 610 ? 0u : 2u);
+    }
+}
+
+TEST_F(ScrollContainerTest, flingTurnsOnePageInItsDirection) {
+    ui.drag(400, 500, 340, 500, 3, 0.02);  // 60 units in 0.08 s
+    ui.advance(0.6);
+    EXPECT_EQ(panel->horizontalPageIndex(), 1);
+    ui.drag(300, 500, 360, 500, 3, 0.02);
+    ui.advance(0.6);
+    EXPECT_EQ(panel->horizontalPageIndex(), 0);
+    // Flung past the first page, it comes back to it.
+    ui.drag(300, 500, 400, 500, 3, 0.02);
+    ui.advance(0.6);
+    EXPECT_EQ(panel->horizontalScrollPosition(), 0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"scrollStart@0", "scrollComplete@640", "scrollStart@640",
+                                               "scrollComplete@0", "scrollStart@0", "scrollComplete@0"}));
+}
+
+TEST_F(ScrollContainerTest, childrenGetTapsButNotDrags) {
+    auto button = addButton(0);
+    auto check = std::make_shared<kit::Check>(kit::Texture::empty(40, 40));
+    check->setPosition(100, 400);
+    std::static_pointer_cast<kit::Sprite>(panel->getChildAt(0))->addChild(check);
+
+    ui.tap(150, 140);
+    ui.tap(120, 420);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_TRUE(check->isSelected());
+    // A wobble below the threshold is still a tap.
+    ui.drag(150, 140, 160, 145, 3, 0.05);
+    EXPECT_EQ(triggered, 2);
+
+    ui.drag(150, 140, 20, 140, 5, 0.1);
+    ui.drag(120, 420, 20, 420, 5, 0.1);
+    ui.advance(0.6);
+    EXPECT_EQ(triggered, 2);
+    EXPECT_TRUE(check->isSelected());
+    EXPECT_EQ(button->state(), kit::Button::STATE_UP);
+    EXPECT_STREQ(check->skinName(), "selected");
+    // The cancelled press leaves the button working.
+    ui.tap(150, 140);
+    EXPECT_EQ(triggered, 3);
+}
+
+TEST_F(ScrollContainerTest, touchOnAMovingPanelCatchesItInsteadOfTapping) {
+    addButton(1);
+    panel->scrollToPageIndex(1, 0, 0.6);
+    ui.advance(0.55);
+    ui.tap(150, 140);
+    ui.advance(0.6);
+    EXPECT_EQ(triggered, 0);
+    EXPECT_EQ(panel->horizontalPageIndex(), 1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"scrollStart@0", "scrollComplete@640"}));
+    ui.tap(150, 140);
+    EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(ScrollContainerTest, panelDestroyedWhileScrollingLeavesNothingToFire) {
+    panel->scrollToPageIndex(2, 0, 0.6);
+    panel->removeFromParent(true);
+    panel.reset();
+    ui.advance(1);
+    EXPECT_EQ(trace, std::vector<std::string>{"scrollStart@0"});
+    auto other = std::make_shared<ScrollContainer>(100, 100);
+    other->scrollToPageIndex(0, 0, 0);
+    other.reset();
+    ui.advance(0.1);
+}
+
+}  // namespace
