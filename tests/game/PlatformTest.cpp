@@ -5,6 +5,7 @@
 
 #include "game/Platform.h"
 #include "game/PlatformAndroid.h"
+#include "kit/storage/TemporaryFolders.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override { PlatformReset::uninstall(); }
     void TearDown() override { PlatformReset::uninstall(); }
+    // The phone target reads its stored files from these.
+    kittest::TemporaryFolders folders;
 };
 
 TEST_F(PlatformTest, hasNoInstanceUntilTheTargetInstallsOne) {

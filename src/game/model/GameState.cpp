@@ -23,6 +23,7 @@ namespace {
 constexpr std::int64_t MILLISECONDS_PER_DAY = 86'400'000;
 // The reported-achievement file counts its names in one signed byte.
 constexpr int MAX_ACHIEVEMENT_ENTRIES = 127;
+// So is the stage count of the progress file, as the reader takes it.
 constexpr int MAX_STAGE_BLOCKS = 127;
 
 std::unique_ptr<GameState>& storage() {
