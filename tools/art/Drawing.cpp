@@ -106,16 +106,23 @@ void glyphHouse(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void glyphRestart(cairo_t* cr, double cx, double cy, double s) {
+    const double radius = 0.3 * s;
+    const double start = -PI * 0.3;
     cairo_new_path(cr);
     cairo_set_line_width(cr, 0.13 * s);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_arc(cr, cx, cy, 0.3 * s, -PI * 0.35, PI * 1.35);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_arc(cr, cx, cy, radius, start, PI * 1.3);
     cairo_stroke(cr);
-    const double ax = cx + 0.3 * s * std::cos(-PI * 0.35);
-    const double ay = cy + 0.3 * s * std::sin(-PI * 0.35);
-    cairo_move_to(cr, ax + 0.17 * s, ay - 0.02 * s);
-    cairo_line_to(cr, ax - 0.08 * s, ay - 0.2 * s);
-    cairo_line_to(cr, ax - 0.05 * s, ay + 0.14 * s);
+    // The head turns back along the circle from where the stroke begins.
+    const double px = cx + radius * std::cos(start);
+    const double py = cy + radius * std::sin(start);
+    const double dx = std::sin(start);
+    const double dy = -std::cos(start);
+    const double nx = std::cos(start);
+    const double ny = std::sin(start);
+    cairo_move_to(cr, px + dx * 0.2 * s, py + dy * 0.2 * s);
+    cairo_line_to(cr, px + nx * 0.16 * s, py + ny * 0.16 * s);
+    cairo_line_to(cr, px - nx * 0.16 * s, py - ny * 0.16 * s);
     cairo_close_path(cr);
     cairo_fill(cr);
 }

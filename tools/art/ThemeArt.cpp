@@ -31,7 +31,8 @@ double printShare(Print print, double u, double v, double pixel) {
         return cover((std::hypot(px, py) - 0.27) * period, pixel);
     }
     case Print::Stripes: {
-        const double period = 1.0 / 3;
+        // Four stripes a side, so stripes run on unbroken into the next square.
+        const double period = 0.25;
         const double d = std::abs(fract((u + v) / (2 * period)) - 0.5) - 0.25;
         return cover(d * 2 * period / std::sqrt(2.0), pixel);
     }

@@ -278,6 +278,15 @@ int main(int argc, char** argv) {
             cairo_restore(cr);
             cairo_surface_destroy(target);
 
+            // Printed paper at grid size: pattern and colour both tell the colours apart.
+            const Atlas printed = loadAtlas(root + "/themeTextures_png/themePat2_full.xml");
+            for (int i = 0; i < 24; ++i) {
+                const int colour = 1 + (i % 6 + i / 6) % 4;
+                const Region square = printed.regions.at("sq" + std::to_string(colour) + "_static_0000");
+                drawRegion(cr, printed.image, square, 1900 + (i % 6) * 65, inUseTop + 20 + (i / 6) * 65, 65.0 / square.w);
+            }
+            cairo_surface_destroy(printed.image);
+
             cairo_surface_t* box = loadPng(root + "/textures_png/1x/tutorialStickerBox.png");
             drawRegion(cr, box, {0, 0, 338, 150}, 1500, inUseTop + 40, 1);
             cairo_surface_destroy(box);
