@@ -206,26 +206,23 @@ void Application::renderFrame() {
 
 int Application::run() {
     if (!isValid()) return 1;
-    Uint64 last = SDL_GetPerformanceCounter();
-    double untilFrame = 0;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 lastFrame = SDL_GetPerformanceCounter();
     while (!_isQuitting) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double sinceFrame = static_cast<double>(now - lastFrame) / frequency;
         const double interval = 1.0 / _frameRate;
-        untilFrame -= static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-        if (untilFrame <= 0) {
-            last = now;
-            untilFrame = interval;
-            runTurn(elapsed);
+        if (sinceFrame >= interval) {
+            lastFrame = now;
+            runTurn(sinceFrame);
             continue;
         }
-        last = now;
         runTurn(-1);
-        // Sleep until the next frame, a due timer, or input, whichever comes first.
-        double waitMs = untilFrame * 1000;
+        // Sleep until the next frame, a due timer or input, whichever comes first.
+        double waitMs = (interval - sinceFrame) * 1000;
         const double timerMs = RunLoop::instance().millisecondsUntilNext();
         if (timerMs >= 0) waitMs = std::min(waitMs, timerMs);
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(0.0, std::min(waitMs, 1000.0))));
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(waitMs, 0.0, 1000.0)));
     }
     return _exitCode;
 }

@@ -92,6 +92,8 @@ TextField& Button::textField() {
     return *_textField;
 }
 
+void Button::trigger() { dispatchEventWith(Event::TRIGGERED, true); }
+
 void Button::onTouch(TouchEvent& event) {
     if (!_isEnabled) return;
     const auto keep = weak_from_this().lock();
@@ -101,7 +103,7 @@ void Button::onTouch(TouchEvent& event) {
             if (touch->id() != _touchId) continue;
             _isPressed = false;
             setState(STATE_UP);
-            dispatchEventWith(Event::TRIGGERED, true);
+            trigger();
             return;
         }
         return;

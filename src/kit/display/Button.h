@@ -56,8 +56,13 @@ public:
     // The image and the label sit in this sprite, which scales about the button's centre.
     Sprite& contents() { return *_contents; }
 
+protected:
+    // A toggle or a check box may act differently on touches or on a completed tap.
+    virtual void onTouch(TouchEvent& event);
+    // Sends the bubbling "triggered".
+    virtual void trigger();
+
 private:
-    void onTouch(TouchEvent& event);
     void refreshState();
     const std::shared_ptr<Texture>& textureFor(std::string_view state) const;
 

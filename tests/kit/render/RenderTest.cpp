@@ -198,6 +198,33 @@ TEST_F(RenderTest, aMeshBatchDrawsManyQuadsOfOneAtlasInOneCall) {
     EXPECT_EQ(painter->statistics().quads, 160);
 }
 
+// Draws its one child twice, side by side, pushing and popping the painter's state itself.
+class Twice : public kit::Sprite {
+public:
+    void render(kit::Painter& painter, double parentAlpha) override {
+        const auto& child = getChildAt(0);
+        for (double offset : {0.0, 10.0}) {
+            painter.pushState();
+            painter.prependMatrix(kit::Matrix::translation(offset, 0));
+            painter.renderChild(*child, parentAlpha * alpha());
+            painter.popState();
+        }
+    }
+};
+
+TEST_F(RenderTest, aContainerMayDrawItsChildrenItself) {
+    auto twice = std::make_shared<Twice>();
+    twice->addChild(std::make_shared<kit::Quad>(5, 5, 0x00FF00));
+    twice->setY(2);
+    auto canvas = kit::RenderTexture::create(20, 10);
+    canvas->draw(*twice);
+    const kit::Bitmap pixels = canvas->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 4), 0xFF00FF00));
+    EXPECT_TRUE(isNear(pixel(pixels, 12, 4), 0xFF00FF00));
+    EXPECT_TRUE(isNear(pixel(pixels, 7, 4), 0));
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 1), 0));
+}
+
 TEST_F(RenderTest, glTexturesGoWithTheirLastHolder) {
     const int before = kit::GlTexture::liveCount();
     {

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "kit/anim/Juggler.h"
+#include "kit/app/Application.h"
+#include "kit/display/Button.h"
+#include "kit/display/Quad.h"
+#include "kit/display/ResizeEvent.h"
+#include "kit/display/Stage.h"
+#include "kit/input/KeyboardEvent.h"
+#include "kit/render/Bitmap.h"
+#include "kit/render/Texture.h"
+#include "kit/time/RunLoop.h"
+
+namespace {
+
+using kit::Application;
+using kit::Event;
+using kit::Listener;
+
+class Counter : public kit::Animatable {
+public:
+    void advanceTime(double seconds) override { total += seconds; }
+    double total = 0;
+};
+
+// A 90 × 160 window over SDL's offscreen driver; the stage keeps its 640 × 1136 units.
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::Settings settings;
+        settings.windowWidth = 90;
+        settings.windowHeight = 160;
+        app = std::make_unique<Application>(settings);
+        ASSERT_TRUE(app->isValid());
+    }
+    void TearDown() override {
+        app.reset();
+        kit::Juggler::instance().purge();
+        kit::RunLoop::instance().clear();
+    }
+
+    static void push(SDL_Event event) { SDL_PushEvent(&event); }
+    static void pushKey(SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        push(event);
+    }
+    static void pushMouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        push(event);
+    }
+
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(ApplicationTest, keysArriveOnTheStageAndEscapeIsTheBackKey) {
+    std::vector<std::uint32_t> codes;
+    auto listener = Listener::fromFunction([&](Event& e) { codes.push_back(static_cast<kit::KeyboardEvent&>(e).keyCode); });
+    app->stage()->addEventListener(kit::KeyboardEvent::KEY_DOWN, listener);
+    pushKey(SDLK_ESCAPE);
+    pushKey(SDLK_AC_BACK);
+    pushKey(SDLK_k);
+    app->runTurn(-1);
+    EXPECT_EQ(codes, (std::vector<std::uint32_t>{kit::KeyboardEvent::BACK, kit::KeyboardEvent::BACK, 75}));
+}
+
+TEST_F(ApplicationTest, aClickInTheWindowTriggersAButtonOnTheStage) {
+    auto button = std::make_shared<kit::Button>(kit::Texture::empty(320, 568));
+    button->setPosition(320, 568);
+    app->stage()->addChild(button);
+    int triggered = 0;
+    auto counter = Listener::fromFunction([&](Event&) { ++triggered; });
+    button->addEventListener(Event::TRIGGERED, counter);
+    // The window shows the stage at 0.140625 pixels a unit: the button's quarter starts at (45, 80).
+    pushMouse(SDL_MOUSEBUTTONDOWN, 20, 20);
+    pushMouse(SDL_MOUSEBUTTONUP, 20, 20);
+    app->runTurn(-1);
+    EXPECT_EQ(triggered, 0);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 60, 100);
+    app->runTurn(-1);
+    EXPECT_EQ(button->state(), kit::Button::STATE_DOWN);
+    pushMouse(SDL_MOUSEBUTTONUP, 5, 5);
+    app->runTurn(-1);
+    EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(ApplicationTest, stoppingHaltsTheJugglerWhileTimersGoOn) {
+    auto counter = std::make_shared<Counter>();
+    kit::Juggler::instance().add(counter);
+    int timers = 0;
+    kit::RunLoop::instance().post([&] { ++timers; });
+    app->stop();
+    app->runTurn(0.5);
+    EXPECT_EQ(timers, 1);
+    EXPECT_EQ(counter->total, 0);
+    app->start();
+    app->runTurn(0.25);
+    EXPECT_DOUBLE_EQ(counter->total, 0.25);
+    app->setFrameRate(0.1);
+    EXPECT_DOUBLE_EQ(app->frameRate(), 0.1);
+}
+
+TEST_F(ApplicationTest, theStartUpLayerIsDrawnAboveTheStage) {
+    app->stage()->addChild(std::make_shared<kit::Quad>(640, 1136, 0xFF0000));
+    app->overlay()->addChild(std::make_shared<kit::Quad>(10, 10, 0x0000FF));
+    kit::Bitmap shot;
+    app->setOnDrawn([&] { shot = app->readBackBuffer(); });
+    app->runTurn(1.0 / 60);
+    ASSERT_EQ(shot.width(), 90);
+    EXPECT_EQ(shot.pixelAt(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(shot.pixelAt(50, 100), 0xFFFF0000u);
+}
+
+TEST_F(ApplicationTest, aWindowResizeTellsTheStageItsPixelsAndRefitsTheViewport) {
+    int width = 0, height = 0;
+    auto listener = Listener::fromFunction([&](Event& e) {
+        width = static_cast<kit::ResizeEvent&>(e).width;
+        height = static_cast<kit::ResizeEvent&>(e).height;
+    });
+    app->stage()->addEventListener(Event::RESIZE, listener);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    push(event);
+    app->runTurn(-1);
+    EXPECT_EQ(width, 90);
+    EXPECT_EQ(height, 160);
+    const kit::Rectangle& viewport = app->stage()->viewport();
+    EXPECT_DOUBLE_EQ(viewport.width, 90);
+    EXPECT_NEAR(viewport.y, 0.125, 1e-9);
+    // 326 dots an inch over 640 pixels: this window measures 640 units across.
+    EXPECT_NEAR(app->screenDpi(), 326.0 * 90 / 640, 1e-9);
+}
+
+}  // namespace
