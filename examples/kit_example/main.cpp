@@ -1,12 +1,15 @@
-// The kit on its own: a turning atlas image, a movie clip, a text field and a button that answers the mouse.
+// The kit on its own: a turning atlas image, a movie clip, a text field, a button that answers the mouse and
+// plays a sound, and a panel of three pages that scrolls sideways, the first with a check box.
 // With --frames N it steps N frames of 1/60 s and exits; --screenshot writes the last one, --compare checks it
 // against a reference picture. Half-way through those frames it clicks the button.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -18,10 +21,16 @@
 #include "kit/display/Quad.h"
 #include "kit/display/Stage.h"
 #include "kit/events/Event.h"
+#include "kit/display/Sprite.h"
 #include "kit/render/Bitmap.h"
 #include "kit/render/TextureAtlas.h"
+#include "kit/sound/Sound.h"
+#include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundMixer.h"
 #include "kit/text/TextField.h"
 #include "kit/text/TextFonts.h"
+#include "kit/ui/Check.h"
+#include "kit/ui/ScrollContainer.h"
 
 namespace {
 
@@ -62,6 +71,51 @@ kit::Bitmap atlasPicture() {
         }
     }
     return bitmap;
+}
+
+// A check box skin of 32 × 32: a white frame on a fill, with a tick when `isTicked`.
+std::shared_ptr<kit::Texture> checkSkin(std::uint32_t fill, bool isTicked) {
+    kit::Bitmap bitmap(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool isFrame = x < 3 || y < 3 || x > 28 || y > 28;
+            // Two strokes: down to the right from (7, 16) to (13, 23), then up to (25, 9).
+            const bool isTick = isTicked && ((x >= 7 && x <= 13 && std::abs((y - 16) - (x - 7)) <= 2) ||
+                                             (x >= 13 && x <= 25 && std::abs((y - 23) + (x - 13) * 14 / 12) <= 2));
+            bitmap.setPixel(x, y, isFrame ? 0xFFFFFFFF : (isTick ? 0xFF30E070 : fill));
+        }
+    }
+    return kit::Texture::fromBitmap(bitmap);
+}
+
+// A short beep as a WAV file in memory, so the example needs no sound file.
+std::vector<std::uint8_t> beepWav() {
+    constexpr int RATE = 22050;
+    constexpr int SAMPLES = RATE / 8;
+    std::vector<std::uint8_t> bytes;
+    auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+    tag("RIFF");
+    put(36 + SAMPLES * 2, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(RATE, 4);
+    put(RATE * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(SAMPLES * 2, 4);
+    for (int i = 0; i < SAMPLES; ++i) {
+        const double fade = 1.0 - static_cast<double>(i) / SAMPLES;
+        const auto sample = static_cast<std::int16_t>(9000 * fade * std::sin(2 * std::numbers::pi * 660 * i / RATE));
+        put(static_cast<std::uint16_t>(sample), 2);
+    }
+    return bytes;
 }
 
 int compare(const kit::Bitmap& shot, const std::string& referencePath) {
@@ -146,6 +200,48 @@ int main(int argc, char** argv) {
         status->setText("Tapped " + std::to_string(taps) + (taps == 1 ? " time" : " times"));
     }));
 
+    // Three pages side by side; the first holds a check box that decides whether a tap beeps.
+    auto pages = std::make_shared<kit::ScrollContainer>(640, 110);
+    pages->setPosition(0, 442);
+    const std::uint32_t pageColours[] = {0x284058, 0x3a5030, 0x583028};
+    std::shared_ptr<kit::Check> soundCheck;
+    for (int i = 0; i < 3; ++i) {
+        auto page = std::make_shared<kit::Sprite>();
+        page->addChild(std::make_shared<kit::Quad>(640, 110, pageColours[i]));
+        auto caption = std::make_shared<kit::TextField>(600, 40, "Page " + std::to_string(i + 1) + " of 3 - drag sideways",
+                                                        "Sans", 24, 0xE0E8F0);
+        caption->setPosition(20, 4);
+        caption->setTouchable(false);
+        page->addChild(caption);
+        if (i == 0) {
+            soundCheck = std::make_shared<kit::Check>(checkSkin(0xFF304050, false), checkSkin(0xFF607080, false),
+                                                      checkSkin(0xFF405468, false), checkSkin(0xFF304050, true));
+            soundCheck->setScale(1.5);
+            soundCheck->setPosition(200, 50);
+            soundCheck->setLabel("Beep on tap");
+            soundCheck->label()->setFontName("Sans");
+            soundCheck->label()->setFontSize(20);
+            soundCheck->label()->setColour(0xFFFFFF);
+            soundCheck->setSelected(true);
+            page->addChild(soundCheck);
+        }
+        pages->addChild(page);
+    }
+    stage.addChild(pages);
+    auto pageStatus = std::make_shared<kit::TextField>(600, 30, "Page 1", "Sans", 20, 0xC0D0E0);
+    pageStatus->setPosition(20, 1060);
+    stage.addChild(pageStatus);
+    pages->addEventListener(kit::ScrollContainer::SCROLL_COMPLETE, kit::Listener::fromFunction([&](kit::Event&) {
+        pageStatus->setText("Page " + std::to_string(pages->horizontalPageIndex() + 1));
+    }));
+
+    std::string soundError;
+    auto beep = kit::Sound::fromBytes(beepWav(), &soundError);
+    if (!beep) std::fprintf(stderr, "no beep: %s\n", soundError.c_str());
+    button->addEventListener(kit::Event::TRIGGERED, kit::Listener::fromFunction([&](kit::Event&) {
+        if (beep && soundCheck->isSelected()) beep->play(0, 0, 0.6);
+    }));
+
     app.setOnFrame([&] { tile->setRotation(tile->rotation() + 0.02); });
 
     if (frames < 0) return app.run();
@@ -175,6 +271,7 @@ int main(int argc, char** argv) {
     if (!screenshotPath.empty() && !shot.savePng(screenshotPath)) result = 1;
     if (result == 0 && !referencePath.empty()) result = compare(shot, referencePath);
     kit::Juggler::instance().purge();
+    kit::SoundMixer::instance().stopAll();
     kit::TextFonts::instance().clear();
     return result;
 }

@@ -16,6 +16,7 @@
 #include "kit/render/Painter.h"
 #include "kit/text/TextField.h"
 #include "kit/time/RunLoop.h"
+#include "kit/ui/TextInput.h"
 #include "kit/util/Log.h"
 
 namespace kit {
@@ -153,6 +154,9 @@ void Application::handleEvent(const SDL_Event& event) {
             _stage->dispatchEvent(key);
             break;
         }
+        case SDL_TEXTINPUT:
+            TextInput::deliverText(event.text.text);
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
                 const Point p = toStage(event.motion.x, event.motion.y);
