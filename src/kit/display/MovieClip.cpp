@@ -53,11 +53,13 @@ void MovieClip::setFrameDuration(int index, double duration) {
 }
 
 void MovieClip::reverseFrames() {
+    if (_frames.empty()) return;
+    // The time mirrors too, so the picture shown stays the same and playing on runs the other way from here.
+    const double total = totalTime();
     std::reverse(_frames.begin(), _frames.end());
     _currentFrame = numFrames() - 1 - _currentFrame;
-    if (_currentFrame < 0) _currentFrame = 0;
-    _currentTime = startTime(_currentFrame);
-    if (!_frames.empty()) setTexture(_frames[_currentFrame].texture);
+    _currentTime = std::clamp(total - _currentTime, 0.0, total);
+    setTexture(_frames[_currentFrame].texture);
 }
 
 void MovieClip::setFrameAction(int index, std::function<void()> action) {

@@ -27,6 +27,8 @@ public:
     void setFrameTexture(int index, std::shared_ptr<Texture> texture);
     double getFrameDuration(int index) const;
     void setFrameDuration(int index, double duration);
+    // Reverses the frame order in place: frame k becomes n - 1 - k and time t becomes the total less t, so
+    // the picture does not change.
     void reverseFrames();
     // Runs whenever the clip enters the frame, by playing or by setting the frame.
     void setFrameAction(int index, std::function<void()> action);

@@ -59,11 +59,17 @@ TEST(MovieClip, completesOnceWithoutLoopAndEveryRoundWithIt) {
 TEST(MovieClip, framesChangeWhileItPlays) {
     const auto textures = frames(3);
     auto clip = std::make_shared<MovieClip>(textures, 10);
-    clip->advanceTime(0.15);
+    clip->advanceTime(0.12);
     ASSERT_EQ(clip->currentFrame(), 1);
     clip->reverseFrames();
     EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_NEAR(clip->currentTime(), 0.18, 1e-9);
+    EXPECT_EQ(clip->texture(), textures[1]);
     EXPECT_EQ(clip->getFrameTexture(0), textures[2]);
+    // Playing on runs back towards the old first frame.
+    clip->advanceTime(0.05);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_EQ(clip->texture(), textures[0]);
     clip->setCurrentTime(0.25);
     EXPECT_EQ(clip->currentFrame(), 2);
     EXPECT_EQ(clip->texture(), textures[0]);
