@@ -27,7 +27,9 @@ Raster takeRaster(cairo_t* cr) {
     return raster;
 }
 
-Raster background(double scale) {
+// The dark table under a soft pool of light, with a few loose sheets of paper near its edges. The caller
+// destroys the surface.
+cairo_surface_t* background(double scale) {
     const int w = static_cast<int>(640 * scale);
     const int h = static_cast<int>(1136 * scale);
     Raster raster(w, h);
@@ -36,14 +38,34 @@ Raster background(double scale) {
         for (int x = 0; x < w; ++x) {
             const double u = (x + 0.5) / w - 0.5;
             const double v = (y + 0.5) / h - 0.36;
-            // A soft pool of light where the logo sits, and a slow grain in the table.
-            double light = 0.82 + 0.5 * std::exp(-(u * u * 3 + v * v * 2.2));
+            double light = 0.8 + 0.85 * std::exp(-(u * u * 3 + v * v * 2.2));
             light += 0.035 * fractalNoise(x / (30 * scale), y / (30 * scale), 5, 3);
             const auto f = static_cast<float>(light);
             raster.at(x, y) = {table.r * f, table.g * f, table.b * f, 1};
         }
     }
-    return raster;
+    cairo_surface_t* surface = raster.toSurface();
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    struct Sheet {
+        double x, y, side, turn;
+        int colour;
+    };
+    const Sheet sheets[] = {{-20, 70, 150, -0.35, 1}, {70, -40, 120, 0.2, 2},  {560, 40, 140, 0.45, 3},
+                            {600, 210, 90, -0.15, 4},  {-30, 1010, 160, 0.3, 4}, {590, 1060, 170, -0.4, 1}};
+    for (const Sheet& sheet : sheets) {
+        cairo_save(cr);
+        cairo_translate(cr, sheet.x, sheet.y);
+        cairo_rotate(cr, sheet.turn);
+        const double half = sheet.side / 2;
+        const auto square = [half](cairo_t* c) { cairo_rectangle(c, -half, -half, 2 * half, 2 * half); };
+        softShadow(cr, square, 6, 0.55, 3, 6);
+        paperFill(cr, square, darker(THEME_PALETTES[0].base[static_cast<std::size_t>(sheet.colour - 1)], 0.25), 0.06,
+                  0.12);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    return surface;
 }
 
 void mosaic(cairo_t* cr, double x, double y, double side, int cells, unsigned seed) {
@@ -154,7 +176,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder);
         const Fonts fonts(root + "/fonts");
         for (const auto& [scale, name] : {std::pair{1.0, "Background"}, std::pair{2.0, "BackgroundHD"}}) {
-            cairo_surface_t* surface = background(scale).toSurface();
+            cairo_surface_t* surface = background(scale);
             writePng(surface, folder + "/" + name + ".png");
             cairo_surface_destroy(surface);
         }
