@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,10 @@ public:
     virtual void saveAchievementBytes(const Bytes& /*bytes*/) {}
     virtual void saveOptions() {}
     virtual void loadOptions() {}
-    virtual void loadSave() {}
+    // Reads the stored progress files into the progress store, then calls onLoaded; with nothing to read, at once.
+    virtual void loadSave(std::function<void()> onLoaded) {
+        if (onLoaded) onLoaded();
+    }
     virtual void setCanSleep(bool /*value*/) {}
 
     // Start-up pictures, read once by the start-up object and then set to null so the data can go.

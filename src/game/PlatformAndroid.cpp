@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
+#include "game/data/Constants.h"
+#include "game/data/GameServiceAchievements.h"
 #include "game/data/ResumeData.h"
 #include "game/model/GameState.h"
+#include "game/resourceManager/ResManager.h"
+#include "kit/service/GameService.h"
+#include "kit/service/GameServiceEvent.h"
 #include "kit/storage/ByteReader.h"
 #include "kit/storage/ByteWriter.h"
 #include "kit/storage/FileLoader.h"
@@ -20,6 +26,109 @@ std::shared_ptr<PlatformAndroid> PlatformAndroid::setPlatformNone() {
     std::shared_ptr<PlatformAndroid> platform(new PlatformAndroid());
     install(platform);
     return platform;
+}
+
+// Game service ----------------------------------------------------------------------------------------------
+
+namespace {
+void logService(const std::string& text) { kit::Log::line("[GPG] " + text); }
+}  // namespace
+
+PlatformAndroid::PlatformAndroid() {
+    kit::GameService& service = kit::GameService::instance();
+    _gameService = &service;
+    _gameServiceAlive = service.guard();
+    using Notice = kit::GameServiceEvent;
+    _eventMap.addMap(service, Notice::SIGN_IN_SUCCEEDED, kit::listen(this, &PlatformAndroid::onSignInSucceeded));
+    _eventMap.addMap(service, Notice::SIGN_IN_FAILED, kit::listen(this, &PlatformAndroid::onServiceFailure));
+    _eventMap.addMap(service, Notice::SIGNED_OUT, kit::listen(this, &PlatformAndroid::onSignedOut));
+    _eventMap.addMap(service, Notice::ACHIEVEMENT_UNLOCKED, kit::listen(this, &PlatformAndroid::onAchievementUnlocked));
+    _eventMap.addMap(service, Notice::ACHIEVEMENT_UNLOCK_FAILED, kit::listen(this, &PlatformAndroid::onServiceFailure));
+    _eventMap.addMap(service, Notice::ACHIEVEMENTS_VIEW_DISMISSED,
+                     kit::listen(this, &PlatformAndroid::onAchievementsViewDismissed));
+    logService("Harness Loaded version: 2.2.0");
+}
+
+PlatformAndroid::~PlatformAndroid() = default;
+
+kit::GameService* PlatformAndroid::gameService() const {
+    return _gameServiceAlive.isAlive() ? _gameService : nullptr;
+}
+
+void PlatformAndroid::loginGamecenter() {
+    logService("Attempting to sign in...");
+    if (auto* service = gameService()) service->signIn();
+    logService("Waiting for sign in response...");
+}
+
+void PlatformAndroid::logoutGamecenter() {
+    logService("Signing out.");
+    if (auto* service = gameService()) service->signOut();
+}
+
+bool PlatformAndroid::isGCLoggedIn() {
+    auto* service = gameService();
+    if (service && service->isSignedIn()) return true;
+    logService("Not signed in!");
+    dispatchEventWith(PELK_GPLAY_SIGNOUT);
+    return false;
+}
+
+void PlatformAndroid::showAchievements() {
+    if (!isGCLoggedIn()) return;
+    gameService()->showAchievements();
+    logService("Showing achievements...");
+}
+
+void PlatformAndroid::submitAchievment(const std::string& name, double /*value*/, bool /*banner*/, bool /*shouldSave*/) {
+    if (GameState::instance().getAchievementAlreadyReported(name)) return;
+    const auto serviceId = GameServiceAchievements::serviceIdFor(name);
+    if (!serviceId) return;
+    kit::Log::line("submitted achievement: " + name);
+    // No sign-in check: signed out, the service answers with a failure notice and the name stays unreported.
+    if (auto* service = gameService()) service->unlockAchievement(*serviceId);
+}
+
+void PlatformAndroid::onSignInSucceeded(kit::GameServiceEvent& event) {
+    logService("Player signed in! : " + event.playerId + "[" + event.playerName + "]");
+    dispatchEventWith(PELK_GPLAY_SIGNIN);
+}
+
+void PlatformAndroid::onSignedOut() {
+    dispatchEventWith(PELK_GPLAY_SIGNOUT);
+    logService("Player signed out!");
+}
+
+void PlatformAndroid::onAchievementUnlocked(kit::GameServiceEvent& event) {
+    const auto name = GameServiceAchievements::nameFor(event.achievementId);
+    if (!name) {
+        logService("unknown achievement '" + event.achievementId + "' unlocked; ignored");
+        return;
+    }
+    GameState::instance().setAchievementAlreadyReported(*name);
+    logService("The achievement '" + event.achievementId + "' was unlocked!");
+}
+
+void PlatformAndroid::onAchievementsViewDismissed() { logService("Games View dismissed."); }
+
+void PlatformAndroid::onServiceFailure(kit::GameServiceEvent& event) {
+    logService("ERROR: " + event.type() + ": " + event.reason);
+}
+
+// Full screen and sleep -------------------------------------------------------------------------------------
+
+void PlatformAndroid::setImmersive(bool /*value*/) {
+    // A desktop window has no immersive mode; the request is only traced.
+    kit::Log::line("[Platform] immersive full screen requested: nothing to do on a desktop window");
+}
+
+void PlatformAndroid::setCanSleep(bool /*value*/) {}
+
+// Asset folders ---------------------------------------------------------------------------------------------
+
+void PlatformAndroid::addThemeTextures(ResManager& resManager) {
+    const char* folder = Constants::halfTheme ? "themeTextures_png_half" : "themeTextures_png";
+    resManager.addDirectories({kit::StorageFolders::resolve(kit::StorageFolder::Application, folder)});
 }
 
 // Stored files ----------------------------------------------------------------------------------------------
@@ -96,10 +205,10 @@ bool PlatformAndroid::saveBytes(const Bytes& bytes) {
     return true;
 }
 
-void PlatformAndroid::loadSave() {
+void PlatformAndroid::loadSave(std::function<void()> onLoaded) {
+    _onSavesLoaded = std::move(onLoaded);
     const Path folder = progressFolder();
-    if (!LocalFiles::isDirectory(folder)) return;
-    _savesToRead = newestFirst(LocalFiles::list(folder));
+    _savesToRead = LocalFiles::isDirectory(folder) ? newestFirst(LocalFiles::list(folder)) : std::vector<Path>{};
     _isLatestSave = true;
     loadNextSave();
 }
@@ -127,6 +236,7 @@ void PlatformAndroid::loadNextSave() {
         kit::FileLoader::load(path, std::move(request));
         return;
     }
+    if (auto onLoaded = std::exchange(_onSavesLoaded, nullptr)) onLoaded();
 }
 
 void PlatformAndroid::saveAchievementBytes(const Bytes& bytes) {

@@ -2,10 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "game/Platform.h"
+#include "game/utils/EventMap.h"
+
+namespace kit {
+class GameService;
+class GameServiceEvent;
+}  // namespace kit
 
 namespace pelk {
 
@@ -14,6 +21,7 @@ class PlatformAndroid : public Platform {
 public:
     // Creates a PlatformAndroid, installs it as the platform and returns it.
     static std::shared_ptr<PlatformAndroid> setPlatformNone();
+    ~PlatformAndroid() override;
 
     static constexpr int OPTIONS_VERSION = 3;
     static constexpr int RESUME_VERSION = 2;
@@ -32,7 +40,7 @@ public:
     void saveOptions() override;
     void loadOptions() override;
     bool saveBytes(const Bytes& bytes) override;
-    void loadSave() override;
+    void loadSave(std::function<void()> onLoaded) override;
     void saveAchievementBytes(const Bytes& bytes) override;
     void saveResume(const ResumeData& resume) override;
     std::shared_ptr<ResumeData> loadResume(std::int32_t id) override;
@@ -57,15 +65,39 @@ public:
     AtlasXML preloadImageXMLHD() const override { return _preloadImageXMLHD; }
     void setPreloadImageXMLHD(AtlasXML xml) override { _preloadImageXMLHD = std::move(xml); }
 
+    // Asset folders.
+    void addThemeTextures(ResManager& resManager) override;
+
+    // Game service. Sign-in state is the service's own; answers arrive later as notices.
+    void loginGamecenter() override;
+    void logoutGamecenter() override;
+    bool isGCLoggedIn() override;
+    void showAchievements() override;
+    // Only the name is used.
+    void submitAchievment(const std::string& name, double value, bool banner, bool shouldSave = true) override;
+
+    // Full screen and sleep.
+    void setImmersive(bool value) override;
+    void setCanSleep(bool value) override;
+
 protected:
-    PlatformAndroid() = default;
+    // Connects the game service installed at that moment, for the whole run.
+    PlatformAndroid();
 
 private:
+    kit::GameService* gameService() const;
+    void onSignInSucceeded(kit::GameServiceEvent& event);
+    void onSignedOut();
+    void onAchievementUnlocked(kit::GameServiceEvent& event);
+    void onAchievementsViewDismissed();
+    void onServiceFailure(kit::GameServiceEvent& event);
+
     void loadNextSave();
 
     // Progress files still to read, newest first, and whether the next one the store accepts is the latest.
     std::vector<std::filesystem::path> _savesToRead;
     bool _isLatestSave = true;
+    std::function<void()> _onSavesLoaded;
 
     // No pictures are embedded yet; the start-up copes with none.
     Picture _background;
@@ -74,6 +106,10 @@ private:
     Picture _preloadImageHD;
     AtlasXML _preloadImageXML;
     AtlasXML _preloadImageXMLHD;
+
+    kit::GameService* _gameService = nullptr;
+    kit::Guard _gameServiceAlive;
+    EventMap _eventMap;
 };
 
 }  // namespace pelk

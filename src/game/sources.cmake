@@ -1,5 +1,6 @@
 target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConsoleOverlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InvokerAndroid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/htmlDecode.cpp
 )

@@ -5,16 +5,20 @@
 #include <new>
 
 #include "game/Platform.h"
+#include "game/data/CommandChecksum.h"
 #include "game/data/CompletionData.h"
 #include "game/data/GameStateEvent.h"
 #include "game/data/PuzzleData.h"
 #include "game/data/PuzzleLister.h"
 #include "game/data/ResumeData.h"
+#include "game/data/StageData.h"
 #include "kit/storage/ByteReader.h"
 #include "kit/storage/ByteWriter.h"
 #include "kit/storage/KeyValueStore.h"
+#include "kit/sys/Desktop.h"
 #include "kit/time/WallClock.h"
 #include "kit/util/Log.h"
+#include "kit/util/Number.h"
 
 namespace pelk {
 
@@ -65,7 +69,14 @@ void GameState::load(const std::function<void()>& onFunc) {
 
 void GameState::setLoadedPuzzles() {
     _loadPuzzlesDone = true;
-    if (auto* p = platform()) p->loadSave();
+    auto* p = platform();
+    if (!p) {
+        onSavesLoaded();
+        return;
+    }
+    p->loadSave([this, alive = guard()] {
+        if (alive.isAlive()) onSavesLoaded();
+    });
 }
 
 // Options ---------------------------------------------------------------------------------------------------
@@ -424,6 +435,107 @@ void GameState::writeStoreValue(const std::string& name, int value) {
 
 void GameState::writeStoreHint(const std::string& name, int value) {
     kit::KeyValueStore::named(KEY_VALUE_STORE).setObjectMember("HintsPurchased", name, value);
+}
+
+
+// Launch commands -------------------------------------------------------------------------------------------
+
+namespace {
+
+// The text between the first and the second "." ("cmd.save" gives "save", "s.5C1" gives "5C1"); empty without a ".".
+std::string secondWord(const std::string& part) {
+    const auto first = part.find('.');
+    if (first == std::string::npos) return {};
+    const auto second = part.find('.', first + 1);
+    return part.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+// A count item as a move count: number text cut to a whole number ("2.5" reads 2). Anything that is not a count
+// from 1 to the int range ("-3", "1e999", "abc", "0") gives 0 and records nothing.
+int importedCount(const std::string& item) {
+    const double value = kit::parseNumber(item);
+    if (!(value >= 1.0 && value < 2147483648.0)) return 0;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+void GameState::setURLCommand(std::vector<std::string> commands) {
+    if (_loadPuzzlesDone && _savesLoaded) {
+        runURLCommand(commands);
+        return;
+    }
+    // Run before the stored files were read, an import would write a file that hides their totals, hints and
+    // resume record; so a command waits for the last of them.
+    _tempURLCommands = std::move(commands);
+}
+
+void GameState::onSavesLoaded() {
+    if (_savesLoaded) return;
+    _savesLoaded = true;
+    if (!_tempURLCommands) return;
+    auto commands = std::move(*_tempURLCommands);
+    _tempURLCommands.reset();
+    runURLCommand(commands);
+}
+
+void GameState::runURLCommand(const std::vector<std::string>& commands) {
+    if (commands.empty()) return;
+    const std::string verb = secondWord(commands.front());
+    if (verb == "save") {
+        importProgress(commands);
+    } else if (verb == "send") {
+        exportProgress();
+    }
+}
+
+void GameState::importProgress(const std::vector<std::string>& commands) {
+    std::shared_ptr<const StageData> stage;
+    std::size_t position = 0;
+    std::vector<std::string> updated;
+    for (std::size_t i = 1; i < commands.size(); ++i) {
+        const std::string& item = commands[i];
+        if (!item.empty() && item.front() == 's') {
+            const std::string stageName = secondWord(item);
+            kit::Log::line("setting stageName: " + stageName);
+            stage = PuzzleLister::instance().getStageByName(stageName);
+            position = 0;
+            continue;
+        }
+        if (!stage || position >= stage->puzzles.size()) continue;
+        const std::string& puzzle = stage->puzzles[position++];
+        const int count = importedCount(item);
+        kit::Log::line("setting puzzle name: " + puzzle + " turns: " + std::to_string(count));
+        if (count == 0) continue;
+        const int best = isLevelDone(puzzle);
+        if (best != 0 && best <= count) continue;
+        addLevelTime(puzzle, 1);
+        setLevelDone(puzzle, count, false);
+        updated.push_back(puzzle);
+    }
+    save();
+    if (auto* p = platform()) p->saveOptions();
+    std::sort(updated.begin(), updated.end());
+    updated.erase(std::unique(updated.begin(), updated.end()), updated.end());
+    GameStateEvent event(GameStateEvent::GS_CHANGE, std::move(updated));
+    dispatchEvent(event);
+}
+
+void GameState::exportProgress() const {
+    std::string text = "cmd.save";
+    for (const auto& stage : PuzzleLister::instance().stageDatas()) {
+        std::string stageText = ":s." + stage->name;
+        bool isAnySolved = false;
+        for (const auto& puzzle : stage->puzzles) {
+            const int best = isLevelDone(puzzle);
+            isAnySolved = isAnySolved || best != 0;
+            stageText += ":" + std::to_string(best);
+        }
+        if (isAnySolved) text += stageText;
+    }
+    kit::Log::line("done save: " + text);
+    const std::string url = "pelk://" + text + "*" + CommandChecksum::of(text);
+    if (!kit::Desktop::instance().openUrl(url)) kit::Log::line("[GameState] no application took the progress");
 }
 
 }  // namespace pelk

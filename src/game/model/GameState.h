@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
 
     // Reads the options through the platform layer, then calls onFunc.
     static void load(const std::function<void()>& onFunc);
-    // The puzzle data is in place: saving opens and the progress files are read.
+    // The puzzle data is in place: saving opens and the progress files are read; a waiting launch command runs
+    // once the last of them has been read.
     void setLoadedPuzzles();
     template <typename Map>
     static int countKeys(const Map& map) {
@@ -109,10 +111,18 @@ public:
     // The interrupted puzzle named by the latest progress file, if its resume record was found.
     std::shared_ptr<ResumeData> resume;
 
+    // A launch command split on ":" ("cmd.save:s.A:1:3" or "cmd.send"). It runs at once when the stored progress
+    // has been read; until then it waits, replacing any command that waited before it.
+    void setURLCommand(std::vector<std::string> commands);
+
 private:
     GameState() = default;
 
     using Grade = bool (GameState::*)(const std::string& name) const;
+    void onSavesLoaded();
+    void runURLCommand(const std::vector<std::string>& commands);
+    void importProgress(const std::vector<std::string>& commands);
+    void exportProgress() const;
 
     std::shared_ptr<const PuzzleData> findPuzzle(const std::string& name) const;
     // Whether every puzzle of the stage has the grade, remembering a yes in the cache.
@@ -136,6 +146,8 @@ private:
     bool _voteDone = false;
     std::int32_t _resumeID = 0;
     bool _loadPuzzlesDone = false;
+    bool _savesLoaded = false;
+    std::optional<std::vector<std::string>> _tempURLCommands;
 
     static inline PuzzleSource _puzzleSource;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,7 +38,10 @@ public:
     }
     void saveAchievementBytes(const Bytes& bytes) override { achievementFiles.push_back(bytes); }
     void saveOptions() override { ++optionsSaves; }
-    void loadSave() override { ++loadSaveCalls; }
+    void loadSave(std::function<void()> onLoaded) override {
+        ++loadSaveCalls;
+        if (onLoaded) onLoaded();
+    }
     std::shared_ptr<pelk::ResumeData> loadResume(std::int32_t id) override {
         auto found = resumes.find(id);
         return found == resumes.end() ? nullptr : found->second;

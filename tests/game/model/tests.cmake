@@ -1,5 +1,6 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CellChangePuzzleModelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameStateCommandsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameStateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridPuzzleModelTest.cpp

@@ -1,0 +1,93 @@
+#include "game/InvokerAndroid.h"
+
+#include <vector>
+
+#include "game/data/CommandChecksum.h"
+#include "game/htmlDecode.h"
+#include "game/model/GameState.h"
+#include "kit/sys/Desktop.h"
+#include "kit/sys/InvokeEvent.h"
+#include "kit/sys/LaunchArguments.h"
+#include "kit/text/TextField.h"
+
+namespace pelk {
+
+namespace {
+
+// Empty pieces are kept, so "a::b" has three.
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = text.find(separator, start);
+        pieces.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return pieces;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<InvokerAndroid> InvokerAndroid::atLaunch() {
+    auto invoker = std::make_shared<InvokerAndroid>();
+    const std::string clipboard = kit::Desktop::instance().clipboardText();
+    if (!clipboard.empty()) invoker->onPelkURLInvoke(clipboard);
+    return invoker;
+}
+
+InvokerAndroid::InvokerAndroid()
+    : _transcript(std::make_shared<kit::TextField>(768, 1024, "Initted invoker\n")),
+      _invokeListener(kit::listen(this, &InvokerAndroid::onInvoke)) {
+    addChild(_transcript);
+    kit::LaunchArguments::instance().addInvokeListener(_invokeListener);
+}
+
+InvokerAndroid::~InvokerAndroid() { stopListening(); }
+
+void InvokerAndroid::dispose() {
+    stopListening();
+    kit::Sprite::dispose();
+}
+
+void InvokerAndroid::stopListening() {
+    kit::LaunchArguments::instance().removeEventListener(kit::InvokeEvent::INVOKE, _invokeListener);
+}
+
+const std::string& InvokerAndroid::transcript() const { return _transcript->text(); }
+
+void InvokerAndroid::append(std::string_view line) {
+    std::string text = _transcript->text();
+    text += line;
+    text += '\n';
+    _transcript->setText(text);
+}
+
+void InvokerAndroid::onInvoke(kit::InvokeEvent& event) {
+    std::string joined;
+    for (std::size_t i = 0; i < event.arguments.size(); ++i) {
+        if (i > 0) joined += ',';
+        joined += event.arguments[i];
+    }
+    append("Invoked args:" + joined);
+    if (!event.arguments.empty()) onPelkURLInvoke(htmlDecode::decode(event.arguments.front()));
+}
+
+void InvokerAndroid::onPelkURLInvoke(std::string_view text) {
+    append("Processing pelk arg:" + std::string(text));
+    if (text.substr(0, 7) == SCHEME) text.remove_prefix(7);
+    const auto pieces = split(text, '*');
+    if (pieces.size() != 2) return;
+    const std::string& command = pieces[0];
+    const std::string& checksum = pieces[1];
+    append("commands:" + command + " & checksum:" + checksum);
+    // Every verb is signed: an unsigned "send" found on the clipboard would hand the progress to another
+    // application at every launch.
+    if (!CommandChecksum::matches(command, checksum)) {
+        append("checksum invalid: command dropped");
+        return;
+    }
+    append("checksum valid");
+    GameState::instance().setURLCommand(split(command, ':'));
+}
+
+}  // namespace pelk

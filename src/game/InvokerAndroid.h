@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kit/display/Sprite.h"
+#include "kit/events/Listener.h"
+
+namespace kit {
+class InvokeEvent;
+class TextField;
+}  // namespace kit
+
+namespace pelk {
+
+// The launch-command reader: takes a command text from the launch arguments or the clipboard, tests its checksum
+// and hands the command to the progress store. Made once by the entry object, which keeps it for the run; it is
+// never put on the display, so its transcript is for the debugger only.
+class InvokerAndroid : public kit::Sprite {
+public:
+    static constexpr const char* SCHEME = "pelk://";
+
+    // The reader of the run. Always made, so that a "pelk://" launch is heard even when the clipboard is empty;
+    // the clipboard text is read as a command only when there is some.
+    static std::shared_ptr<InvokerAndroid> atLaunch();
+
+    InvokerAndroid();
+    ~InvokerAndroid() override;
+
+    // Reads one command text, with or without the scheme; a text that fails any test changes nothing.
+    void onPelkURLInvoke(std::string_view text);
+
+    // Every line the reader wrote, each ending with a line break.
+    const std::string& transcript() const;
+    void dispose() override;
+
+private:
+    void onInvoke(kit::InvokeEvent& event);
+    void append(std::string_view line);
+    void stopListening();
+
+    std::shared_ptr<kit::TextField> _transcript;
+    kit::Listener _invokeListener;
+};
+
+}  // namespace pelk
