@@ -119,10 +119,6 @@ private:
     GameState() = default;
 
     using Grade = bool (GameState::*)(const std::string& name) const;
-    void onSavesLoaded();
-    void runURLCommand(const std::vector<std::string>& commands);
-    void importProgress(const std::vector<std::string>& commands);
-    void exportProgress() const;
 
     std::shared_ptr<const PuzzleData> findPuzzle(const std::string& name) const;
     // Whether every puzzle of the stage has the grade, remembering a yes in the cache.
@@ -130,6 +126,11 @@ private:
     int perfectCount(const std::vector<std::string>& puzzles) const;
     void writeStoreValue(const std::string& name, int value);
     void writeStoreHint(const std::string& name, int value);
+
+    void onSavesLoaded();
+    void runURLCommand(const std::vector<std::string>& commands);
+    void importProgress(const std::vector<std::string>& commands);
+    void exportProgress() const;
 
     std::map<std::string, int> _levelsDone;
     std::map<std::string, int> _levelsTime;
