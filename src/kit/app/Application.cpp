@@ -114,6 +114,13 @@ void Application::onWindowResized() {
     _stage->setViewport(Stage::fitViewport(_stage->stageWidth(), _stage->stageHeight(), _windowWidth, _windowHeight));
     _overlay->setStageSize(_windowWidth, _windowHeight);
     _overlay->setViewport({0, 0, static_cast<double>(_windowWidth), static_cast<double>(_windowHeight)});
+    // Told on the next turn, so the first one reaches listeners added after construction, and several
+    // resizes of one turn arrive as one.
+    _isResizePending = true;
+}
+
+void Application::dispatchResize() {
+    _isResizePending = false;
     ResizeEvent event(_windowWidth, _windowHeight);
     _stage->dispatchEvent(event);
     TextField::setContentScale(_stage->viewport().width / std::max(1.0, _stage->stageWidth()));
@@ -189,6 +196,7 @@ void Application::handleEvent(const SDL_Event& event) {
 void Application::runTurn(double elapsedSeconds) {
     SDL_Event event;
     while (_hasSdl && SDL_PollEvent(&event)) handleEvent(event);
+    if (_isResizePending) dispatchResize();
     RunLoop::instance().runDue();
     if (elapsedSeconds < 0 || _isQuitting) return;
     _touches->advanceTime(elapsedSeconds);

@@ -67,7 +67,7 @@ public:
     // Runs until quit(); returns the exit code.
     int run();
     void quit(int exitCode = 0);
-    // One turn of the loop: input, due timers, then (when `elapsedSeconds` is not negative) a frame advanced by
+    // One turn of the loop: input (and a pending "resize", which the first turn always sends), due timers, then (when `elapsedSeconds` is not negative) a frame advanced by
     // that much. The loop calls it with the measured time; tests and screenshots step it by hand.
     void runTurn(double elapsedSeconds);
     // Called once a frame after the juggler and before drawing.
@@ -80,6 +80,7 @@ public:
 private:
     void handleEvent(const SDL_Event& event);
     void onWindowResized();
+    void dispatchResize();
     void renderFrame();
 
     Settings _settings;
@@ -97,6 +98,7 @@ private:
     double _frameRate = 60;
     bool _isStarted = true;
     bool _isQuitting = false;
+    bool _isResizePending = false;
     bool _hasSdl = false;
     int _exitCode = 0;
 };

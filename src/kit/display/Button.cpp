@@ -92,6 +92,12 @@ TextField& Button::textField() {
     return *_textField;
 }
 
+void Button::cancelPress() {
+    if (!_isPressed) return;
+    _isPressed = false;
+    setState(STATE_UP);
+}
+
 void Button::trigger() { dispatchEventWith(Event::TRIGGERED, true); }
 
 void Button::onTouch(TouchEvent& event) {

@@ -33,6 +33,9 @@ public:
     const std::string& state() const { return _state; }
     // Shows a state's look; a disabled button stays disabled.
     void setState(std::string_view state);
+    // Drops a press without triggering (a scroll panel took the touch over for a drag).
+    void cancelPress();
+    bool isPressed() const { return _isPressed; }
     bool enabled() const { return _isEnabled; }
     void setEnabled(bool enabled);
     double scaleWhenDown() const { return _scaleWhenDown; }

@@ -225,6 +225,7 @@ void TextField::drawTrueType() {
         }
         SDL_FreeSurface(rgba);
     }
+    _renderedScale = scale;
     _image = std::make_shared<Image>(Texture::fromBitmap(bitmap, scale));
     _image->setColour(_colour);
     _image->setTouchable(false);
@@ -291,6 +292,8 @@ void TextField::drawBitmapFont(const BitmapFont& font) {
 }
 
 void TextField::render(Painter& painter, double parentAlpha) {
+    // TrueType text drawn for another screen scale is drawn again, to stay sharp.
+    if (_image && _renderedScale != textContentScale) invalidate();
     redraw();
     DisplayObjectContainer::render(painter, parentAlpha);
 }

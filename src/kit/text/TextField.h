@@ -92,6 +92,7 @@ private:
     double _boxHeight;
     Rectangle _textBounds;
     double _renderedFontSize = 0;
+    double _renderedScale = 1;
     bool _requiresRedraw = true;
     std::shared_ptr<Image> _image;
     std::shared_ptr<MeshBatch> _batch;

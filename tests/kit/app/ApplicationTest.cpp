@@ -127,17 +127,25 @@ TEST_F(ApplicationTest, theStartUpLayerIsDrawnAboveTheStage) {
 }
 
 TEST_F(ApplicationTest, aWindowResizeTellsTheStageItsPixelsAndRefitsTheViewport) {
-    int width = 0, height = 0;
+    int width = 0, height = 0, resizes = 0;
     auto listener = Listener::fromFunction([&](Event& e) {
         width = static_cast<kit::ResizeEvent&>(e).width;
         height = static_cast<kit::ResizeEvent&>(e).height;
+        ++resizes;
     });
     app->stage()->addEventListener(Event::RESIZE, listener);
+    // The first turn tells of the window's size, whoever listens by then.
+    app->runTurn(-1);
+    EXPECT_EQ(resizes, 1);
+    app->runTurn(-1);
+    EXPECT_EQ(resizes, 1);
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     push(event);
+    push(event);
     app->runTurn(-1);
+    EXPECT_EQ(resizes, 2);
     EXPECT_EQ(width, 90);
     EXPECT_EQ(height, 160);
     const kit::Rectangle& viewport = app->stage()->viewport();

@@ -175,6 +175,14 @@ TEST_F(ButtonTest, aTouchThatBeganElsewhereDoesNotTrigger) {
     EXPECT_EQ(triggered, 1);
 }
 
+TEST_F(ButtonTest, aCancelledPressDoesNotTrigger) {
+    touches.enqueue(1, Touch::BEGAN, 150, 120);
+    button->cancelPress();
+    EXPECT_EQ(button->state(), kit::Button::STATE_UP);
+    touches.enqueue(1, Touch::ENDED, 150, 120);
+    EXPECT_EQ(triggered, 0);
+}
+
 TEST_F(ButtonTest, hoverShowsOverAndLeavingRestoresUp) {
     touches.mouseMoved(150, 120);
     EXPECT_EQ(button->state(), kit::Button::STATE_OVER);
