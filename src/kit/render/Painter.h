@@ -34,7 +34,6 @@ class Painter {
 public:
     struct State {
         Matrix modelView;
-        double alpha = 1;
         std::string blendMode = "normal";
         // In target units (stage units for the back buffer, points for a texture).
         std::optional<Rectangle> clipRect;

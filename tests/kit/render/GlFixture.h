@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -18,7 +20,11 @@ protected:
         ASSERT_TRUE(kit::HeadlessGl::makeCurrent()) << "no GL context";
         painter = std::make_unique<kit::Painter>();
     }
-    void TearDown() override { painter.reset(); }
+    void TearDown() override {
+        // Every GL call of the test was well-formed.
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        painter.reset();
+    }
 
     // Premultiplied 0xAARRGGBB of a pixel, so a half-transparent red reads 0x80800000.
     static std::uint32_t pixel(const kit::Bitmap& bitmap, int x, int y) { return bitmap.pixelAt(x, y); }
