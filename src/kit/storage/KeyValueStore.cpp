@@ -52,7 +52,7 @@ std::filesystem::path KeyValueStore::pathFor(const std::string& name) {
     return StorageFolders::resolve(StorageFolder::ApplicationStorage, std::filesystem::path("stores") / (name + ".xml"));
 }
 
-KeyValueStore::KeyValueStore(std::string name) : _name(std::move(name)), _path(pathFor(_name)) {}
+KeyValueStore::KeyValueStore(std::string name) : _name(std::move(name)) {}
 
 std::optional<double> KeyValueStore::number(const std::string& key) const {
     auto found = _values.find(key);
@@ -107,19 +107,23 @@ void KeyValueStore::remove(const std::string& key) {
 }
 
 void KeyValueStore::read() {
-    if (!LocalFiles::exists(_path)) return;
+    const auto path = pathFor(_name);
+    if (!LocalFiles::exists(path)) return;
     std::string error;
-    auto bytes = LocalFiles::read(_path, &error);
+    auto bytes = LocalFiles::read(path, &error);
     if (!bytes) {
         Log::line(LOG_PREFIX + _name + ": " + error);
         return;
     }
-    auto document = XmlDocument::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!document.isValid() || document.root().localName() != "store") {
+    if (!readText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
         Log::line(LOG_PREFIX + _name + ": unreadable store file, starting empty");
-        return;
     }
-    // Built aside and installed whole, so that a damaged file leaves the store empty rather than half read.
+}
+
+bool KeyValueStore::readText(std::string_view text) {
+    auto document = XmlDocument::parse(text);
+    if (!document.isValid() || document.root().localName() != "store") return false;
+    // Built aside and installed whole, so that a damaged file leaves the store as it was rather than half read.
     std::map<std::string, Value> values;
     for (const auto& element : document.root().children()) {
         const auto key = element.attribute("key");
@@ -146,9 +150,10 @@ void KeyValueStore::read() {
         values[*key] = std::move(value);
     }
     _values = std::move(values);
+    return true;
 }
 
-void KeyValueStore::write() {
+std::string KeyValueStore::toText() const {
     XmlWriter root("store");
     for (const auto& [key, value] : _values) {
         switch (value.kind) {
@@ -169,8 +174,12 @@ void KeyValueStore::write() {
             }
         }
     }
-    const std::string text = root.toString();
-    const auto result = LocalFiles::write(_path, LocalFiles::Bytes(text.begin(), text.end()));
+    return root.toString();
+}
+
+void KeyValueStore::write() {
+    const std::string text = toText();
+    const auto result = LocalFiles::write(pathFor(_name), LocalFiles::Bytes(text.begin(), text.end()));
     _lastWriteSucceeded = result.isOk;
     if (!result) Log::line(LOG_PREFIX + _name + ": " + result.error);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -37,6 +38,11 @@ public:
     const std::string& name() const { return _name; }
     bool lastWriteSucceeded() const { return _lastWriteSucceeded; }
 
+    // The stored file's text, and its reader: a text that is no store is refused (false) and changes nothing.
+    std::string toText() const;
+    bool readText(std::string_view text);
+
+    // A store that is only in memory until its first set; named() is the way to the stored ones.
     explicit KeyValueStore(std::string name);
 
 private:
@@ -51,7 +57,6 @@ private:
     void write();
 
     std::string _name;
-    std::filesystem::path _path;
     std::map<std::string, Value> _values;
     bool _lastWriteSucceeded = true;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../time/ManualClock.h"
 #include "kit/events/Listener.h"
 #include "kit/sound/Sound.h"
 #include "kit/sound/SoundChannel.h"
@@ -22,8 +23,6 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        loop.clear();
-        previous = loop.setClockSource([this] { return now; });
         auto bytes = kit::LocalFiles::read(std::string(PELK_FIXTURES_DIR) + "/sound/tone.mp3");
         ASSERT_TRUE(bytes);
         std::string error;
@@ -32,20 +31,13 @@ protected:
     }
     void TearDown() override {
         SoundMixer::instance().stopAll();
-        loop.clear();
-        loop.setClockSource(previous);
     }
     void countCompletions(SoundChannel& channel, int& count) {
         channel.addEventListener(SoundChannel::SOUND_COMPLETE, kit::Listener::fromFunction([&count](kit::Event&) { ++count; }));
     }
-    void advanceTo(double milliseconds) {
-        now = milliseconds;
-        loop.runDue();
-    }
+    void advanceTo(double milliseconds) { clock.runAt(milliseconds); }
 
-    kit::RunLoop& loop = kit::RunLoop::instance();
-    kit::RunLoop::ClockSource previous;
-    double now = 0;
+    kittest::ManualClock clock;
     std::shared_ptr<Sound> tone;
 };
 

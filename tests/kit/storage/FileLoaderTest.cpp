@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TemporaryFolders.h"
+#include "../time/ManualClock.h"
 #include "kit/storage/FileLoader.h"
 #include "kit/storage/LocalFiles.h"
 #include "kit/time/RunLoop.h"
@@ -16,14 +17,6 @@ using kit::LocalFiles;
 
 class FileLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.clear();
-        previousClock = loop.setClockSource([this] { return now; });
-    }
-    void TearDown() override {
-        loop.clear();
-        loop.setClockSource(previousClock);
-    }
     // Records every callback of one load as a line.
     FileLoader::Request recording(std::vector<std::string>& trace, const std::string& name, std::size_t chunk = 4) {
         FileLoader::Request request;
@@ -42,9 +35,8 @@ protected:
     }
 
     kittest::TemporaryFolders folders;
-    kit::RunLoop& loop = kit::RunLoop::instance();
-    kit::RunLoop::ClockSource previousClock;
-    double now = 0;
+    kittest::ManualClock clock;
+    kit::RunLoop& loop = clock.loop;
     std::filesystem::path file = folders.root / "data" / "ten";
 };
 

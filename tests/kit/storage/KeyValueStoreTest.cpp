@@ -79,6 +79,17 @@ TEST_F(KeyValueStoreTest, unreadableFileIsRefusedWithALogLineAndTheStoreStartsEm
     EXPECT_EQ(KeyValueStore::named("pelk").number("c"), 1);
 }
 
+TEST_F(KeyValueStoreTest, refusedTextLeavesTheStoreAsItWas) {
+    kit::KeyValueStore store("memory");
+    ASSERT_TRUE(store.readText("<store><number key=\"a\" value=\"1\"/></store>"));
+    EXPECT_FALSE(store.readText("<store><number key=\"a\" value=\"2\"/>"));
+    EXPECT_FALSE(store.readText("<notAStore/>"));
+    EXPECT_EQ(store.number("a"), 1);
+    kit::KeyValueStore copy("copy");
+    ASSERT_TRUE(copy.readText(store.toText()));
+    EXPECT_EQ(copy.toText(), store.toText());
+}
+
 TEST_F(KeyValueStoreTest, failedWriteIsLoggedAndKeepsTheValueInMemoryAndTheOldFile) {
     auto& store = KeyValueStore::named("pelk");
     store.setNumber("totalPerfects", 1);

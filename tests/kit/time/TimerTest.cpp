@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ManualClock.h"
 #include "kit/events/Listener.h"
 #include "kit/time/RunLoop.h"
 #include "kit/time/Timer.h"
@@ -12,14 +13,6 @@ namespace {
 
 class TimerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.clear();
-        previous = loop.setClockSource([this] { return now; });
-    }
-    void TearDown() override {
-        loop.clear();
-        loop.setClockSource(previous);
-    }
     // Records "name:tick@time" and "name:complete@time".
     void record(kit::Timer& timer, const std::string& name) {
         timer.addEventListener(kit::Timer::TIMER, kit::Listener::fromFunction([this, name, &timer](kit::Event&) {
@@ -30,15 +23,12 @@ protected:
         }));
     }
     void advanceBy(double milliseconds, double step = 10) {
-        for (double end = now + milliseconds; now < end;) {
-            now += step;
-            loop.runDue();
-        }
+        for (double end = clock.now + milliseconds; clock.now < end;) clock.runAt(clock.now + step);
     }
 
-    kit::RunLoop& loop = kit::RunLoop::instance();
-    kit::RunLoop::ClockSource previous;
-    double now = 0;
+    kittest::ManualClock clock;
+    kit::RunLoop& loop = clock.loop;
+    const double& now = clock.now;
     std::vector<std::string> trace;
 };
 
