@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/display/DisplayObject.h"
+#include "kit/display/Image.h"
 #include "kit/display/Quad.h"
 #include "kit/render/Painter.h"
 #include "kit/render/Program.h"
@@ -33,6 +34,13 @@ void FragmentFilter::render(DisplayObject& object, Painter& painter, double pare
         _hasPrograms = true;
     }
     if (!_program) return;
+    if (auto* image = dynamic_cast<Image*>(&object); image && image->texture()) {
+        const double alpha = parentAlpha * image->alpha();
+        const Texture& texture = *image->texture();
+        painter.drawWithProgram(*image, alpha, texture, image->smoothing(), *_program,
+                                [this, &texture](Program& program) { activate(0, program, texture); });
+        return;
+    }
     painter.finishBatch();
     const Matrix modelView = painter.state().modelView;
     Rectangle bounds = modelView.transformBounds(object.getBounds(&object));

@@ -12,14 +12,16 @@ class Program;
 class Quad;
 class Texture;
 
-// A one-pass custom fragment program over an object: the object is drawn into a texture of its bounds, and
-// that texture is drawn in its place through the program. Owned by the object it is set on (shared, so one
-// filter may serve several objects); its programs and texture go with dispose() or its destruction.
+// A one-pass custom fragment program over an object. An image is drawn straight through the program, its own
+// quad (rewritten or not) sampling its own texture, with no render target. Anything else is first drawn into a
+// texture of its bounds, which is then drawn in its place through the program. Owned by the object it is set on
+// (shared, so one filter may serve several objects); its program and texture go with dispose() or its
+// destruction.
 //
 // Subclasses build their program in createPrograms() (called once, before the first draw, with the GL
-// context current) and set its uniforms in activate(). The fragment shader gets varying vec2 vTexCoords,
-// varying vec4 vColour (white times the object's alpha) and uniform sampler2D uTexture; the texture holds
-// premultiplied colour.
+// context current) and set its uniforms in activate(). The fragment shader gets uniform sampler2D uTexture
+// (premultiplied colour), varying vec2 vTexCoords and varying vec4 vColour: an image's tint times its alpha,
+// or white for the drawn-ahead texture, whose pixels already carry the alpha.
 class FragmentFilter {
 public:
     FragmentFilter();

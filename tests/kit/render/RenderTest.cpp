@@ -179,6 +179,24 @@ TEST_F(RenderTest, aFilterDrawsTheObjectThroughItsProgram) {
     quad->filter()->dispose();
 }
 
+TEST_F(RenderTest, aFilteredImageDrawsItsOwnRewrittenQuadThroughTheProgram) {
+    kit::Bitmap picture(1, 1);
+    picture.setPixel(0, 0, 0xFF204080);
+    auto image = std::make_shared<kit::Image>(kit::Texture::fromBitmap(picture));
+    image->setScale(10);
+    // The upper-left triangle only.
+    image->setVertexPosition(3, 0, 1);
+    image->setFilter(std::make_shared<PaleFilter>());
+    auto canvas = kit::RenderTexture::create(10, 10);
+    painter->resetStatistics();
+    canvas->draw(*image);
+    const kit::Bitmap pixels = canvas->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 2), 0xFF90A0C0, 3));
+    EXPECT_TRUE(isNear(pixel(pixels, 8, 8), 0));
+    // One draw and no render target of its own.
+    EXPECT_EQ(painter->statistics().drawCalls, 1);
+}
+
 TEST_F(RenderTest, aMeshBatchDrawsManyQuadsOfOneAtlasInOneCall) {
     auto sheet = kit::Texture::fromBitmap(kit::Bitmap(8, 8));
     auto left = kit::Texture::fromTexture(sheet, {0, 0, 4, 8});
