@@ -71,8 +71,17 @@ Buffer chime(const std::initializer_list<std::pair<double, int>>& notes, double 
     return buffer;
 }
 
-void write(const std::string& folder, const std::string& name, Buffer buffer, double peak = 0.89) {
+// Folds play these at volumes down to 0.03, so paper sounds are driven into a soft limit: louder on
+// average for the same peak.
+void write(const std::string& folder, const std::string& name, Buffer buffer, double peak = 0.89,
+           double drive = 2.2) {
     highPass(buffer, 60);
+    normalise(buffer, 1);
+    if (drive > 0) {
+        for (float& sample : buffer) {
+            sample = static_cast<float>(std::tanh(drive * sample) / std::tanh(drive));
+        }
+    }
     normalise(buffer, peak);
     writeWav(folder + "/" + name + ".wav", buffer);
 }
@@ -94,9 +103,10 @@ void effects(const std::string& folder) {
     Buffer sticker = swish(0.55, 1500, 4200, 0.15, 0.2, 60);
     mixInto(sticker, crinkle(0.4, 6, 61), samples(0.1), 0.5);
     write(folder, "fold_sticker", sticker);
-    write(folder, "PELK_Reward_Perfect", chime({{0, 72}, {0.11, 76}, {0.22, 79}, {0.33, 84}, {0.5, 88}}, 1.1, 70));
-    write(folder, "PELK_Reward_OK", chime({{0, 67}, {0.16, 72}}, 1.0, 71));
-    write(folder, "PELK_Reward_Fail", chime({{0, 63}, {0.22, 60}}, 0.9, 72), 0.75);
+    write(folder, "PELK_Reward_Perfect", chime({{0, 72}, {0.11, 76}, {0.22, 79}, {0.33, 84}, {0.5, 88}}, 1.1, 70),
+          0.89, 1.0);
+    write(folder, "PELK_Reward_OK", chime({{0, 67}, {0.16, 72}}, 1.0, 71), 0.89, 1.0);
+    write(folder, "PELK_Reward_Fail", chime({{0, 63}, {0.22, 60}}, 0.9, 72), 0.75, 1.0);
     Buffer pickup = swish(0.36, 400, 2800, 0.06, 0.11, 80);
     mixInto(pickup, tap(0.08, 3000, 160, 81), 0, 0.4);
     write(folder, "paper_pickup", pickup);
