@@ -37,7 +37,12 @@ Path applicationFolder() {
         base = basePath;
         SDL_free(basePath);
     }
-    return base / "assets";
+    const Path beside = base / "assets";
+#ifdef PELK_SOURCE_ASSETS_DIR
+    std::error_code error;
+    if (!std::filesystem::is_directory(beside, error)) return Path(PELK_SOURCE_ASSETS_DIR);
+#endif
+    return beside;
 }
 
 Path storageFolder() {

@@ -83,6 +83,11 @@ TEST(StorageFolders, machineFoldersFollowTheApplicationIdAndTheUserDirectories) 
     EXPECT_EQ(cache, temporary.root / "cache-home" / "pelk-test-install");
     EXPECT_EQ(StorageFolders::path(StorageFolder::Documents), temporary.root / "Documents");
 
+    // No assets lie beside the test program, so the source tree's serve.
+    StorageFolders::setPath(StorageFolder::Application, std::nullopt);
+    ScopedEnvironment noAssets("PELK_ASSETS_DIR", std::nullopt);
+    EXPECT_EQ(StorageFolders::path(StorageFolder::Application), std::filesystem::path(PELK_SOURCE_DIR) / "assets");
+
     std::filesystem::create_directories(temporary.root / "config");
     std::ofstream(temporary.root / "config" / "user-dirs.dirs") << "# written by a test\n"
                                                                   << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
