@@ -168,11 +168,7 @@ void ScrollContainer::beginDrag(const std::shared_ptr<Touch>& touch) {
 void ScrollContainer::cancelPressesUnder(const Touch& touch) {
     for (DisplayObject* object = touch.target(); object != nullptr && object != this; object = object->parent()) {
         if (auto* pressable = dynamic_cast<Pressable*>(object)) pressable->cancelPress();
-        if (auto* button = dynamic_cast<Button*>(object); button != nullptr && button->enabled()) {
-            // Disabling drops the button's press; enabling again shows it up.
-            button->setEnabled(false);
-            button->setEnabled(true);
-        }
+        if (auto* button = dynamic_cast<Button*>(object)) button->cancelPress();
     }
 }
 
