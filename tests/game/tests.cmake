@@ -5,6 +5,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidServiceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressTransferTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/htmlDecodeTest.cpp
 )
 # Checks the embedding helper itself on a binary file and a file in a subfolder.
