@@ -10,7 +10,9 @@
 #include "game/data/ResumeData.h"
 #include "game/model/GameState.h"
 #include "game/resourceManager/ResManager.h"
+#include "kit/service/AchievementsScreen.h"
 #include "kit/service/GameService.h"
+#include "kit/service/LocalGameService.h"
 #include "kit/service/GameServiceEvent.h"
 #include "kit/storage/ByteReader.h"
 #include "kit/storage/ByteWriter.h"
@@ -46,6 +48,12 @@ PlatformAndroid::PlatformAndroid() {
     _eventMap.addMap(service, Notice::ACHIEVEMENT_UNLOCK_FAILED, kit::listen(this, &PlatformAndroid::onServiceFailure));
     _eventMap.addMap(service, Notice::ACHIEVEMENTS_VIEW_DISMISSED,
                      kit::listen(this, &PlatformAndroid::onAchievementsViewDismissed));
+    // The local stand-in has no titles of its own: its screen lists the game-side names.
+    if (auto* local = dynamic_cast<kit::LocalGameService*>(&service)) {
+        local->setScreenPresenter(kit::AchievementsScreen::presenter([](const std::string& id) {
+            return GameServiceAchievements::nameFor(id).value_or(id);
+        }));
+    }
     logService("Harness Loaded version: 2.2.0");
 }
 
