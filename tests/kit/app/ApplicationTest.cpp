@@ -10,6 +10,7 @@
 #include "kit/display/Button.h"
 #include "kit/display/Quad.h"
 #include "kit/display/ResizeEvent.h"
+#include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/input/KeyboardEvent.h"
 #include "kit/render/Bitmap.h"
@@ -124,6 +125,23 @@ TEST_F(ApplicationTest, theStartUpLayerIsDrawnAboveTheStage) {
     ASSERT_EQ(shot.width(), 90);
     EXPECT_EQ(shot.pixelAt(5, 5), 0xFF0000FFu);
     EXPECT_EQ(shot.pixelAt(50, 100), 0xFFFF0000u);
+}
+
+TEST_F(ApplicationTest, aClipRectangleCutsTheWindowPictureTheRightWayUp) {
+    // A 640 × 1136 stage in a window of 90 × 160: 0.140625 pixels a unit, 0.125 pixel down.
+    auto sprite = std::make_shared<kit::Sprite>();
+    sprite->addChild(std::make_shared<kit::Quad>(640, 1136, 0x00FF00));
+    sprite->setClipRect(kit::Rectangle{0, 0, 320, 256});
+    app->stage()->addChild(sprite);
+    kit::Bitmap shot;
+    app->setOnDrawn([&] { shot = app->readBackBuffer(); });
+    app->runTurn(1.0 / 60);
+    ASSERT_EQ(shot.height(), 160);
+    // The clip covers x 0..45 and y 0..36 of the window: the top left, not the bottom left.
+    EXPECT_EQ(shot.pixelAt(10, 10), 0xFF00FF00u);
+    EXPECT_EQ(shot.pixelAt(60, 10), 0xFF000000u);
+    EXPECT_EQ(shot.pixelAt(10, 50), 0xFF000000u);
+    EXPECT_EQ(shot.pixelAt(10, 150), 0xFF000000u);
 }
 
 TEST_F(ApplicationTest, aWindowResizeTellsTheStageItsPixelsAndRefitsTheViewport) {

@@ -282,6 +282,26 @@ TEST(Sprite, clipRectangleCutsBoundsAndTouches) {
     EXPECT_EQ(sprite->hitTest({50, 50}), nullptr);
 }
 
+TEST(Stage, fitsItsViewportWholeAndCentredAndMapsWindowPointsBack) {
+    struct Case {
+        double windowWidth, windowHeight;
+        kit::Rectangle expected;
+    };
+    for (const Case& c : {Case{320, 568, {0, 0, 320, 568}}, Case{640, 568, {160, 0, 320, 568}},
+                          Case{320, 1136, {0, 284, 320, 568}}, Case{288, 180, {93.2957746479, 0, 101.4084507042, 180}}}) {
+        const kit::Rectangle viewport = Stage::fitViewport(640, 1136, c.windowWidth, c.windowHeight);
+        EXPECT_NEAR(viewport.x, c.expected.x, 1e-6);
+        EXPECT_NEAR(viewport.y, c.expected.y, 1e-6);
+        EXPECT_NEAR(viewport.width, c.expected.width, 1e-6);
+        EXPECT_NEAR(viewport.height, c.expected.height, 1e-6);
+    }
+    Stage stage(640, 1136);
+    stage.setViewport(Stage::fitViewport(640, 1136, 640, 568));
+    const Point p = stage.windowToStage({320, 284});
+    EXPECT_NEAR(p.x, 320, 1e-9);
+    EXPECT_NEAR(p.y, 568, 1e-9);
+}
+
 TEST(DisplayObject, aTweenDrivesPropertiesAndEndsWithItsTarget) {
     kit::Juggler juggler;
     auto quad = std::make_shared<Quad>(10, 10);
