@@ -1,6 +1,7 @@
 #include "kit/render/HeadlessGl.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -25,6 +26,9 @@ State& state() {
 }
 
 bool create(State& s) {
+    // Mesa writes its shader cache from a thread of its own, which LeakSanitizer's exit check trips over. Tests
+    // and tools compile a handful of shaders, so the cache buys nothing here.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay) s.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
