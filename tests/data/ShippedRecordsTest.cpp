@@ -13,6 +13,7 @@
 #include "game/data/PuzzleLister.h"
 #include "game/data/SoundGroupData.h"
 #include "game/data/StageData.h"
+#include "game/data/ThemeData.h"
 
 namespace pelk::test {
 namespace {
@@ -120,7 +121,6 @@ TEST(ShippedRecords, theStageListerFindsTheStageOfEveryStagedPuzzle) {
     lister.clear();
 }
 
-// The game's theme reader has not landed yet; until it does the table is checked on the XML itself.
 TEST(ShippedRecords, themesFollowTheTable) {
     struct Row {
         std::string squareTexture;
@@ -136,13 +136,15 @@ TEST(ShippedRecords, themesFollowTheTable) {
     for (const ShippedFile& file : shippedFiles("themes")) {
         const kit::XmlElement root = file.document.root();
         ASSERT_EQ(root.localName(), "ThemeData") << file.path;
-        const std::string name = root.attributeText("name");
+        ThemeData theme;
+        ASSERT_TRUE(theme.initWithXML(root));
+        const std::string name = theme.name;
         SCOPED_TRACE(name);
         ASSERT_TRUE(table.count(name));
         EXPECT_TRUE(seen.insert(name).second);
         EXPECT_EQ(file.path.stem().string(), name);
-        EXPECT_EQ(root.attributeText("squareTexture"), table.at(name).squareTexture);
-        EXPECT_EQ(root.attributeInt("colours"), table.at(name).colours);
+        EXPECT_EQ(theme.squareTextureName, table.at(name).squareTexture);
+        EXPECT_EQ(theme.numColours, table.at(name).colours);
         EXPECT_TRUE(root.children().empty());
     }
     EXPECT_EQ(seen.size(), table.size());
