@@ -63,6 +63,19 @@ Solver::Solver(const Board& board) : _board(board) {
         }
     }
     _regionCount = static_cast<int>(_regionCell.size());
+    // Taps land near the middle of their region's board rather than in its corner: the hints point there.
+    _tapCell = _regionCell;
+    _tapDistance.assign(_regionCell.size(), 1 << 30);
+    for (int cell = 0; cell < w * h; ++cell) {
+        const int region = regionOf[static_cast<std::size_t>(cell)];
+        if (region < 0) continue;
+        const int dx = 2 * (cell % w) - (w - 1);
+        const int dy = 2 * (cell / w) - (h - 1);
+        if (dx * dx + dy * dy < _tapDistance[static_cast<std::size_t>(region)]) {
+            _tapDistance[static_cast<std::size_t>(region)] = dx * dx + dy * dy;
+            _tapCell[static_cast<std::size_t>(region)] = cell;
+        }
+    }
     _highestColour = board.highestColour();
     if (_regionCount > MAX_REGIONS || _highestColour > 15) {
         _tooLarge = true;
@@ -177,6 +190,15 @@ Solver::Key Solver::keyOf(const State& state, int lastId) const {
     return key;
 }
 
+int Solver::tapCellOf(std::uint64_t mask) const {
+    int best = lowestBit(mask);
+    for (std::uint64_t m = mask; m; m &= m - 1) {
+        const int r = lowestBit(m);
+        if (_tapDistance[static_cast<std::size_t>(r)] < _tapDistance[static_cast<std::size_t>(best)]) best = r;
+    }
+    return _tapCell[static_cast<std::size_t>(best)];
+}
+
 bool Solver::budgetExhausted() {
     if (_aborted) return true;
     if (_budget.maxNodes && _nodes >= _budget.maxNodes) _aborted = true;
@@ -243,7 +265,7 @@ bool Solver::search(const State& state, int lastId, int depth, int bound) {
         State next = state;
         for (std::uint64_t m = mask; m; m &= m - 1) next[static_cast<std::size_t>(lowestBit(m))] = static_cast<std::uint8_t>(move.colour);
         const int id = lowestBit(mask);
-        const int cell = _regionCell[static_cast<std::size_t>(id)];
+        const int cell = tapCellOf(mask);
         _path.push_back({cell % _board.width(), cell / _board.width(), move.colour});
         if (search(next, id, depth + 1, bound)) return true;
         _path.pop_back();

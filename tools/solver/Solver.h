@@ -68,6 +68,7 @@ private:
     bool search(const State& state, int lastId, int depth, int bound);
     Key keyOf(const State& state, int lastId) const;
     bool budgetExhausted();
+    int tapCellOf(std::uint64_t mask) const;
     SearchResult run(int fromBound, int toBound, const SearchBudget& budget);
 
     Board _board;
@@ -76,6 +77,8 @@ private:
     bool _connected = true;
     int _highestColour = 0;
     std::vector<int> _regionCell;                 // first cell of each region, row by row
+    std::vector<int> _tapCell;                    // each region's cell nearest the middle of the board
+    std::vector<int> _tapDistance;                // and its squared distance from the middle, doubled
     std::array<std::uint64_t, MAX_REGIONS> _adjacent{};
     State _start{};
 
