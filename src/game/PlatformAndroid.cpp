@@ -1,8 +1,12 @@
 #include "game/PlatformAndroid.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/data/Constants.h"
@@ -152,6 +156,18 @@ std::vector<Path> newestFirst(std::vector<Path> paths) {
     return paths;
 }
 
+// The time in the name of a progress file that this layer wrote.
+std::optional<std::int64_t> stampOf(const Path& path) {
+    constexpr std::string_view prefix = "PELK_";
+    const std::string name = path.filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    std::int64_t stamp = 0;
+    const char* last = name.data() + name.size();
+    const auto [end, error] = std::from_chars(name.data() + prefix.size(), last, stamp);
+    if (error != std::errc() || end != last) return std::nullopt;
+    return stamp;
+}
+
 }  // namespace
 
 Path PlatformAndroid::optionsPath() {
@@ -196,7 +212,14 @@ bool PlatformAndroid::saveBytes(const Bytes& bytes) {
     std::vector<Path> listing;
     if (LocalFiles::isDirectory(folder)) listing = LocalFiles::list(folder);
 
-    const Path file = folder / ("PELK_" + std::to_string(kit::WallClock::nowMilliseconds()));
+    std::int64_t stamp = kit::WallClock::nowMilliseconds();
+    // A clock set back would name this file below the newest one: the next start would take a stale file as the
+    // latest, and the next rotation would delete this one. Named just after the newest, it stays the newest.
+    if (!listing.empty()) {
+        auto newest = stampOf(newestFirst(listing).front());
+        if (newest && *newest > stamp && *newest < std::numeric_limits<std::int64_t>::max()) stamp = *newest + 1;
+    }
+    const Path file = folder / ("PELK_" + std::to_string(stamp));
     if (auto written = LocalFiles::write(file, bytes); !written) {
         kit::Log::line("Data save error: " + written.error);
         return false;

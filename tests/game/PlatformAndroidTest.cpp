@@ -218,6 +218,32 @@ TEST_F(PlatformAndroidFilesTest, rotationKeepsTwentyFilesAndNeverShrinksAFullerF
     }
 }
 
+TEST_F(PlatformAndroidFilesTest, aClockSetBackStillMakesEachSaveTheNewestFile) {
+    fillProgressFolder(20);
+    writeFile(PlatformAndroid::progressFolder() / ("PELK_" + std::to_string(world.now - 1)), progressOnly(70));
+    state().setLoadedPuzzles();
+    runLoopDry();
+    ASSERT_EQ(state().getTurns(), 70);
+
+    world.now -= 86'400'000;  // the device's clock is set back a day
+    state().addTurns(5);
+    ASSERT_TRUE(state().save());
+    world.now += 1;
+    state().addTurns(5);
+    pelk::ResumeData resume;
+    resume.puzzle = "A2";
+    platform->saveResume(resume);
+    state().saveToResume(resume);
+    EXPECT_EQ(progressNames().size(), 20u);
+
+    GameState::resetInstance();
+    state().setLoadedPuzzles();
+    runLoopDry();
+    EXPECT_EQ(state().getTurns(), 80);
+    ASSERT_NE(state().resume, nullptr);
+    EXPECT_EQ(state().resume->puzzle, "A2");
+}
+
 TEST_F(PlatformAndroidFilesTest, aWriteCutShortLeavesEveryFileAsItWas) {
     fillProgressFolder(20);
     writeFile(PlatformAndroid::optionsPath(), {0, 3, 1, 1, 1, 0, 0});
