@@ -42,6 +42,8 @@ void Image::setTexCoords(int index, double u, double v) {
 }
 
 void Image::render(Painter& painter, double parentAlpha) {
+    // An image without a texture shows nothing rather than a white quad.
+    if (!_texture) return;
     painter.batchQuad(*this, parentAlpha * alpha(), _texture.get(), _smoothing);
 }
 
