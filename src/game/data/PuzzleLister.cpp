@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
+
 namespace pelk {
 
 namespace {
@@ -71,6 +74,11 @@ std::shared_ptr<const StageData> PuzzleLister::getNextStageForPuzzle(const std::
     auto [stage, place] = findPuzzle(_stageDatas, puzzleName);
     if (place < 0 || stage + 1 >= _stageDatas.size()) return nullptr;
     return _stageDatas[stage + 1];
+}
+
+std::vector<PuzzleListItem> PuzzleLister::listAllPuzzles() {
+    if (!Root::assets) return {};
+    return listPuzzleDict(Root::assets->getAllPuzzles());
 }
 
 std::vector<PuzzleListItem> PuzzleLister::listPuzzleDict(const PuzzleDict& puzzles) {

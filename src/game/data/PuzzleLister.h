@@ -39,6 +39,8 @@ public:
     std::optional<std::string> getNextPuzzle(const std::string& puzzleName) const;
     std::shared_ptr<const StageData> getNextStageForPuzzle(const std::string& puzzleName) const;
 
+    // Every puzzle the asset manager holds, sorted by name in character-code order; empty before it exists.
+    static std::vector<PuzzleListItem> listAllPuzzles();
     // Every puzzle of the map, sorted by name in character-code order.
     static std::vector<PuzzleListItem> listPuzzleDict(const PuzzleDict& puzzles);
 

@@ -18,7 +18,9 @@ std::shared_ptr<Sound> Sound::fromBytes(const std::vector<std::uint8_t>& bytes, 
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    // Closed here rather than by the mixer, which leaves the stream open when it finds no decoder.
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+    if (stream) SDL_RWclose(stream);
     if (chunk == nullptr) {
         if (error) *error = std::string("cannot decode sound: ") + Mix_GetError();
         return nullptr;

@@ -2,4 +2,5 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AssetNameTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventMapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleSaverTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VandrelAssetManagerTest.cpp
 )
