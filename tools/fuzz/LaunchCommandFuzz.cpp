@@ -2,7 +2,6 @@
 // stages, as clipboard text and as a launch argument.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,22 +9,13 @@
 #include "game/InvokerAndroid.h"
 #include "game/Platform.h"
 #include "game/data/CommandChecksum.h"
-#include "game/data/PuzzleData.h"
-#include "game/data/PuzzleLister.h"
-#include "game/data/StageData.h"
 #include "game/model/GameState.h"
-#include "kit/storage/StorageFolders.h"
 #include "kit/sys/LaunchArguments.h"
 #include "kit/sys/RecordingDesktop.h"
 #include "kit/time/RunLoop.h"
-#include "kit/util/Log.h"
+#include "FuzzWorld.h"
 
 namespace {
-
-std::map<std::string, std::shared_ptr<pelk::PuzzleData>>& puzzles() {
-    static std::map<std::string, std::shared_ptr<pelk::PuzzleData>> all;
-    return all;
-}
 
 std::shared_ptr<kit::RecordingDesktop>& desktop() {
     static auto recorder = std::make_shared<kit::RecordingDesktop>();
@@ -42,31 +32,9 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kit::Log::setSink([](const std::string&) {});
-    kit::StorageFolders::setPath(kit::StorageFolder::ApplicationStorage, "/dev/null/pelk-fuzz");
-    kit::StorageFolders::setPath(kit::StorageFolder::Cache, "/dev/null/pelk-fuzz");
+    fuzz::setUpShippedStages();
     kit::Desktop::install(desktop());
     SilentPlatform::installNew();
-    const char* names[] = {"A", "B", "C", "D", "E", "5C1", "Pat1", "Conv"};
-    double order = 1;
-    for (const char* name : names) {
-        auto stage = std::make_shared<pelk::StageData>();
-        stage->name = name;
-        stage->order = order++;
-        for (int i = 1; i <= 9; ++i) {
-            auto puzzle = std::make_shared<pelk::PuzzleData>();
-            puzzle->name = stage->name + std::to_string(i);
-            puzzle->gold = 3;
-            puzzle->silver = 4;
-            stage->puzzles.push_back(puzzle->name);
-            puzzles()[puzzle->name] = puzzle;
-        }
-        pelk::PuzzleLister::instance().addStageData(stage);
-    }
-    pelk::GameState::setPuzzleSource([](const std::string& name) -> std::shared_ptr<const pelk::PuzzleData> {
-        auto found = puzzles().find(name);
-        return found == puzzles().end() ? nullptr : found->second;
-    });
     return 0;
 }
 
@@ -90,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An import only ever improves a result and never records a count below 1.
     const int a1 = state.isLevelDone("A1");
     if (a1 < 1 || a1 > 5) __builtin_trap();
-    for (const auto& [name, puzzle] : puzzles()) {
+    for (const auto& [name, puzzle] : fuzz::puzzles()) {
         if (state.isLevelDone(name) < 0) __builtin_trap();
     }
     return 0;
