@@ -1,6 +1,7 @@
 // Writes every interface texture at 1x and 2x as loose PNGs: make_textures <assets folder>.
 
 #include "Drawing.h"
+#include "Names.h"
 #include "Noise.h"
 #include "PngWriter.h"
 #include "Raster.h"
@@ -33,12 +34,6 @@ struct Texture {
     int h;
     Painter paint;
 };
-
-std::string numbered(const std::string& prefix, int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", number);
-    return prefix + text;
-}
 
 const ThemePalette& palette(std::string_view atlas) {
     for (const ThemePalette& theme : THEME_PALETTES) {

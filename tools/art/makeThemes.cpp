@@ -1,6 +1,7 @@
 // Writes every theme atlas, full and half size: make_themes <assets folder>.
 
 #include "AtlasBuilder.h"
+#include "Names.h"
 #include "ThemeArt.h"
 #include "ThemePalette.h"
 
@@ -13,12 +14,6 @@
 namespace {
 
 using namespace pelk::art;
-
-std::string numbered(const std::string& prefix, int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", number);
-    return prefix + text;
-}
 
 void writeTheme(const ThemePalette& theme, const std::string& root, bool half) {
     const double scale = half ? HALF_SCALE : 1.0;
