@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "kit/anim/Juggler.h"
 #include "kit/display/ResizeEvent.h"
@@ -14,6 +15,7 @@
 #include "kit/render/Bitmap.h"
 #include "kit/render/GlContext.h"
 #include "kit/render/Painter.h"
+#include "kit/sys/System.h"
 #include "kit/text/TextField.h"
 #include "kit/time/RunLoop.h"
 #include "kit/ui/TextInput.h"
@@ -100,6 +102,8 @@ Application* Application::current() { return currentApplication; }
 
 double Application::screenDpi() const {
     if (_screenDpi > 0) return _screenDpi;
+    // PELK_SCREEN_DPI, read through the system settings, pins the value for every window size.
+    if (std::getenv("PELK_SCREEN_DPI")) return System::screenDpi();
     return 326.0 * std::max(1, _windowWidth) / 640.0;
 }
 

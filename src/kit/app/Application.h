@@ -32,7 +32,8 @@ public:
         // The stage until the first resize, in layout units.
         double stageWidth = 640;
         double stageHeight = 1136;
-        // Dots per inch of the screen; 0 means 326 × window width ÷ 640, so the window is 640 units across.
+        // Dots per inch of the screen; 0 means PELK_SCREEN_DPI when set, else 326 × window width ÷ 640, so
+        // that the window measures 640 layout units across.
         double screenDpi = 0;
         double frameRate = 60;
     };

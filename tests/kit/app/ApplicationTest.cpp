@@ -171,6 +171,11 @@ TEST_F(ApplicationTest, aWindowResizeTellsTheStageItsPixelsAndRefitsTheViewport)
     EXPECT_NEAR(viewport.y, 0.125, 1e-9);
     // 326 dots an inch over 640 pixels: this window measures 640 units across.
     EXPECT_NEAR(app->screenDpi(), 326.0 * 90 / 640, 1e-9);
+    setenv("PELK_SCREEN_DPI", "163", 1);
+    EXPECT_DOUBLE_EQ(app->screenDpi(), 163);
+    unsetenv("PELK_SCREEN_DPI");
+    app->setScreenDpi(480);
+    EXPECT_DOUBLE_EQ(app->screenDpi(), 480);
 }
 
 }  // namespace
