@@ -12,6 +12,7 @@
 #include "game/data/Constants.h"
 #include "game/data/GameServiceAchievements.h"
 #include "game/data/ResumeData.h"
+#include "game/embedded/EmbeddedFiles.h"
 #include "game/model/GameState.h"
 #include "game/resourceManager/ResManager.h"
 #include "kit/service/AchievementsScreen.h"
@@ -28,6 +29,21 @@
 
 namespace pelk {
 
+namespace {
+// Null when the program carries no file of that name, so the start-up can go on without it.
+Platform::Picture embeddedPicture(std::string_view name) {
+    const auto bytes = embedded::file(name);
+    if (bytes.empty()) return nullptr;
+    return std::make_shared<const Platform::Bytes>(bytes.begin(), bytes.end());
+}
+
+Platform::AtlasXML embeddedText(std::string_view name) {
+    const auto text = embedded::text(name);
+    if (text.empty()) return nullptr;
+    return std::make_shared<const std::string>(text);
+}
+}  // namespace
+
 std::shared_ptr<PlatformAndroid> PlatformAndroid::setPlatformNone() {
     std::shared_ptr<PlatformAndroid> platform(new PlatformAndroid());
     install(platform);
@@ -40,7 +56,13 @@ namespace {
 void logService(const std::string& text) { kit::Log::line("[GPG] " + text); }
 }  // namespace
 
-PlatformAndroid::PlatformAndroid() {
+PlatformAndroid::PlatformAndroid()
+    : _background(embeddedPicture("Background.png")),
+      _backgroundHD(embeddedPicture("BackgroundHD.png")),
+      _preloadImage(embeddedPicture("preload.png")),
+      _preloadImageHD(embeddedPicture("preloadHD.png")),
+      _preloadImageXML(embeddedText("preload.xml")),
+      _preloadImageXMLHD(embeddedText("preloadHD.xml")) {
     kit::GameService& service = kit::GameService::instance();
     _gameService = &service;
     _gameServiceAlive = service.guard();

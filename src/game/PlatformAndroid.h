@@ -99,7 +99,7 @@ private:
     bool _isLatestSave = true;
     std::function<void()> _onSavesLoaded;
 
-    // No pictures are embedded yet; the start-up copes with none.
+    // The start-up pictures, copied out of the program once; the start-up clears them after its one read.
     Picture _background;
     Picture _backgroundHD;
     Picture _preloadImage;

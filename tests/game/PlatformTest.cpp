@@ -5,6 +5,8 @@
 
 #include "game/Platform.h"
 #include "game/PlatformAndroid.h"
+#include "game/view/OnlyAtlas.h"
+#include "kit/render/Bitmap.h"
 #include "kit/storage/TemporaryFolders.h"
 
 namespace {
@@ -62,6 +64,35 @@ TEST_F(PlatformTest, startUpPicturesAnswerNoneOnceCleared) {
     EXPECT_EQ(platform->preloadImageHD(), nullptr);
     EXPECT_EQ(platform->preloadImageXML(), nullptr);
     EXPECT_EQ(platform->preloadImageXMLHD(), nullptr);
+}
+
+TEST_F(PlatformTest, androidAnswersTheEmbeddedStartUpPicturesWithTheSplashLogoInsideThePreloadAtlas) {
+    pelk::PlatformAndroid::setPlatformNone();
+    pelk::Platform* platform = pelk::Platform::instance();
+    const struct {
+        pelk::Platform::Picture picture;
+        pelk::Platform::AtlasXML xml;
+        double scale;
+    } sets[] = {{platform->preloadImage(), platform->preloadImageXML(), 1},
+                {platform->preloadImageHD(), platform->preloadImageXMLHD(), 2}};
+    for (const auto& set : sets) {
+        ASSERT_NE(set.picture, nullptr);
+        ASSERT_NE(set.xml, nullptr);
+        const auto bitmap = kit::Bitmap::decode(*set.picture);
+        ASSERT_TRUE(bitmap.has_value());
+        const pelk::OnlyAtlas atlas(*set.xml, set.scale);
+        const auto logo = atlas.getRegion("Default_logo_Both");
+        ASSERT_TRUE(logo.has_value()) << set.scale;
+        EXPECT_GT(logo->width, 0);
+        EXPECT_LE((logo->x + logo->width) * set.scale, bitmap->width());
+        EXPECT_LE((logo->y + logo->height) * set.scale, bitmap->height());
+    }
+    ASSERT_NE(platform->Background(), nullptr);
+    ASSERT_NE(platform->BackgroundHD(), nullptr);
+    const auto background = kit::Bitmap::decode(*platform->Background());
+    const auto backgroundHD = kit::Bitmap::decode(*platform->BackgroundHD());
+    ASSERT_TRUE(background && backgroundHD);
+    EXPECT_EQ(backgroundHD->width(), 2 * background->width());
 }
 
 TEST_F(PlatformTest, baseBehaviourAnswersFalseAndNull) {
