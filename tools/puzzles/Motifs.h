@@ -1,21 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
+#include "DesignRandom.h"
+
 namespace pelk::tools {
-
-// A small fixed random source for the designs (SplitMix64), so that a design repeats on every machine.
-class DesignRandom {
-public:
-    explicit DesignRandom(std::uint64_t seed) : _state(seed) {}
-    std::uint64_t next();
-    int below(int n) { return n <= 1 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-
-private:
-    std::uint64_t _state;
-};
 
 // The grid designs the puzzle set is built from: each draws a 16 x 10 grid of colour indices 1..colours from a few
 // shapes (stripes, diagonals, rings, loops, ribbons, spirals, blocks, mirrored motifs) and a random source that
