@@ -87,10 +87,12 @@ std::vector<PuzzleSet::StagePlan> PuzzleSet::plan() {
     };
 }
 
-std::optional<std::vector<DesignedStage>> PuzzleSet::design(const std::function<void(const std::string&)>& log) {
+std::optional<std::vector<DesignedStage>> PuzzleSet::design(const std::function<void(const std::string&)>& log,
+                                                            std::size_t stageCount) {
     std::vector<DesignedStage> stages;
     std::set<std::string> grids;
     for (const StagePlan& plan : plan()) {
+        if (stages.size() >= stageCount) break;
         DesignedStage stage{static_cast<const StageFields&>(plan), {}};
         for (std::size_t place = 0; place < plan.places.size(); ++place) {
             const Place& p = plan.places[place];

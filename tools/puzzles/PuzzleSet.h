@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -49,8 +50,10 @@ public:
     };
 
     static std::vector<StagePlan> plan();
-    // Designs every stage; progress lines go to log. Nothing when a place finds no variant of its gold.
-    static std::optional<std::vector<DesignedStage>> design(const std::function<void(const std::string&)>& log);
+    // Designs the first stageCount stages (each depends only on those before it); progress lines go to log.
+    // Nothing when a place finds no variant of its gold.
+    static std::optional<std::vector<DesignedStage>> design(const std::function<void(const std::string&)>& log,
+                                                            std::size_t stageCount = SIZE_MAX);
     static std::vector<PuzzleFile> sparePuzzles();
     static PuzzleFile templatePuzzle();
 };
