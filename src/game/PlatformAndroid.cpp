@@ -15,6 +15,8 @@
 #include "game/embedded/EmbeddedFiles.h"
 #include "game/model/GameState.h"
 #include "game/resourceManager/ResManager.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "kit/service/AchievementsScreen.h"
 #include "kit/service/GameService.h"
 #include "kit/service/LocalGameService.h"
@@ -163,6 +165,37 @@ void PlatformAndroid::setCanSleep(bool /*value*/) {}
 void PlatformAndroid::addThemeTextures(ResManager& resManager) {
     const char* folder = Constants::halfTheme ? "themeTextures_png_half" : "themeTextures_png";
     resManager.addDirectories({kit::StorageFolders::resolve(kit::StorageFolder::Application, folder)});
+}
+
+std::vector<std::vector<std::filesystem::path>> PlatformAndroid::resourceFolders() {
+    const auto application = [](const char* folder) {
+        return kit::StorageFolders::resolve(kit::StorageFolder::Application, folder);
+    };
+    std::vector<std::vector<std::filesystem::path>> groups = {
+        {kit::StorageFolders::resolve(kit::StorageFolder::Documents, VandrelAssetManager::USER_PUZZLE_FOLDER),
+         application("puzzles"), application("audio"), application("sounds"), application("themes")},
+        {application(Constants::scaleFactor == 2 ? "textures_png/2x" : "textures_png/1x")},
+    };
+    // The asset manager builds records in queue order, so the tall set, queued last, wins over the mid set.
+    if (Constants::autoSize == "mid") {
+        groups.push_back({application("layouts/iphone")});
+    } else if (Constants::autoSize == "tall") {
+        groups.push_back({application("layouts/iphone"), application("layouts/iphone5")});
+    }
+    return groups;
+}
+
+void PlatformAndroid::addAllResources(VandrelAssetManager& assets, const MobileDeviceInfo& /*deviceInfo*/) {
+    for (const auto& group : resourceFolders()) {
+        assets.enqueue(std::vector<VandrelAssetManager::Asset>(group.begin(), group.end()));
+    }
+}
+
+void PlatformAndroid::loadLayout(const std::string& path) {
+    const auto assets = Root::assets;
+    if (!assets) return;
+    assets->enqueue(kit::StorageFolders::resolve(kit::StorageFolder::Application, path));
+    assets->loadQueue();
 }
 
 // Stored files ----------------------------------------------------------------------------------------------

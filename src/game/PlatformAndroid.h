@@ -67,6 +67,13 @@ public:
 
     // Asset folders.
     void addThemeTextures(ResManager& resManager) override;
+    // Enqueues the folders of resourceFolders(), one call of the asset manager per group; loads nothing.
+    void addAllResources(VandrelAssetManager& assets, const MobileDeviceInfo& deviceInfo) override;
+    // With the asset manager in place, loads that application folder at once; before it, nothing.
+    void loadLayout(const std::string& path) override;
+    // The asset folders for the current configuration, in the order they are enqueued: data and sound folders,
+    // the textures of the scale factor, then the layout sets (the tall set after the mid set it overrides).
+    static std::vector<std::vector<std::filesystem::path>> resourceFolders();
 
     // Game service. Sign-in state is the service's own; answers arrive later as notices.
     void loginGamecenter() override;

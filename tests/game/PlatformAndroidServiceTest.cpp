@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "game/PlatformAndroid.h"
-#include "game/data/Constants.h"
 #include "game/data/GameServiceAchievements.h"
 #include "game/model/GameState.h"
-#include "game/resourceManager/ResManager.h"
 #include "kit/events/Listener.h"
 #include "kit/service/LocalGameService.h"
 #include "kit/storage/LocalFiles.h"
-#include "kit/storage/StorageFolders.h"
 #include "kit/time/RunLoop.h"
 #include "kit/util/Log.h"
 #include "model/ProgressWorld.h"
@@ -185,30 +182,6 @@ TEST(GameServiceAchievements, tableHoldsTwentyDistinctEntriesReadBothWays) {
     EXPECT_EQ(ids.size(), 20u);
     EXPECT_TRUE(names.count("stage_perfect_Pat1"));
     EXPECT_FALSE(pelk::GameServiceAchievements::serviceIdFor("stage_done_Conv"));
-}
-
-// Asset folders -----------------------------------------------------------------------------------------------
-
-TEST_F(PlatformAndroidServiceTest, themeTexturesComeFromTheFolderOfTheThemeSize) {
-    const auto app = [](const std::string& path) {
-        return kit::StorageFolders::resolve(kit::StorageFolder::Application, path);
-    };
-    ASSERT_TRUE(kit::LocalFiles::write(app("themeTextures_png/full.png"), {1}));
-    ASSERT_TRUE(kit::LocalFiles::write(app("themeTextures_png_half/half.png"), {1}));
-    struct Case {
-        bool isHalf;
-        const char* registered;
-        const char* absent;
-    };
-    const bool wasHalf = pelk::Constants::halfTheme;
-    for (const Case& c : {Case{false, "full.png", "half.png"}, Case{true, "half.png", "full.png"}}) {
-        pelk::Constants::halfTheme = c.isHalf;
-        pelk::ResManager resources;
-        platform->addThemeTextures(resources);
-        EXPECT_TRUE(resources.checkIsLoaded(c.registered));
-        EXPECT_FALSE(resources.checkIsLoaded(c.absent));
-    }
-    pelk::Constants::halfTheme = wasHalf;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConsoleOverlayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EmbedTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InvokerAndroidTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidAssetsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidServiceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformTest.cpp
