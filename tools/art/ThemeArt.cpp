@@ -120,8 +120,9 @@ Raster paperSquare(int side, std::uint32_t colour, Print print, unsigned seed) {
 Raster foldFrame(const Raster& square, double scale, int index, int count) {
     const int size = static_cast<int>(std::lround(FOLD_FRAME * scale));
     const double centre = size / 2.0;
-    const double half = CELL / 2.0 * scale;
-    const double length = CELL * scale;
+    // The grid draws each still square one pixel larger than its cell, so the landed flap is too.
+    const double half = (CELL + 1) / 2.0 * scale;
+    const double length = (CELL + 1) * scale;
     const double hinge = centre + half;
     const double camera = 520 * scale;
     const double theta = flapAngle(index, count);

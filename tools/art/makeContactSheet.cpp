@@ -193,6 +193,10 @@ int main(int argc, char** argv) {
             // One fold in flight, travelling up into the cell at column 7, row 4.
             const Region fold = atlas.regions.at("sq2_fold_0011");
             drawRegion(cr, atlas.image, fold, 7 * 64 + 32 - 75, 4 * 64 + 32 - 75, 1);
+            // A tap on a square of the picked colour presses it in.
+            cairo_surface_t* press = loadPng(root + "/textures_png/1x/press_shadow_0002.png");
+            drawRegion(cr, press, {0, 0, 64, 64}, 3 * 64, 6 * 64, 1);
+            cairo_surface_destroy(press);
             cairo_set_operator(cr, CAIRO_OPERATOR_SCREEN);
             cairo_set_source_surface(cr, screen, 0, 0);
             cairo_paint(cr);
