@@ -3,9 +3,11 @@
 #include <chrono>
 
 #include "game/model/GameState.h"
+#include "game/scenes/Root.h"
 #include "game/sounds/SoundInstance.h"
 #include "kit/sound/Sound.h"
 #include "kit/sound/SoundChannel.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "kit/util/Log.h"
 
 namespace pelk {
@@ -16,7 +18,23 @@ SoundManager& SoundManager::instance() {
     return manager;
 }
 
-SoundManager::SoundManager(std::uint64_t seed) : _random(seed) {}
+namespace {
+
+// The loaded sounds of the asset manager, looked up at the moment of use.
+SoundManager::SoundSource assetManagerSounds() {
+    return {[](const std::string& prefix) {
+                const auto assets = Root::assets;
+                return assets ? assets->getSoundNames(prefix) : std::vector<std::string>{};
+            },
+            [](const std::string& name) {
+                const auto assets = Root::assets;
+                return assets ? assets->getSound(name) : nullptr;
+            }};
+}
+
+}  // namespace
+
+SoundManager::SoundManager(std::uint64_t seed) : _random(seed), _source(assetManagerSounds()) {}
 
 std::shared_ptr<kit::SoundChannel> SoundManager::playSoundFX(const std::shared_ptr<kit::Sound>& sound,
                                                              double startMilliseconds, int loops,

@@ -26,7 +26,7 @@ class SoundInstance;
 // sound-effects option. The game uses the one instance(); music does not pass through here.
 class SoundManager {
 public:
-    // Where groups find their sounds (the asset manager's, once the menu scene hands it over): the loaded sound names that begin with a prefix (ordered by name without
+    // Where groups find their sounds; the asset manager of Root unless a test replaces it: the loaded sound names that begin with a prefix (ordered by name without
     // regard to case), and a sound by name.
     struct SoundSource {
         std::function<std::vector<std::string>(const std::string& prefix)> names;

@@ -5,6 +5,8 @@
 
 #include "game/data/Constants.h"
 #include "game/data/ThemeData.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "game/view/menuLayout/MenuLayoutFactory.h"
 #include "kit/render/Texture.h"
 #include "kit/util/Number.h"
@@ -13,8 +15,20 @@ namespace pelk {
 
 namespace {
 
+// The asset manager of Root, looked up at the moment of use.
+MLNode::Assets assetManagerLookups() {
+    return {[](const std::string& name) {
+                const auto assets = Root::assets;
+                return assets ? assets->getTheme(name) : nullptr;
+            },
+            [](const std::string& name) {
+                const auto assets = Root::assets;
+                return assets ? assets->getTexture(name) : nullptr;
+            }};
+}
+
 MLNode::Assets& currentAssets() {
-    static MLNode::Assets assets;
+    static MLNode::Assets assets = assetManagerLookups();
     return assets;
 }
 
@@ -27,7 +41,9 @@ std::optional<double> numberAttribute(const kit::XmlElement& xml, std::string_vi
 
 }  // namespace
 
-void MLNode::setAssets(Assets assets) { currentAssets() = std::move(assets); }
+void MLNode::setAssets(Assets assets) {
+    currentAssets() = assets.theme || assets.texture ? std::move(assets) : assetManagerLookups();
+}
 
 std::shared_ptr<ThemeData> MLNode::findTheme(const std::string& name) {
     const auto& find = currentAssets().theme;

@@ -23,7 +23,8 @@ class ThemeData;
 // as display children; whoever built the root (MenuLayoutFactory) owns the tree.
 class MLNode : public kit::Sprite {
 public:
-    // Where nodes find themes and textures by name; until a screen sets it, they find none.
+    // Where nodes find themes and textures by name: the asset manager of Root, unless a test sets others (setting
+    // empty lookups restores it).
     struct Assets {
         std::function<std::shared_ptr<ThemeData>(const std::string&)> theme;
         std::function<std::shared_ptr<kit::Texture>(const std::string&)> texture;
