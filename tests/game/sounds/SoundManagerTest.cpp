@@ -9,8 +9,10 @@
 
 #include "game/data/SoundGroupData.h"
 #include "game/model/GameState.h"
+#include "game/scenes/Root.h"
 #include "game/sounds/SoundInstance.h"
 #include "game/sounds/SoundManager.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "kit/sound/Sound.h"
 #include "kit/sound/SoundChannel.h"
 #include "kit/sound/SoundMixer.h"
@@ -225,6 +227,27 @@ TEST_F(SoundManagerTest, volumeVariationLowersAndCanDropAPlayAtLowVolume) {
     }
     EXPECT_GT(played, 0);
     EXPECT_LT(played, 200);
+}
+
+TEST_F(SoundManagerTest, findsItsSoundsInTheAssetManagerByDefault) {
+    addSounds("fold_start", 2);
+    auto assets = std::make_shared<pelk::VandrelAssetManager>();
+    assets->addSound("fold_startB", sounds["fold_start1"]);
+    assets->addSound("fold_starta", sounds["fold_start2"]);
+    assets->addSound("fold_next1", sounds["fold_start1"]);
+    const auto previous = pelk::Root::assets;
+    pelk::Root::assets = assets;
+    SoundManager fresh(1);
+    auto group = fresh.addSoundGroup(record("fold_start", 0, -1, 0));
+    pelk::Root::assets = previous;
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->count(), 2);
+
+    SoundManager withoutAssets(1);
+    auto empty = withoutAssets.addSoundGroup(record("fold_start", 0, -1, 0));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->count(), 0);
+    EXPECT_FALSE(withoutAssets.playSoundGroup("fold_start"));
 }
 
 TEST_F(SoundManagerTest, playingAGroupThatWasNeverBuiltDoesNothing) {

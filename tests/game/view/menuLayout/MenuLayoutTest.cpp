@@ -7,6 +7,8 @@
 
 #include "game/data/MenuData.h"
 #include "game/data/ThemeData.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "game/view/menuLayout/MLColour.h"
 #include "game/view/menuLayout/MLImage.h"
 #include "game/view/menuLayout/MLLabel.h"
@@ -202,6 +204,19 @@ TEST_F(MenuLayoutTest, aTriggerHitsStrictlyInsideAndRecordsTheTileInItsParent) {
         EXPECT_EQ(tap->hitTest(miss), nullptr) << miss.x << ", " << miss.y;
     }
     EXPECT_EQ(tap->touchPoint, (kit::Point{3, 1}));
+}
+
+TEST_F(MenuLayoutTest, findsThemesAndTexturesInTheAssetManagerByDefault) {
+    MLNode::setAssets({});
+    auto assets = std::make_shared<pelk::VandrelAssetManager>();
+    assets->addTexture("star", star);
+    assets->addTheme("themeB", themeB);
+    const auto previous = pelk::Root::assets;
+    pelk::Root::assets = assets;
+    root->update({themeA});
+    pelk::Root::assets = previous;
+    EXPECT_EQ(childNamed<MLNode>(*root, "themed")->currentTheme, themeB);
+    ASSERT_TRUE(drawingOf<kit::Image>(*childNamed<MLNode>(*root, "icon")));
 }
 
 TEST_F(MenuLayoutTest, aMenuWithoutARootNodeBuildsNothing) {
