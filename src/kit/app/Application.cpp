@@ -54,7 +54,7 @@ Application::Application(Settings settings) : _settings(std::move(settings)), _f
     // Fingers arrive as touches of their own; the mouse copies SDL would make of them are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::line(std::string("[Application] SDL: ") + SDL_GetError());
         return;
     }
@@ -94,7 +94,8 @@ Application::~Application() {
         SDL_GL_DeleteContext(_context);
     }
     if (_window) SDL_DestroyWindow(_window);
-    if (_hasSdl) SDL_Quit();
+    // Only what the shell started: sound and the desktop services hold their own parts of SDL.
+    if (_hasSdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     if (currentApplication == this) currentApplication = nullptr;
 }
 

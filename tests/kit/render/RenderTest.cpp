@@ -243,6 +243,25 @@ TEST_F(RenderTest, aContainerMayDrawItsChildrenItself) {
     EXPECT_TRUE(isNear(pixel(pixels, 2, 1), 0));
 }
 
+TEST_F(RenderTest, aTrimmedImageMeasuresItsFrameAndDrawsItsRegionInside) {
+    kit::Bitmap picture(2, 2);
+    for (int i = 0; i < 4; ++i) picture.setPixel(i % 2, i / 2, 0xFFFFFFFF);
+    auto sheet = kit::Texture::fromBitmap(picture);
+    // The 2 × 2 region sits at (3, 1) of a 6 × 4 frame.
+    auto trimmed = kit::Texture::fromTexture(sheet, {0, 0, 2, 2}, kit::Rectangle{-3, -1, 6, 4});
+    auto image = std::make_shared<kit::Image>(trimmed);
+    EXPECT_DOUBLE_EQ(image->width(), 6);
+    EXPECT_DOUBLE_EQ(image->height(), 4);
+    image->setSmoothing(false);
+    auto canvas = kit::RenderTexture::create(6, 4);
+    canvas->draw(*image);
+    const kit::Bitmap pixels = canvas->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 3, 1), 0xFFFFFFFF));
+    EXPECT_TRUE(isNear(pixel(pixels, 4, 2), 0xFFFFFFFF));
+    EXPECT_TRUE(isNear(pixel(pixels, 2, 1), 0));
+    EXPECT_TRUE(isNear(pixel(pixels, 3, 3), 0));
+}
+
 TEST_F(RenderTest, glTexturesGoWithTheirLastHolder) {
     const int before = kit::GlTexture::liveCount();
     {
