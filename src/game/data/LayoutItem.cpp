@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "kit/display/DisplayObject.h"
+#include "kit/text/TextField.h"
 #include "kit/xml/XmlElement.h"
 
 namespace pelk {
@@ -41,6 +42,15 @@ void LayoutItem::applyTo(kit::DisplayObject& object) const {
         object.setScaleY(scaleY);
     }
     if (setRotation) object.setRotation(rotation * std::numbers::pi / 180);
+}
+
+void LayoutItem::applyToText(kit::TextField& field) const {
+    field.setX(x);
+    field.setY(y);
+    if (width != 0) field.setWidth(width);
+    if (height != 0) field.setHeight(height);
+    field.setFontSize(scaleX);
+    if (setRotation) field.setRotation(rotation * std::numbers::pi / 180);
 }
 
 std::optional<double> LayoutItem::getProperty(std::string_view name) const {

@@ -7,6 +7,7 @@
 
 namespace kit {
 class DisplayObject;
+class TextField;
 class XmlElement;
 }  // namespace kit
 
@@ -23,6 +24,9 @@ public:
     // Sets the position, then the size when the item gives both width and height (height first) or else the
     // scales, and the rotation only when the item gives one.
     void applyTo(kit::DisplayObject& object) const;
+    // For a text item: the position, width and height as the field's box (each when non-zero), scaleX as the
+    // font size, and the rotation when given; the field's scales are left alone.
+    void applyToText(kit::TextField& field) const;
 
     // "x", "y", "scaleX", "scaleY", "rotation" (degrees), "width" and "height"; setting "rotation" makes it given.
     std::optional<double> getProperty(std::string_view name) const override;

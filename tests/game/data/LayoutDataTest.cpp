@@ -6,6 +6,7 @@
 
 #include "game/data/LayoutData.h"
 #include "kit/display/Quad.h"
+#include "kit/text/TextField.h"
 #include "kit/xml/XmlDocument.h"
 
 namespace pelk {
@@ -93,6 +94,21 @@ TEST(LayoutItem, appliesPositionThenSizeOrScalesAndRotationOnlyWhenGiven) {
         EXPECT_NEAR(quad.scaleY(), c.scaleY, 1e-9) << c.label;
         EXPECT_NEAR(quad.rotation(), c.rotation, 1e-12) << c.label;
     }
+}
+
+TEST(LayoutItem, aTextItemGivesTheFieldItsBoxAndFontSizeNotAScale) {
+    auto doc = kit::XmlDocument::parse(R"(<item name="menu_turns" x="30" y="40" width="200" height="50" scaleX="24"/>)");
+    const LayoutItem item(doc.root());
+    kit::TextField field(10, 10, "12");
+    item.applyToText(field);
+    EXPECT_EQ(field.x(), 30);
+    EXPECT_EQ(field.y(), 40);
+    EXPECT_EQ(field.fontSize(), 24);
+    EXPECT_EQ(field.scaleX(), 1);
+    EXPECT_EQ(field.scaleY(), 1);
+    EXPECT_DOUBLE_EQ(field.width(), 200);
+    EXPECT_DOUBLE_EQ(field.height(), 50);
+    EXPECT_EQ(field.rotation(), 0);
 }
 
 TEST(LayoutItem, isAPlainRecordByPropertyName) {
