@@ -103,9 +103,9 @@ Application* Application::current() { return currentApplication; }
 
 double Application::screenDpi() const {
     if (_screenDpi > 0) return _screenDpi;
-    // PELK_SCREEN_DPI, read through the system settings, pins the value for every window size.
-    if (std::getenv("PELK_SCREEN_DPI")) return System::screenDpi();
-    return 326.0 * std::max(1, _windowWidth) / 640.0;
+    // A configured DPI pins the value for every window size; without one the window measures 640 layout units.
+    if (auto configured = System::configuredScreenDpi()) return *configured;
+    return System::DEFAULT_SCREEN_DPI * std::max(1, _windowWidth) / 640.0;
 }
 
 void Application::setFrameRate(double framesPerSecond) {

@@ -54,14 +54,16 @@ bool System::isDebugBuild() {
 #endif
 }
 
-double System::screenDpi() {
-    if (overrides().screenDpi) return *overrides().screenDpi;
+double System::screenDpi() { return configuredScreenDpi().value_or(DEFAULT_SCREEN_DPI); }
+
+std::optional<double> System::configuredScreenDpi() {
+    if (overrides().screenDpi) return overrides().screenDpi;
     if (const char* text = std::getenv("PELK_SCREEN_DPI")) {
         char* end = nullptr;
         const double dpi = std::strtod(text, &end);
         if (end != text && *end == '\0' && dpi > 0 && std::isfinite(dpi)) return dpi;
     }
-    return DEFAULT_SCREEN_DPI;
+    return std::nullopt;
 }
 
 void System::setScreenResolution(std::optional<Resolution> resolution) { overrides().resolution = resolution; }

@@ -25,6 +25,8 @@ public:
     // The shell's DPI setting: set here, else PELK_SCREEN_DPI, else DEFAULT_SCREEN_DPI. Desktop monitors report
     // about 96, which would draw a phone's layout units far too large, so the machine is not asked.
     static double screenDpi();
+    // The DPI set here or by PELK_SCREEN_DPI; none when neither gives one, so a shell can use its own default.
+    static std::optional<double> configuredScreenDpi();
     static constexpr double DEFAULT_SCREEN_DPI = 326;
 
     static void setScreenResolution(std::optional<Resolution> resolution);

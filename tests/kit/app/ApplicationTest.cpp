@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kit/sys/System.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -174,6 +176,9 @@ TEST_F(ApplicationTest, aWindowResizeTellsTheStageItsPixelsAndRefitsTheViewport)
     setenv("PELK_SCREEN_DPI", "163", 1);
     EXPECT_DOUBLE_EQ(app->screenDpi(), 163);
     unsetenv("PELK_SCREEN_DPI");
+    kit::System::setScreenDpi(200);
+    EXPECT_DOUBLE_EQ(app->screenDpi(), 200);
+    kit::System::setScreenDpi(std::nullopt);
     app->setScreenDpi(480);
     EXPECT_DOUBLE_EQ(app->screenDpi(), 480);
 }
