@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 #include <string>
 
 namespace pelk::art {
@@ -29,6 +31,30 @@ TEST(ColourVision, dichromatsConfuseTheirConfusionPairsButKeepGreys) {
     for (Vision vision : VISIONS) {
         EXPECT_LE(difference(0x808080, simulateVision(0x808080, vision), Vision::Normal), 1.0)
             << visionName(vision);
+    }
+}
+
+TEST(ThemeColours, everyAtlasHasItsColourCount) {
+    const std::pair<const char*, int> expected[] = {{"theme1", 4},    {"theme2", 4},    {"theme3", 4},
+                                                    {"theme4", 4},    {"theme5Col", 5}, {"themeConv", 5},
+                                                    {"themePat1", 4}, {"themePat2", 4}, {"themePat3", 4},
+                                                    {"themePat4", 4}};
+    ASSERT_EQ(THEME_PALETTES.size(), std::size(expected));
+    for (std::size_t i = 0; i < THEME_PALETTES.size(); ++i) {
+        EXPECT_EQ(THEME_PALETTES[i].atlas, expected[i].first);
+        EXPECT_EQ(THEME_PALETTES[i].colours, expected[i].second) << expected[i].first;
+    }
+    // Printed themes print every colour, so pattern as well as colour tells them apart.
+    for (const ThemePalette& theme : THEME_PALETTES) {
+        if (theme.atlas.substr(0, 8) == "themePat") {
+            for (int k = 0; k < theme.colours; ++k) {
+                EXPECT_NE(theme.prints[static_cast<std::size_t>(k)], Print::None) << theme.atlas << " colour " << k + 1;
+                for (int other = 0; other < k; ++other) {
+                    EXPECT_NE(theme.prints[static_cast<std::size_t>(k)], theme.prints[static_cast<std::size_t>(other)])
+                        << theme.atlas;
+                }
+            }
+        }
     }
 }
 

@@ -184,6 +184,23 @@ void reverb(Buffer& buffer, double mix, double decaySeconds, bool wrap, unsigned
             }
         }
     }
+    // Two all-pass stages smear the combs' echoes into a smooth tail.
+    for (const int length : {347, 113}) {
+        constexpr double GAIN = 0.6;
+        std::vector<double> line(static_cast<std::size_t>(length), 0);
+        std::size_t position = 0;
+        Buffer diffused(size, 0);
+        for (int pass = 0; pass < (wrap ? 2 : 1); ++pass) {
+            for (std::size_t i = 0; i < size; ++i) {
+                const double delayed = line[position];
+                const double input = wet[i] + GAIN * delayed;
+                line[position] = input;
+                position = (position + 1) % line.size();
+                diffused[i] = static_cast<float>(delayed - GAIN * input);
+            }
+        }
+        wet = diffused;
+    }
     for (std::size_t i = 0; i < size; ++i) {
         buffer[i] = static_cast<float>(buffer[i] * (1 - mix) + wet[i] * mix);
     }

@@ -3,6 +3,7 @@
 
 #include "Synth.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -115,6 +116,22 @@ void effects(const std::string& folder) {
     write(folder, "paper_landing", landing);
 }
 
+struct Note {
+    int eighth;  // position in the bar, in eighth notes
+    int note;    // MIDI note; 0 ends the bar's list
+};
+
+using Phrase = std::array<std::array<Note, 4>, 4>;
+
+constexpr Phrase PHRASE_A{{{{{0, 67}, {2, 72}, {4, 71}, {6, 67}}},
+                           {{{0, 69}, {3, 64}, {5, 67}, {0, 0}}},
+                           {{{0, 65}, {2, 69}, {4, 72}, {6, 76}}},
+                           {{{0, 74}, {4, 71}, {0, 0}, {0, 0}}}}};
+constexpr Phrase PHRASE_B{{{{{0, 76}, {2, 74}, {4, 72}, {6, 71}}},
+                           {{{0, 72}, {2, 69}, {6, 64}, {0, 0}}},
+                           {{{0, 65}, {3, 69}, {5, 72}, {0, 0}}},
+                           {{{0, 71}, {2, 67}, {4, 74}, {0, 0}}}}};
+
 // 72 s: 24 bars of 3 s (80 beats a minute, four to a bar) over a four-chord round, so the end leads back into
 // the start; every note rings over the loop point into the beginning.
 void music(const std::string& folder) {
@@ -125,7 +142,6 @@ void music(const std::string& folder) {
     Buffer right(length, 0);
     // Cmaj7, Am7, Fmaj7, G6 as MIDI notes, lowest first.
     const int chords[4][4] = {{48, 55, 59, 64}, {45, 52, 55, 60}, {41, 48, 52, 57}, {43, 50, 52, 59}};
-    const int scale[] = {60, 62, 64, 67, 69, 72, 74, 76};
     Noise choice(2024);
     const double beat = BAR / 4;
     for (int bar = 0; bar < BARS; ++bar) {
@@ -135,15 +151,18 @@ void music(const std::string& folder) {
         for (int i = 1; i < 4; ++i) {
             addMallet(left, &right, barStart + samples(0.06 * i), midiHz(chord[i]), 2.4, 0.16, -0.5 + 0.33 * i, true);
         }
-        // A quiet melody enters after the first round and rests every fourth bar.
-        if (bar >= 4 && bar % 4 != 3) {
-            for (int step = 0; step < 8; ++step) {
-                if (choice.unit() < 0.45) {
+        // The melody: two four-bar phrases, played plainly, then again softer with notes left out; the first
+        // and last rounds are chords alone, so the loop point falls between two quiet rounds.
+        const int round = bar / 4;
+        if (round >= 1 && round <= 4) {
+            const Phrase& phrase = (round % 2 == 1) ? PHRASE_A : PHRASE_B;
+            const bool echo = round >= 3;
+            for (const Note& note : phrase[bar % 4]) {
+                if (note.note == 0 || (echo && choice.unit() < 0.3)) {
                     continue;
                 }
-                const int note = scale[static_cast<int>(choice.unit() * 8) % 8];
-                addMallet(left, &right, barStart + samples(step * beat / 2), midiHz(note), 1.4, 0.13,
-                          choice.unit() - 0.5, true);
+                addMallet(left, &right, barStart + samples(note.eighth * beat / 2), midiHz(note.note + (echo ? 12 : 0)),
+                          1.5, echo ? 0.08 : 0.13, echo ? 0.35 : -0.2, true);
             }
         } else {
             for (int step = 0; step < 4; ++step) {
