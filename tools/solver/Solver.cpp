@@ -7,8 +7,6 @@ namespace pelk::tools {
 
 namespace {
 
-// Beyond this many entries the table stops growing; the search stays exact, only slower.
-constexpr std::size_t MAX_TABLE_ENTRIES = 4'000'000;
 constexpr int NO_MOVE = Solver::MAX_REGIONS;
 
 int lowestBit(std::uint64_t mask) { return std::countr_zero(mask); }
@@ -25,15 +23,6 @@ struct Solver::Components {
     std::array<std::int8_t, MAX_REGIONS> of{};         // component of each original region
     std::uint32_t coloursPresent = 0;
 };
-
-std::size_t Solver::KeyHash::operator()(const Key& key) const {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.context;
-    for (std::uint64_t w : key.colours) {
-        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0xBF58476D1CE4E5B9ull;
-    }
-    return static_cast<std::size_t>(h ^ (h >> 31));
-}
 
 Solver::Solver(const Board& board) : _board(board) {
     const int w = board.width();
@@ -180,8 +169,8 @@ int Solver::lowerBound(const Components& comps) const {
     return std::max(colourBound, distanceBound);
 }
 
-Solver::Key Solver::keyOf(const State& state, int lastId) const {
-    Key key;
+TranspositionTable::Key Solver::keyOf(const State& state, int lastId) const {
+    TranspositionTable::Key key;
     for (int r = 0; r < _regionCount; ++r) {
         key.colours[static_cast<std::size_t>(r / 16)] |= static_cast<std::uint64_t>(state[static_cast<std::size_t>(r)])
                                                          << ((r % 16) * 4);
@@ -227,19 +216,20 @@ bool Solver::search(const State& state, int lastId, int depth, int bound) {
     if (std::popcount(comps.coloursPresent) <= 1) return true;
     const int remaining = bound - depth;
     if (lowerBound(comps) > remaining) return false;
-    const Key key = keyOf(state, lastId);
-    if (auto it = _failed.find(key); it != _failed.end() && it->second >= remaining) return false;
+    const TranspositionTable::Key key = keyOf(state, lastId);
+    if (_failed.find(key) >= remaining) return false;
 
     std::uint64_t lastMerged = 0;
     if (lastId != NO_MOVE) lastMerged = comps.mask[static_cast<std::size_t>(comps.of[static_cast<std::size_t>(lastId)])];
 
+    // On the stack: a search makes millions of these lists, and heap churn is what the sanitizers pay most for.
     struct Move {
-        int comp;
-        int colour;
-        int merged;
+        std::uint8_t comp;
+        std::uint8_t colour;
+        std::uint8_t merged;
     };
-    std::vector<Move> moves;
-    moves.reserve(static_cast<std::size_t>(comps.count) * 3);
+    std::array<Move, MAX_REGIONS * 15> moves;
+    std::size_t moveCount = 0;
     for (int k = 0; k < comps.count; ++k) {
         const std::uint64_t mask = comps.mask[static_cast<std::size_t>(k)];
         const int id = lowestBit(mask);
@@ -254,13 +244,17 @@ bool Solver::search(const State& state, int lastId, int depth, int bound) {
         for (int c = 1; c <= _highestColour; ++c) {
             if (c == comps.colour[static_cast<std::size_t>(k)]) continue;
             if (_connected && neighboursOfColour[static_cast<std::size_t>(c)] == 0) continue;
-            moves.push_back({k, c, neighboursOfColour[static_cast<std::size_t>(c)]});
+            // Bigger merges first, in a stable order: the search meets a solution sooner, and results repeat.
+            const Move move{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(c),
+                            static_cast<std::uint8_t>(neighboursOfColour[static_cast<std::size_t>(c)])};
+            std::size_t at = moveCount++;
+            for (; at > 0 && moves[at - 1].merged < move.merged; --at) moves[at] = moves[at - 1];
+            moves[at] = move;
         }
     }
-    // Bigger merges first: the search meets a solution sooner; the order is fixed, so results repeat.
-    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.merged > b.merged; });
 
-    for (const Move& move : moves) {
+    for (std::size_t i = 0; i < moveCount; ++i) {
+        const Move& move = moves[i];
         const std::uint64_t mask = comps.mask[static_cast<std::size_t>(move.comp)];
         State next = state;
         for (std::uint64_t m = mask; m; m &= m - 1) next[static_cast<std::size_t>(lowestBit(m))] = static_cast<std::uint8_t>(move.colour);
@@ -271,10 +265,7 @@ bool Solver::search(const State& state, int lastId, int depth, int bound) {
         _path.pop_back();
         if (_aborted) return false;
     }
-    if (!_aborted && _failed.size() < MAX_TABLE_ENTRIES) {
-        auto& entry = _failed[key];
-        entry = static_cast<std::uint8_t>(std::max<int>(entry, remaining));
-    }
+    if (!_aborted) _failed.raise(key, remaining);
     return false;
 }
 

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "Board.h"
+#include "TranspositionTable.h"
 
 namespace pelk::tools {
 
@@ -50,15 +50,6 @@ public:
     // A solution of at most depth moves, or the proof that none exists.
     SearchResult searchWithin(int depth, const SearchBudget& budget);
 
-    struct Key {
-        std::array<std::uint64_t, 4> colours{};
-        std::uint8_t context = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-
 private:
     using State = std::array<std::uint8_t, MAX_REGIONS>;
     struct Components;
@@ -66,7 +57,7 @@ private:
     void components(const State& state, Components& out) const;
     int lowerBound(const Components& comps) const;
     bool search(const State& state, int lastId, int depth, int bound);
-    Key keyOf(const State& state, int lastId) const;
+    TranspositionTable::Key keyOf(const State& state, int lastId) const;
     bool budgetExhausted();
     int tapCellOf(std::uint64_t mask) const;
     SearchResult run(int fromBound, int toBound, const SearchBudget& budget);
@@ -82,7 +73,7 @@ private:
     std::array<std::uint64_t, MAX_REGIONS> _adjacent{};
     State _start{};
 
-    std::unordered_map<Key, std::uint8_t, KeyHash> _failed;  // remaining depth proven not to win
+    TranspositionTable _failed;  // remaining depth proven not to win
     std::vector<Tap> _path;
     std::uint64_t _nodes = 0;
     SearchBudget _budget;
