@@ -113,14 +113,25 @@ Raster titleSquare(double scale) {
     return takeRaster(cr);
 }
 
+// The loading circle is drawn twice, a fixed copy and a growing copy over it, so it is translucent: where
+// the two overlap the disc shows stronger, and the growth can be seen.
 Raster loadingCircle(double scale) {
     cairo_t* cr = newCanvas(96, 96, scale);
+    cairo_push_group(cr);
     paperFill(cr, [](cairo_t* c) { cairo_arc(c, 48, 48, 44, 0, 2 * PI); }, CREAM, 0.05, 0.12);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.42);
     return takeRaster(cr);
 }
 
+// Cream letters with a dark edge, readable over the table and over the circle alike.
 Raster loadingText(double scale, const Fonts& fonts) {
     cairo_t* cr = newCanvas(160, 40, scale);
+    for (int ring = 0; ring < 12; ++ring) {
+        const double angle = ring * 2 * PI / 12;
+        setColour(cr, TABLE, 0.35);
+        fonts.centred(cr, "Loading", 80 + 1.6 * std::cos(angle), 21 + 1.6 * std::sin(angle), 24);
+    }
     setColour(cr, CREAM);
     fonts.centred(cr, "Loading", 80, 20, 24);
     return takeRaster(cr);
