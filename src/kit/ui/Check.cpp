@@ -20,17 +20,29 @@ Check::Check(std::shared_ptr<Texture> up, std::shared_ptr<Texture> down, std::sh
 Check::~Check() = default;
 
 const char* Check::skinName() const {
-    if (_isPressed) return "down";
-    if (_isSelected) return "selected";
+    if (_isPressed) return _isSelected ? "selectedDown" : "down";
+    if (_isSelected) return _isHovered ? "selectedHover" : "selected";
     if (_isHovered) return "hover";
     return "up";
+}
+
+void Check::setSelectedDownSkin(std::shared_ptr<Texture> texture) {
+    _selectedDown = std::move(texture);
+    refreshSkin();
+}
+
+void Check::setSelectedHoverSkin(std::shared_ptr<Texture> texture) {
+    _selectedHover = std::move(texture);
+    refreshSkin();
 }
 
 void Check::refreshSkin() {
     const std::string_view name = skinName();
     std::shared_ptr<Texture> texture = _up;
-    if (name == "down" && _down) texture = _down;
-    else if (name == "selected" && _selected) texture = _selected;
+    if (name == "selectedDown" && _selectedDown) texture = _selectedDown;
+    else if ((name == "down" || name == "selectedDown") && _down) texture = _down;
+    else if (name == "selectedHover" && _selectedHover) texture = _selectedHover;
+    else if ((name == "selected" || name == "selectedHover") && _selected) texture = _selected;
     else if (name == "hover" && _hover) texture = _hover;
     if (_skin->texture() != texture) {
         _skin->setTexture(texture);

@@ -13,8 +13,8 @@ class Texture;
 class TextField;
 class TouchEvent;
 
-// A check box drawn from textures: up, down (pressed), hover and selected looks, and an optional label to its
-// right. A touch that began on it toggles it when it ends; "change" follows every change of isSelected. Owned
+// A check box drawn from textures: up, down (pressed), hover and selected looks, optional pressed and hovered
+// looks of a ticked box, and an optional label to its right. A touch that began on it toggles it when it ends; "change" follows every change of isSelected. Owned
 // like any display object.
 class Check : public DisplayObjectContainer, public Pressable {
 public:
@@ -27,7 +27,10 @@ public:
     void setSelected(bool selected);
     bool isEnabled() const { return _isEnabled; }
     void setEnabled(bool enabled);
-    // "up", "down", "hover" or "selected": the look shown now.
+    // A ticked box while pressed falls back to the down look, and while hovered to the selected look.
+    void setSelectedDownSkin(std::shared_ptr<Texture> texture);
+    void setSelectedHoverSkin(std::shared_ptr<Texture> texture);
+    // "up", "down", "hover", "selected", "selectedDown" or "selectedHover": the look shown now.
     const char* skinName() const;
 
     void setLabel(std::string_view text);
@@ -44,6 +47,8 @@ private:
     std::shared_ptr<Texture> _down;
     std::shared_ptr<Texture> _hover;
     std::shared_ptr<Texture> _selected;
+    std::shared_ptr<Texture> _selectedDown;
+    std::shared_ptr<Texture> _selectedHover;
     std::shared_ptr<Image> _skin;
     std::shared_ptr<TextField> _label;
     bool _isSelected = false;

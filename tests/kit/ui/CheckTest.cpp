@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "UiTestStage.h"
+#include "kit/display/Image.h"
 #include "kit/input/Touch.h"
 #include "kit/render/Texture.h"
 #include "kit/ui/Check.h"
@@ -59,6 +60,36 @@ TEST_F(CheckTest, skinsFollowHoverAndSelectionAndChangeComesOnlyOnChange) {
     ui.tap(110, 110);
     EXPECT_TRUE(check->isSelected());
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(CheckTest, aTickedBoxHasPressedAndHoveredLooksOfItsOwn) {
+    auto shown = [this] { return std::static_pointer_cast<kit::Image>(check->getChildAt(0))->texture(); };
+    check->setSelected(true);
+    // Without looks of its own a ticked box borrows the down look while pressed and keeps its ticked one on hover.
+    ui.touches.enqueue(1, kit::Touch::BEGAN, 110, 110);
+    EXPECT_STREQ(check->skinName(), "selectedDown");
+    EXPECT_EQ(shown(), down);
+    ui.touches.enqueue(1, kit::Touch::ENDED, 110, 110);
+    check->setSelected(true);
+    ui.touches.mouseMoved(110, 110);
+    EXPECT_STREQ(check->skinName(), "selectedHover");
+    EXPECT_EQ(shown(), selected);
+
+    auto selectedDown = kit::Texture::empty(40, 40);
+    auto selectedHover = kit::Texture::empty(40, 40);
+    check->setSelectedDownSkin(selectedDown);
+    check->setSelectedHoverSkin(selectedHover);
+    EXPECT_EQ(shown(), selectedHover);
+    ui.touches.mouseMoved(400, 400);
+    EXPECT_EQ(shown(), selected);
+    ui.touches.enqueue(2, kit::Touch::BEGAN, 110, 110);
+    EXPECT_EQ(shown(), selectedDown);
+    ui.touches.enqueue(2, kit::Touch::ENDED, 110, 110);
+    EXPECT_FALSE(check->isSelected());
+    EXPECT_EQ(shown(), up);
+    // An unticked box pressed still shows the plain down look.
+    ui.touches.enqueue(3, kit::Touch::BEGAN, 110, 110);
+    EXPECT_EQ(shown(), down);
 }
 
 TEST_F(CheckTest, checkDestroyedByItsChangeHandlerIsSafe) {
