@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "kit/text/BitmapFont.h"
 
@@ -26,6 +28,9 @@ public:
     // False (and a logged line) when the file is no font. A bold file, when given, serves bold text; without
     // one, bold is synthesised.
     bool registerTrueType(std::string_view name, const std::string& path, const std::string& boldPath = {});
+    // The same for a font file's bytes held in memory (a font compiled into the program); the registry keeps them.
+    bool registerTrueTypeBytes(std::string_view name, std::vector<std::uint8_t> bytes,
+                               std::vector<std::uint8_t> boldBytes = {});
     // Registered under its face name unless a name is given.
     void registerBitmapFont(const std::shared_ptr<BitmapFont>& font, std::string_view name = {});
     bool isRegistered(std::string_view name) const;
@@ -42,10 +47,17 @@ public:
     void clear();
 
 private:
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    // A face is a file path or, when its bytes are set, those bytes.
     struct TrueTypeFiles {
         std::string regular;
         std::string bold;
+        Bytes regularBytes;
+        Bytes boldBytes;
     };
+
+    static TTF_Font* openFace(const std::string& path, const Bytes& bytes, int pixelSize);
+    void addTrueType(std::string_view name, TrueTypeFiles files);
 
     std::map<std::string, TrueTypeFiles, std::less<>> _trueTypes;
     std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>> _bitmapFonts;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../render/GlFixture.h"
 #include "kit/render/RenderTexture.h"
@@ -138,6 +141,31 @@ TEST_F(TextFieldTest, bitmapFontsLayOutGlyphsWithKerningAndScale) {
     EXPECT_TRUE(kit::testing::isNear(pixels.pixelAt(27, 30), 0xFF00FF00));
     EXPECT_TRUE(kit::testing::isNear(pixels.pixelAt(29, 30), 0));
     EXPECT_TRUE(kit::testing::isNear(pixels.pixelAt(10, 2), 0));
+}
+
+TEST_F(TextFieldTest, aTrueTypeFontHeldInMemoryDrawsLikeItsFile) {
+    auto readAll = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(TextFonts::instance().registerTrueTypeBytes("Embedded", readAll(DEJAVU), readAll(DEJAVU_BOLD)));
+    auto inkOf = [](const std::string& font, bool bold) {
+        auto field = std::make_shared<TextField>(160, 40, "Hello", font, 24, 0xFFFFFF, bold);
+        auto canvas = kit::RenderTexture::create(160, 40);
+        canvas->draw(*field);
+        return inkedPixels(canvas->readPixels());
+    };
+    EXPECT_GT(inkOf("Embedded", false), 100);
+    EXPECT_EQ(inkOf("Embedded", false), inkOf("Sans", false));
+    EXPECT_EQ(inkOf("Embedded", true), inkOf("Sans", true));
+
+    // Bytes that are no font are refused, and the name stays free.
+    kit::LogCapture log;
+    EXPECT_FALSE(TextFonts::instance().registerTrueTypeBytes("Junk", {1, 2, 3, 4}));
+    EXPECT_FALSE(TextFonts::instance().registerTrueTypeBytes("Junk", {}));
+    EXPECT_FALSE(TextFonts::instance().registerTrueTypeBytes("Junk", readAll(DEJAVU), {9, 9, 9}));
+    EXPECT_FALSE(TextFonts::instance().isRegistered("Junk"));
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST_F(TextFieldTest, aBadBitmapFontIsRefused) {
