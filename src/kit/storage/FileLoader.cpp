@@ -53,6 +53,8 @@ void FileLoader::step() {
         onProgress(_bytes.size(), _totalBytes);
         if (_isFinished) return;
         _request.onProgress = std::move(onProgress);
+        // The notice may have ended the owner, and the completion would then run on what is gone.
+        if (!_request.owner.isAlive()) return finish();
     }
     if (!_file.eof()) {
         schedule();

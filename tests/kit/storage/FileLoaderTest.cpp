@@ -96,4 +96,20 @@ TEST_F(FileLoaderTest, nothingIsCalledAfterCancelOrOnceTheOwnerIsGone) {
     EXPECT_FALSE(loop.hasPending());
 }
 
+TEST_F(FileLoaderTest, anOwnerGoneDuringTheLastProgressNoticeGetsNoCompletion) {
+    ASSERT_TRUE(LocalFiles::write(file, LocalFiles::Bytes{'x', 'y'}));
+    std::vector<std::string> trace;
+    auto owner = std::make_shared<int>(0);
+    auto request = recording(trace, "owned");
+    request.owner = kit::Guard(owner);
+    request.onProgress = [&](std::size_t, std::size_t) {
+        trace.push_back("owned progress");
+        owner.reset();
+    };
+    FileLoader::load(file, request);
+    runTurns(2);
+    EXPECT_EQ(trace, std::vector<std::string>{"owned progress"});
+    EXPECT_FALSE(loop.hasPending());
+}
+
 }  // namespace
