@@ -13,6 +13,5 @@ std::shared_ptr<T> held(const ResResource& resource) {
 std::shared_ptr<kit::Texture> ResReference::texture() const { return held<kit::Texture>(resource); }
 std::shared_ptr<kit::TextureAtlas> ResReference::atlas() const { return held<kit::TextureAtlas>(resource); }
 std::shared_ptr<kit::Sound> ResReference::sound() const { return held<kit::Sound>(resource); }
-std::shared_ptr<kit::XmlDocument> ResReference::xml() const { return held<kit::XmlDocument>(resource); }
 
 }  // namespace pelk

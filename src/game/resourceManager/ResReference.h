@@ -8,14 +8,13 @@ namespace kit {
 class Sound;
 class Texture;
 class TextureAtlas;
-class XmlDocument;
 }  // namespace kit
 
 namespace pelk {
 
-// What a store holds once loaded: a texture, an atlas, a sound or an XML document.
+// What a store holds once loaded: a texture, an atlas or a sound.
 using ResResource = std::variant<std::monostate, std::shared_ptr<kit::Texture>, std::shared_ptr<kit::TextureAtlas>,
-                                 std::shared_ptr<kit::Sound>, std::shared_ptr<kit::XmlDocument>>;
+                                 std::shared_ptr<kit::Sound>>;
 
 // The handle a user of the resource manager keeps: one per store, shared by every user of it.
 class ResReference {
@@ -25,7 +24,6 @@ public:
     std::shared_ptr<kit::Texture> texture() const;
     std::shared_ptr<kit::TextureAtlas> atlas() const;
     std::shared_ptr<kit::Sound> sound() const;
-    std::shared_ptr<kit::XmlDocument> xml() const;
     bool hasResource() const { return !std::holds_alternative<std::monostate>(resource); }
 
     const std::string name;

@@ -21,8 +21,9 @@ void ResStoreXML::setData(LoadedData data, std::function<void()> onDone) {
         if (onDone) onDone();
         return;
     }
+    // This store only ever holds atlases: any other document leaves it unloaded.
     if (document->root().localName() != "TextureAtlas") {
-        setResource(document);
+        kit::Log::line("[ResLoader] XML is no texture atlas: " + name);
         if (onDone) onDone();
         return;
     }

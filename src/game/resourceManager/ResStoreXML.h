@@ -9,8 +9,8 @@ namespace pelk {
 
 class ResManager;
 
-// An XML file. A "TextureAtlas" document becomes an atlas over its image store, which this store then holds a
-// reference to; any other document is kept as it is.
+// An XML file: a "TextureAtlas" document becomes an atlas over its image store, which this store then holds a
+// reference to. Any other document leaves the store unloaded.
 class ResStoreXML : public ResStore {
 public:
     ResStoreXML(ResManager& manager, std::string name, std::string location);

@@ -230,14 +230,15 @@ TEST_F(ResManagerTest, brokenFilesLeaveTheirStoresUnloadedAndTheLoaderGoesOn) {
     writeText(folder / "broken.xml", "<TextureAtlas imagePath=");
     writeText(folder / "orphan.xml", R"(<TextureAtlas imagePath="nowhere.png"/>)");
     writeText(folder / "bad.png", "not a picture");
+    writeText(folder / "plain.xml", R"(<ThemeData name="t"/>)");
     manager.addDirectories({folder});
     kit::LogCapture log;
     bool completed = false;
-    manager.load([&] { completed = true; }, nullptr, {"broken.xml", "orphan.xml", "bad.png", "ghost.xml"});
+    manager.load([&] { completed = true; }, nullptr, {"broken.xml", "orphan.xml", "bad.png", "plain.xml", "ghost.xml"});
     pump();
     EXPECT_TRUE(completed);
     EXPECT_TRUE(log.contains("[Res Manager] Error, resource not found: ghost.xml"));
-    for (const char* name : {"broken.xml", "orphan.xml", "bad.png"}) {
+    for (const char* name : {"broken.xml", "orphan.xml", "bad.png", "plain.xml"}) {
         EXPECT_FALSE(manager.getStoreFromName(name)->loaded) << name;
         auto reference = manager.getReference(name);
         EXPECT_FALSE(reference->hasResource()) << name;
