@@ -1,15 +1,12 @@
 #include "game/resourceManager/ResManager.h"
 
-#include <algorithm>
-#include <array>
-
 #include "game/resourceManager/ResLoader.h"
 #include "game/resourceManager/ResStoreSound.h"
 #include "game/resourceManager/ResStoreTexture.h"
 #include "game/resourceManager/ResStoreTextureATF.h"
 #include "game/resourceManager/ResStoreXML.h"
+#include "game/utils/AssetFiles.h"
 #include "game/utils/AssetName.h"
-#include "kit/storage/LocalFiles.h"
 #include "kit/util/Log.h"
 
 namespace pelk {
@@ -23,34 +20,21 @@ ResManager& ResManager::instance() {
     return manager;
 }
 
-bool ResManager::isSupportedExtension(const std::string& kind) {
-    static const std::array<const char*, 7> kinds = {"png", "jpg", "jpeg", "atf", "mp3", "xml", "fnt"};
-    return std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return kind == k; });
-}
-
 void ResManager::addDirectories(const std::vector<std::filesystem::path>& assets) {
     for (const auto& asset : assets) addEntry(asset);
 }
 
 void ResManager::addEntry(const std::filesystem::path& path) {
-    if (!kit::LocalFiles::exists(path)) {
-        log("File or directory not found: '" + path.string() + "'");
-        return;
-    }
-    const std::string fileName = path.filename().string();
-    if (!fileName.empty() && fileName[0] == '.') return;
-    if (kit::LocalFiles::isDirectory(path)) {
-        for (const auto& entry : kit::LocalFiles::list(path)) addEntry(entry);
-        return;
-    }
-    registerFile(path.string(), fileName);
+    AssetFiles::walk(path, log, [this](const std::filesystem::path& file) {
+        registerFile(file.string(), file.filename().string());
+    });
 }
 
 void ResManager::addPath(const std::string& path) { registerFile(path, std::filesystem::path(path).filename().string()); }
 
 void ResManager::registerFile(const std::string& path, const std::string& fileName) {
     const auto assetName = AssetName::fromPath(path);
-    if (!assetName || !isSupportedExtension(assetName->kind())) {
+    if (!assetName || !AssetFiles::isSupportedKind(assetName->kind())) {
         log("Ignoring unsupported file '" + fileName + "'");
         return;
     }

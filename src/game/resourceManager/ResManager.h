@@ -50,8 +50,6 @@ public:
     // Forgets every store; for tests.
     void clear() { _storage.clear(); }
 
-    static bool isSupportedExtension(const std::string& kind);
-
 private:
     void addEntry(const std::filesystem::path& path);
     void registerFile(const std::string& path, const std::string& fileName);

@@ -15,6 +15,7 @@
 #include "game/data/StampData.h"
 #include "game/data/ThemeData.h"
 #include "game/model/GameState.h"
+#include "game/utils/AssetFiles.h"
 #include "game/utils/AssetName.h"
 #include "game/utils/NameOrder.h"
 #include "kit/render/Bitmap.h"
@@ -33,8 +34,6 @@
 namespace pelk {
 
 namespace {
-
-const std::set<std::string> SUPPORTED_EXTENSIONS = {"png", "jpg", "jpeg", "atf", "mp3", "xml", "fnt"};
 
 std::string lowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -106,21 +105,13 @@ void VandrelAssetManager::enqueue(const Asset& asset) {
 }
 
 void VandrelAssetManager::enqueueStorage(const std::filesystem::path& path) {
-    if (!kit::LocalFiles::exists(path)) {
-        log("File or directory not found: '" + path.string() + "'");
-        return;
-    }
-    const std::string fileName = path.filename().string();
-    if (!fileName.empty() && fileName[0] == '.') return;
-    if (kit::LocalFiles::isDirectory(path)) {
-        for (const auto& entry : kit::LocalFiles::list(path)) enqueueStorage(entry);
-        return;
-    }
-    enqueueFile(path);
+    AssetFiles::walk(
+        path, [this](const std::string& line) { log(line); },
+        [this](const std::filesystem::path& file) { enqueueFile(file); });
 }
 
 void VandrelAssetManager::enqueueFile(const std::filesystem::path& path) {
-    if (!SUPPORTED_EXTENSIONS.count(extensionOf(path))) {
+    if (!AssetFiles::isSupportedKind(extensionOf(path))) {
         log("Ignoring unsupported file '" + path.filename().string() + "'");
         return;
     }
