@@ -18,6 +18,7 @@
 #include "kit/render/Bitmap.h"
 #include "kit/render/Texture.h"
 #include "kit/time/RunLoop.h"
+#include "kit/app/SmallWindow.h"
 
 // SDL's offscreen window leaks a little inside Mesa at exit; nothing of ours is hidden by this, as the other
 // test programs keep leak detection on.
@@ -39,11 +40,7 @@ public:
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Application::Settings settings;
-        settings.windowWidth = 90;
-        settings.windowHeight = 160;
-        app = std::make_unique<Application>(settings);
+        app = kit::test::makeSmallWindow();
         ASSERT_TRUE(app->isValid());
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "kit/render/Bitmap.h"
 #include "kit/service/AchievementsScreen.h"
 #include "kit/time/RunLoop.h"
+#include "kit/app/SmallWindow.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ using kit::Application;
 class AchievementsScreenShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Application::Settings settings;
-        settings.windowWidth = 90;
-        settings.windowHeight = 160;
-        app = std::make_unique<Application>(settings);
+        app = kit::test::makeSmallWindow();
         ASSERT_TRUE(app->isValid());
         app->setOnDrawn([this] { shot = app->readBackBuffer(); });
     }
