@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Constants.h"
 #include "game/data/LayoutDataAuto.h"
 #include "game/scenes/Root.h"
+#include "kit/render/HeadlessGl.h"
+#include "kit/render/RenderTexture.h"
+#include "kit/text/TextFonts.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
 
@@ -96,3 +100,29 @@ TEST(Root, tallLayoutPlacesThePuzzleGridByRowAndColumn) {
 }
 
 }  // namespace
+
+TEST(Root, registersBothEmbeddedFontsUnderTheirNames) {
+    pelk::Root::registerFonts();
+    pelk::Root::registerFonts();
+    ASSERT_FALSE(pelk::Root::uiFont.empty());
+    EXPECT_TRUE(kit::TextFonts::instance().isRegistered(pelk::Root::uiFont));
+    EXPECT_TRUE(kit::TextFonts::instance().isRegistered(pelk::Root::HEAVY_FONT));
+}
+
+TEST(Root, renderCanvasIsMadeOnceAtTheLargerOf1024AndTheLayoutWidth) {
+    if (!kit::HeadlessGl::makeCurrent()) GTEST_SKIP() << "no GL context";
+    pelk::Root::renderCanvas.reset();
+    const int layoutWidth = pelk::Constants::layoutWidth;
+    pelk::Constants::layoutWidth = 1100;
+    const auto canvas = pelk::Root::makeRenderCanvas();
+    pelk::Constants::layoutWidth = 640;
+    EXPECT_EQ(pelk::Root::makeRenderCanvas(), canvas);
+    EXPECT_DOUBLE_EQ(canvas->width(), 1100);
+    EXPECT_DOUBLE_EQ(canvas->height(), 1100);
+    EXPECT_TRUE(canvas->isPersistent());
+
+    pelk::Root::renderCanvas.reset();
+    EXPECT_DOUBLE_EQ(pelk::Root::makeRenderCanvas()->width(), 1024);
+    pelk::Root::renderCanvas.reset();
+    pelk::Constants::layoutWidth = layoutWidth;
+}
