@@ -163,6 +163,7 @@ protected:
         Root::assets = previousAssets;
         Root::renderCanvas.reset();
         Constants::halfTheme = false;
+        Constants::halfOverlay = false;
         kit::testing::GlTest::TearDown();
     }
 

@@ -208,6 +208,25 @@ TEST_F(PuzzleGridViewTest, bakingDrawsClipsUnlessHiddenAndBothOverlaysIntoTheCan
     }
 }
 
+TEST_F(PuzzleGridViewTest, halfSizeOverlaysAreDrawnAtTwiceTheScaleAndStillCoverTheGrid) {
+    const std::uint32_t screen = 0xFF000000u | SCREEN_GREY * 0x010101u;
+    const std::uint32_t multiply = 0xFF000000u | MULTIPLY_GREY * 0x010101u;
+    Root::assets->removeTexture(PuzzleGridView::OVERLAY_SCREEN);
+    Root::assets->removeTexture(PuzzleGridView::OVERLAY_MULTIPLY);
+    Root::assets->addTexture(PuzzleGridView::OVERLAY_SCREEN, solidTexture(512, 320, screen));
+    Root::assets->addTexture(PuzzleGridView::OVERLAY_MULTIPLY, solidTexture(512, 320, multiply));
+    for (bool isHalf : {false, true}) {
+        SCOPED_TRACE(isHalf ? "half overlays" : "full overlays");
+        Constants::halfOverlay = isHalf;
+        auto view = boundView();
+        expectProbes(renderAtCanvasScale(*view), {
+            {"the first cell", 32, 32, overlaid(colour(1))},
+            {"the last cell", 1020, 636, isHalf ? overlaid(colour(1)) : colour(1)},
+        });
+    }
+    Constants::halfOverlay = false;
+}
+
 TEST_F(PuzzleGridViewTest, anUnknownThemeDrawsAsTheDefaultThemeLoggedOncePerName) {
     kit::LogCapture log;
     auto view = boundView({{0, '5'}}, "themeOfNoRecord");
