@@ -17,8 +17,6 @@ constexpr double PIVOT_SHIFT_Y = 0.39;
 
 }  // namespace
 
-PuzzleGridTransitionView::~PuzzleGridTransitionView() { cancelCalls(); }
-
 bool PuzzleGridTransitionView::initWith(const Frames& textures, const std::shared_ptr<foldMCFactory>& factory,
                                         int factoryIndex) {
     _clip = std::make_shared<kit::MovieClip>(textures);
@@ -40,7 +38,6 @@ void PuzzleGridTransitionView::setMovieRotation(int value) {
 
 void PuzzleGridTransitionView::setDuration(double duration) {
     if (!_clip) return;
-    cancelCalls();
     _volume = duration;
     auto& juggler = kit::Juggler::instance();
     _firstFlipCall = juggler.delayCall([this] { onFlipSound(); }, FIRST_FLIP * duration, guard());
@@ -83,10 +80,9 @@ void PuzzleGridTransitionView::advanceTime(double seconds) {
 }
 
 void PuzzleGridTransitionView::cancelCalls() {
-    for (auto* call : {&_firstFlipCall, &_secondFlipCall, &_removeCall}) {
-        if (*call) (*call)->cancel();
-        call->reset();
-    }
+    _firstFlipCall = {};
+    _secondFlipCall = {};
+    _removeCall = {};
 }
 
 void PuzzleGridTransitionView::leaveClock() {

@@ -5,6 +5,7 @@
 
 #include "kit/anim/Animatable.h"
 #include "kit/anim/DelayedCall.h"
+#include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Sprite.h"
 
 namespace kit {
@@ -31,7 +32,6 @@ public:
     static constexpr double SECOND_FLIP = 3.9 / 4;
 
     PuzzleGridTransitionView() = default;
-    ~PuzzleGridTransitionView() override;
 
     // The frames, drawn for a fold travelling up, turn about the frame's centre; the pool is held weakly. True.
     bool initWith(const Frames& textures, const std::shared_ptr<foldMCFactory>& factory, int factoryIndex);
@@ -59,9 +59,9 @@ private:
     std::shared_ptr<kit::MovieClip> _clip;
     std::weak_ptr<foldMCFactory> _factory;
     int _factoryIndex = 0;
-    std::shared_ptr<kit::DelayedCall> _firstFlipCall;
-    std::shared_ptr<kit::DelayedCall> _secondFlipCall;
-    std::shared_ptr<kit::DelayedCall> _removeCall;
+    kit::DelayedCallHandle _firstFlipCall;
+    kit::DelayedCallHandle _secondFlipCall;
+    kit::DelayedCallHandle _removeCall;
     double _volume = 0;
     bool _isRunning = false;
 };
