@@ -11,7 +11,7 @@ namespace pelk {
 
 namespace {
 
-// The frames are drawn a hair off their centre; these move the turning point onto the paper's centre.
+// The art turns about a point a hair right of and below the frame's centre.
 constexpr double PIVOT_SHIFT_X = 0.36;
 constexpr double PIVOT_SHIFT_Y = 0.39;
 

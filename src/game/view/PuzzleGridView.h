@@ -64,7 +64,6 @@ public:
     const std::shared_ptr<GridModel>& model() const { return _model; }
     const std::shared_ptr<kit::Sprite>& transitionContainer() const { return _transitionImageCont; }
     const std::shared_ptr<foldMCFactory>& foldFactory() const { return myFoldMCFactory; }
-    const std::shared_ptr<kit::Image>& staticCellsImage() const { return _staticCellsImage; }
     const kit::Rectangle& layoutOverlaps() const { return _layoutOverlaps; }
 
     // While false every event of the model is ignored; the fold-down clears it.
