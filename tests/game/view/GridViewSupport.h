@@ -160,6 +160,7 @@ protected:
         kit::Juggler::instance().purge();
         kit::SoundMixer::instance().stopAll();
         kit::Random::setSource({});
+        GameState::instance().setEnabledSoundFX(true, false);
         Root::assets = previousAssets;
         Root::renderCanvas.reset();
         Constants::halfTheme = false;
