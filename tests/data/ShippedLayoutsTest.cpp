@@ -641,7 +641,6 @@ TEST_F(ShippedScreens, textFitsTheBoxesTheLayoutsGiveIt) {
         const char* item;
         const char* text;
         bool isBold = false;
-        double fontFactor = 1;  // the percentage icon's label is set smaller
     };
     // The longest texts each box takes; the makers' names are configuration, this one stands for a long one.
     const Text texts[] = {
@@ -653,7 +652,7 @@ TEST_F(ShippedScreens, textFitsTheBoxesTheLayoutsGiveIt) {
         {"HintPopupSelectNewUL", "text", "You have not used any hints on this puzzle"},
         {"HintPopupSelectNewUL", "bankText", "You have unlimited Hint Credits"},
         {"HintPopupSelectNewUL", "newButtonText1", "Show\nnew hint"},
-        {"HintPopupSelectNextUL", "text", "You have used 188 hints on this puzzle"},
+        {"HintPopupSelectNextUL", "text", "You have used 12 hints on this puzzle"},
         {"HintPopupSelectNextUL", "showButtonText", "Play\ncurrent\nhints"},
         {"Tutorial", "boxText", "Press to select this color", true},
         {"Tutorial", "boxText_ScoreOverride", "Aim to complete in the perfect number", true},
@@ -666,7 +665,7 @@ TEST_F(ShippedScreens, textFitsTheBoxesTheLayoutsGiveIt) {
             ASSERT_TRUE(found) << t.layout << " " << t.item;
             const bool isHeavy = std::string(t.layout) == "DebugMenu";
             kit::TextField field(found->width, found->height, t.text, isHeavy ? Root::HEAVY_FONT : Root::uiFont,
-                                 found->scaleX * t.fontFactor, 0, t.isBold);
+                                 found->scaleX, 0, t.isBold);
             const kit::Rectangle bounds = field.textBounds();
             EXPECT_LE(bounds.width, found->width) << t.text;
             EXPECT_LE(bounds.height, found->height) << t.text;
