@@ -204,7 +204,7 @@ void VandrelAssetManager::loadBytes(const std::shared_ptr<Run>& run, const std::
     if (kind == "atf") {
         log("Unsupported asset type: compressed texture '" + name + "'");
     } else if (kind == "xml" || kind == "fnt") {
-        addXml(*run, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+        addXml(*run, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path, path);
     } else if (kind == "mp3") {
         std::string error;
         if (auto sound = kit::Sound::fromBytes(bytes, &error)) {
@@ -229,15 +229,16 @@ void VandrelAssetManager::loadEmbedded(const std::shared_ptr<Run>& run, const Em
         if (bytes.size() >= 3 && bytes[0] == 'A' && bytes[1] == 'T' && bytes[2] == 'F') {
             log("Unsupported asset type: compressed texture '" + asset.name + "'");
         } else {
-            addXml(*run, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {});
+            addXml(*run, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {}, asset.name);
         }
     }
 }
 
-void VandrelAssetManager::addXml(Run& run, std::string_view text, const std::string& path) {
+void VandrelAssetManager::addXml(Run& run, std::string_view text, const std::string& path, const std::string& shownName) {
     kit::XmlDocument document = kit::XmlDocument::parse(text);
     if (!document.isValid()) {
-        kit::Log::line("failed to load bytes: " + std::string(text));
+        // Always written, so the line must stay short whatever the file holds.
+        kit::Log::line("failed to load bytes: " + shownName + ": " + kit::Log::excerpt(text));
         return;
     }
     run.xmls.push_back({std::move(document), run.entries.size(), !path.empty() && isUserFile(path)});

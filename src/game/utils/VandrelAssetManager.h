@@ -168,7 +168,8 @@ private:
     void loadPath(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name);
     void loadBytes(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name, Bytes& bytes);
     void loadEmbedded(const std::shared_ptr<Run>& run, const EmbeddedAsset& asset);
-    void addXml(Run& run, std::string_view text, const std::string& path);
+    // The path is empty for an embedded asset; the name is what a refusal shows.
+    void addXml(Run& run, std::string_view text, const std::string& path, const std::string& shownName);
     void report(const std::shared_ptr<Run>& run, double ratio);
 
     void buildRecords(Run& run);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -231,12 +232,21 @@ TEST_F(ResManagerTest, brokenFilesLeaveTheirStoresUnloadedAndTheLoaderGoesOn) {
     writeText(folder / "orphan.xml", R"(<TextureAtlas imagePath="nowhere.png"/>)");
     writeText(folder / "bad.png", "not a picture");
     writeText(folder / "plain.xml", R"(<ThemeData name="t"/>)");
+    // The parser quotes an element's name in its message, and a name may hold any byte above 127.
+    const std::string junk = "<a" + std::string(1024 * 1024, '\xc3') + "></b>";
+    writeText(folder / "junk.xml", junk);
     manager.addDirectories({folder});
     kit::LogCapture log;
     bool completed = false;
-    manager.load([&] { completed = true; }, nullptr, {"broken.xml", "orphan.xml", "bad.png", "plain.xml", "ghost.xml"});
+    manager.load([&] { completed = true; }, nullptr,
+                 {"broken.xml", "orphan.xml", "bad.png", "plain.xml", "ghost.xml", "junk.xml"});
     pump();
     EXPECT_TRUE(completed);
+    EXPECT_TRUE(log.contains("[ResLoader] XML does not parse: junk.xml: "));
+    for (const auto& line : log.lines()) {
+        EXPECT_LT(line.size(), 300u);
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) << line;
+    }
     EXPECT_TRUE(log.contains("[Res Manager] Error, resource not found: ghost.xml"));
     for (const char* name : {"broken.xml", "orphan.xml", "bad.png", "plain.xml"}) {
         EXPECT_FALSE(manager.getStoreFromName(name)->loaded) << name;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -156,7 +157,9 @@ TEST_F(VandrelAssetManagerTest, loadsTheApplicationFolderIntoEveryRegistryUnderT
     EXPECT_EQ(count(capture, "[AssetManager] Duplicate sound name: tap_01"), 1u);
 
     // Every refusal cost only its own file and said so.
-    const char* const refusals[] = {
+    const std::string brokenLine =
+        "failed to load bytes: " + (APP / "puzzles" / "Broken.xml").string() + ": <PuzzleData name=\"Broken\"";
+    const std::string refusals[] = {
         "[AssetManager] Ignoring unsupported file 'notes.txt'",
         "[AssetManager] Error loading puzzle: Wide",
         "[AssetManager] Error loading puzzle: Short",
@@ -168,9 +171,9 @@ TEST_F(VandrelAssetManagerTest, loadsTheApplicationFolderIntoEveryRegistryUnderT
         "[AssetManager] Texture atlas not built, its image is not loaded: 'missing.png'",
         "[AssetManager] Unsupported asset type: content that is no image ('bad')",
         "[AssetManager] Unsupported asset type: sound that does not decode",
-        "failed to load bytes: <PuzzleData name=\"Broken\"",
+        brokenLine,
     };
-    for (const char* line : refusals) EXPECT_EQ(count(capture, line), 1u) << line;
+    for (const auto& line : refusals) EXPECT_EQ(count(capture, line), 1u) << line;
     EXPECT_EQ(count(capture, "Hidden"), 0u) << "hidden files are skipped silently";
 }
 
@@ -282,6 +285,32 @@ TEST_F(VandrelAssetManagerTest, logsNothingButUnparsableTextWhenNotVerbose) {
         EXPECT_EQ(line.find("[AssetManager]"), std::string::npos) << line;
     }
     EXPECT_EQ(count(capture, "failed to load bytes: "), 1u);
+}
+
+// The line is written whatever the verbose switch says, so it must not carry the file.
+TEST_F(VandrelAssetManagerTest, anUnparsableTextIsLoggedByItsNameWithAShortPrintableExcerpt) {
+    assets->setVerbose(false);
+    const fs::path folder = fs::temp_directory_path() / ("pelk-junk-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    VandrelAssetManager::Bytes junk(3 * 1024 * 1024);
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+    junk[0] = '<';
+    ASSERT_TRUE(kit::LocalFiles::write(folder / "junk.xml", junk));
+    assets->enqueue(folder / "junk.xml");
+    assets->enqueue(VandrelAssetManager::EmbeddedAsset{"packedJunk", junk});
+    kit::LogCapture capture;
+    loadAll();
+    fs::remove_all(folder);
+
+    ASSERT_EQ(capture.lines().size(), 2u);
+    const std::string heads[] = {"failed to load bytes: packedJunk: <", "failed to load bytes: " + (folder / "junk.xml").string() + ": <"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& line = capture.lines()[i];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.rfind(heads[i], 0), 0u);
+        EXPECT_LE(line.size(), heads[i].size() + 62);
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; }));
+    }
 }
 
 TEST_F(VandrelAssetManagerTest, theTallSetReplacesTheMidSetsLayoutsOfTheSameName) {
