@@ -148,6 +148,7 @@ private:
         // Position of its entry in the run's queue: records are built in queue order.
         std::size_t queueIndex = 0;
         bool isUserFile = false;
+        std::string path;
     };
     struct Run {
         std::vector<Entry> entries;
@@ -174,12 +175,15 @@ private:
 
     void buildRecords(Run& run);
     void buildRecord(const LoadedXml& xml);
+    // A file of the player's folder is refused with a line that is always written (the player has no other way
+    // to learn why a puzzle is missing); any other file with the verbose line.
+    void refuse(bool isUserFile, const std::string& path, const std::string& reason, const std::string& verboseLine);
     // Registers the record when it accepts the element, else logs the line with the element's name.
     template <class Record, class Register>
     void build(const kit::XmlElement& root, const std::string& errorLine, Register registerRecord);
     void buildAtlas(const kit::XmlElement& root);
     void buildFont(const kit::XmlElement& root);
-    void buildPuzzle(const kit::XmlElement& root, bool isUserFile);
+    void buildPuzzle(const kit::XmlElement& root, const LoadedXml& xml);
 
     template <class Record>
     void addKeepingFirst(Registry<Record>& registry, const std::string& name, std::shared_ptr<Record> record,

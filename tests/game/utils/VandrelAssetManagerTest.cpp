@@ -25,6 +25,7 @@
 #include "kit/sound/Sound.h"
 #include "kit/storage/LocalFiles.h"
 #include "kit/storage/StorageFolders.h"
+#include "kit/storage/TemporaryFolders.h"
 #include "kit/text/TextFonts.h"
 #include "kit/time/RunLoop.h"
 #include "kit/util/Log.h"
@@ -164,9 +165,9 @@ TEST_F(VandrelAssetManagerTest, loadsTheApplicationFolderIntoEveryRegistryUnderT
         "[AssetManager] Error loading puzzle: Wide",
         "[AssetManager] Error loading puzzle: Short",
         "[AssetManager] XML contents not recognized: Mystery",
-        "[AssetManager] XML contents not recognized: CompletionData",
-        "[AssetManager] XML contents not recognized: LayoutData",
-        "[AssetManager] Ignoring the player's puzzle named as a shipped one: SAL1_TwoSides",
+        "Puzzle file refused: " + (USER_PUZZLES / "CompletionData.xml").string() + ": it holds CompletionData, not a PuzzleData",
+        "Puzzle file refused: " + (USER_PUZZLES / "Title.xml").string() + ": it holds LayoutData, not a PuzzleData",
+        "Puzzle file refused: " + (USER_PUZZLES / "SAL1_TwoSides.xml").string() + ": a shipped puzzle is named SAL1_TwoSides",
         "[AssetManager] Duplicate theme name: theme1",
         "[AssetManager] Texture atlas not built, its image is not loaded: 'missing.png'",
         "[AssetManager] Unsupported asset type: content that is no image ('bad')",
@@ -285,6 +286,50 @@ TEST_F(VandrelAssetManagerTest, logsNothingButUnparsableTextWhenNotVerbose) {
         EXPECT_EQ(line.find("[AssetManager]"), std::string::npos) << line;
     }
     EXPECT_EQ(count(capture, "failed to load bytes: "), 1u);
+}
+
+// The player has no other way to learn why a puzzle of theirs is missing: one line per file, verbose or not.
+TEST_F(VandrelAssetManagerTest, everyRefusalOfAFileInThePlayersFolderIsLoggedWithItsReason) {
+    assets->setVerbose(false);
+    kittest::TemporaryFolders folders;
+    const fs::path mine = kit::StorageFolders::resolve(kit::StorageFolder::Documents, VandrelAssetManager::USER_PUZZLE_FOLDER);
+    const auto write = [&](const std::string& file, const std::string& text) {
+        ASSERT_TRUE(kit::LocalFiles::write(mine / file, VandrelAssetManager::Bytes(text.begin(), text.end())));
+    };
+    const auto puzzle = [](const std::string& name, const std::string& size, std::size_t cells) {
+        return "<PuzzleData name=\"" + name + "\" " + size + " colours=\"" + std::string(cells, '1') + "\"/>";
+    };
+    write("Good.xml", puzzle("Good", R"(width="16" height="10")", 160));
+    write("Small.xml", puzzle("Small", R"(width="8" height="5")", 40));
+    write("Nothing.xml", puzzle("Nothing", "", 0));
+    write("Short.xml", puzzle("Short", R"(width="16" height="10")", 159));
+    write("SAL2.xml", puzzle("SAL2", R"(width="16" height="10")", 160));
+    write("Stage.xml", R"(<StageData name="A"/>)");
+    write("Broken.xml", "<PuzzleData name=");
+    write("notes.txt", "my puzzle ideas");
+    write("Gone.xml", puzzle("Gone", R"(width="16" height="10")", 160));
+    kit::LogCapture capture;
+    assets->enqueue(mine);
+    assets->enqueue(APP / "puzzles" / "StageA");
+    fs::remove(mine / "Gone.xml");
+    loadAll();
+
+    EXPECT_NE(assets->getPuzzle("Good"), nullptr);
+    const std::vector<std::string> expected = {
+        "Puzzle file refused: " + (mine / "Small.xml").string() + ": its grid is 8 x 5, not 16 x 10",
+        "Puzzle file refused: " + (mine / "Nothing.xml").string() + ": its grid is 0 x 0, not 16 x 10",
+        "Puzzle file refused: " + (mine / "Short.xml").string() + ": its colours do not fill its grid",
+        "Puzzle file refused: " + (mine / "SAL2.xml").string() + ": a shipped puzzle is named SAL2",
+        "Puzzle file refused: " + (mine / "Stage.xml").string() + ": it holds StageData, not a PuzzleData",
+        "failed to load bytes: " + (mine / "Broken.xml").string() + ": <PuzzleData name=",
+        "Puzzle file refused: " + (mine / "notes.txt").string() + ": not a puzzle file",
+        "Puzzle file refused: " + (mine / "Gone.xml").string() + ": cannot be read: ",
+    };
+    for (const auto& line : expected) EXPECT_EQ(count(capture, line), 1u) << line;
+    // The puzzle's own line about its colours is the only other one.
+    EXPECT_EQ(capture.lines().size(), expected.size() + 1);
+    EXPECT_EQ(count(capture, "data length: 159"), 1u);
+    EXPECT_EQ(assets->getAllPuzzles().size(), 3u) << "Good and the two shipped ones";
 }
 
 // The line is written whatever the verbose switch says, so it must not carry the file.
