@@ -30,7 +30,7 @@ public:
 
     void dispatchEvent(Event& event);
     // Convenience for events that carry no data.
-    void dispatchEventWith(const std::string& type, bool bubbles = false);
+    void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
 
 protected:
     // The next dispatcher of a bubbling event; display objects answer their parent.
