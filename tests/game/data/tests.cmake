@@ -15,3 +15,5 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SolutionDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageDataTest.cpp
 )
+# The developer-tools switch as configured, for the test that it reaches the game.
+target_compile_definitions(game_tests PRIVATE PELK_EXPECTED_DEVELOPER_MODE=$<BOOL:${PELK_DEVELOPER_MODE}>)
