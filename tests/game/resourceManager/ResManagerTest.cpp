@@ -10,6 +10,7 @@
 #include "game/data/ThemeData.h"
 #include "game/resourceManager/ResLoader.h"
 #include "game/resourceManager/ResManager.h"
+#include "game/resourceManager/ResStoreXML.h"
 #include "kit/render/Bitmap.h"
 #include "kit/render/GlContext.h"
 #include "kit/render/HeadlessGl.h"
@@ -166,6 +167,33 @@ TEST_F(ResManagerTest, twoThemesOnOneAtlasShareItUntilBothLetGo) {
     pump();
     ASSERT_TRUE(three->atlas);
     EXPECT_FALSE(three->atlas->texture()->isDisposed());
+}
+
+TEST_F(ResManagerTest, aThemeGoneBeforeItsAtlasArrivesTakesNoReferenceAndCallsNothing) {
+    manager.addDirectories({folder});
+    auto gone = theme("theme1", 4);
+    int done = 0;
+    gone->loadAssets([&] { ++done; });
+    gone.reset();
+    // Under the sanitizers a completion that reached the freed theme fails here.
+    pump();
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(manager.getStoreFromName("theme1_full.xml")->refCount, 0) << "nobody is left to release it";
+}
+
+// A bitmap-font description is XML: read as a document, never handed to the image decoder.
+TEST_F(ResManagerTest, fntFilesAreXmlStores) {
+    writeText(folder / "face.fnt", R"(<font><info face="Face"/><pages><page id="0" file="face.png"/></pages></font>)");
+    writeText(folder / "Loud.FNT", R"(<font/>)");
+    manager.addDirectories({folder});
+    for (const char* name : {"face.fnt", "Loud.FNT"}) {
+        EXPECT_NE(std::dynamic_pointer_cast<pelk::ResStoreXML>(manager.getStoreFromName(name)), nullptr) << name;
+    }
+    kit::LogCapture log;
+    manager.load(nullptr, nullptr, {"face.fnt"});
+    pump();
+    EXPECT_TRUE(log.contains("[ResLoader] XML is no texture atlas: face.fnt"));
+    EXPECT_FALSE(log.contains("undecodable image"));
 }
 
 TEST_F(ResManagerTest, halfSizeThemesLoadTheHalfAtlasOfTheSharedTexture) {

@@ -234,6 +234,41 @@ TEST_F(VandrelAssetManagerTest, reportsZeroAtOnceRisingValuesAndOneOnlyAfterEver
     EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](double r) { return r > 0 && r < 1; }));
 }
 
+// Items are taken one per timeout of 1 ms, so that the loading circle is drawn between them.
+TEST_F(VandrelAssetManagerTest, eachEntryStartsOneMillisecondAfterThePreviousOneEnded) {
+    for (const char* name : {"One", "Two", "Three"}) {
+        const std::string layout = std::string("<LayoutData name=\"") + name + "\"/>";
+        assets->enqueue(VandrelAssetManager::EmbeddedAsset{name, VandrelAssetManager::Bytes(layout.begin(), layout.end())});
+    }
+    std::vector<double> times;
+    std::vector<double> ratios;
+    assets->loadQueue([&](double ratio) {
+        times.push_back(now);
+        ratios.push_back(ratio);
+    });
+    for (int turn = 0; turn < 3; ++turn) loop.runDue();
+    EXPECT_EQ(times.size(), 1u) << "nothing more within the same millisecond";
+    for (int turn = 0; turn < 40 && loop.hasPending(); ++turn) {
+        now += 0.25;
+        loop.runDue();
+    }
+    EXPECT_EQ(times, (std::vector<double>{5000, 5001, 5002, 5003}));
+    ASSERT_EQ(ratios.size(), 4u);
+    for (std::size_t i = 0; i < ratios.size(); ++i) EXPECT_NEAR(ratios[i], i / 3.0, 1e-12) << i;
+}
+
+// An empty file reports no bytes of no size: that is no share of its item, not a whole one.
+TEST_F(VandrelAssetManagerTest, byteProgressClaimsNoShareOfAFileWhileItsSizeIsUnknown) {
+    const fs::path folder = fs::temp_directory_path() / ("pelk-empty-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    ASSERT_TRUE(kit::LocalFiles::write(folder / "empty.png", {}));
+    assets->enqueue(folder / "empty.png");
+    std::vector<double> reports;
+    loadAll([&](double ratio) { reports.push_back(ratio); });
+    fs::remove_all(folder);
+    EXPECT_EQ(reports, (std::vector<double>{0, 0, 1}));
+}
+
 TEST_F(VandrelAssetManagerTest, aRunOfNothingOrOfOnlyFailuresStillEndsWithOne) {
     std::vector<double> empty;
     assets->loadQueue([&](double ratio) { empty.push_back(ratio); });
