@@ -29,7 +29,7 @@ public:
     bool hasEventListener(const std::string& type, const Listener& listener) const;
 
     void dispatchEvent(Event& event);
-    // Convenience for events that carry no data.
+    // Convenience for events without fields of their own.
     void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
 
 protected:
