@@ -21,8 +21,7 @@ constexpr double ON_SEGMENT_TOLERANCE = 1e-9;
 CornerClipImage::CornerClipImage(std::shared_ptr<kit::Texture> texture) : kit::Image(std::move(texture)) {}
 
 std::optional<kit::Point> CornerClipImage::lineIntersectLine(const kit::Point& a, const kit::Point& b,
-                                                             const kit::Point& e, const kit::Point& f,
-                                                             bool asSegment) {
+                                                             const kit::Point& e, const kit::Point& f, bool asSegment) {
     const double a1 = b.y - a.y;
     const double b1 = a.x - b.x;
     const double c1 = b.x * a.y - a.x * b.y;

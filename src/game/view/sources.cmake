@@ -2,6 +2,7 @@ target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzlePallettView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversibleClip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sticker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StickerAnimNode.cpp

@@ -69,7 +69,8 @@ struct FoldModel {
         const auto side = [&](Point q) { return (q.x - fold.x) * u.x + (q.y - fold.y) * u.y; };
         const auto inSheet = [](Point q) { return q.x >= 0 && q.y >= 0 && q.x <= SIDE && q.y <= SIDE; };
         const auto nearEdge = [](Point q) {
-            return std::abs(q.x) < 1.5 || std::abs(q.y) < 1.5 || std::abs(q.x - SIDE) < 1.5 || std::abs(q.y - SIDE) < 1.5;
+            return std::abs(q.x) < 1.5 || std::abs(q.y) < 1.5 || std::abs(q.x - SIDE) < 1.5 ||
+                   std::abs(q.y - SIDE) < 1.5;
         };
         const double s = side(p);
         const Point mirror{p.x - 2 * s * u.x, p.y - 2 * s * u.y};
@@ -170,7 +171,8 @@ TEST_F(StickerTest, eachFoldDrawsWhatTheReferencePictureShows) {
                     if (!expected) continue;
                     const std::uint32_t actual = pixel(pixels, x, y);
                     if (!isNear(actual, *expected, 3) && ++mismatches <= 3) {
-                        ADD_FAILURE() << "at " << p.x << ", " << p.y << ": " << std::hex << actual << " not " << *expected;
+                        ADD_FAILURE() << "at " << p.x << ", " << p.y << ": " << std::hex << actual << " not "
+                                      << *expected;
                     }
                     if (*expected != 0 && *expected != FRONT(p.x, p.y)) ++backs;
                 }
@@ -179,7 +181,8 @@ TEST_F(StickerTest, eachFoldDrawsWhatTheReferencePictureShows) {
             EXPECT_GE(backs, c.backPixels);
             const auto folder = std::filesystem::path(PELK_SOURCE_DIR) / "build" / "screenshots" / "sticker-cases";
             std::filesystem::create_directories(folder);
-            pixels.savePng((folder / ("sticker_" + std::string(c.label) + (hasBack ? "_back" : "_paled") + ".png")).string());
+            pixels.savePng(
+                (folder / ("sticker_" + std::string(c.label) + (hasBack ? "_back" : "_paled") + ".png")).string());
         }
     }
 }
@@ -289,6 +292,39 @@ TEST_F(StickerTest, theNodeIsInvisibleAndEverySetOfItsCoordinatesMovesTheFold) {
     sticker->dispose();
     sticker->animationNode->setX(-10);
     EXPECT_DOUBLE_EQ(sticker->currentFlipDist(), std::hypot(160, 160));
+}
+
+TEST_F(StickerTest, writesTheResultStickerHalfPeeledAtBothPhoneSizes) {
+    auto bitmap =
+        kit::Bitmap::load(std::string(PELK_SOURCE_DIR) + "/assets/textures_png/1x/roundStickers_perfectGold.png");
+    ASSERT_TRUE(bitmap);
+    auto round = kit::Texture::fromBitmap(*bitmap);
+    for (const double height : {960.0, 1136.0}) {
+        SCOPED_TRACE(height);
+        auto sticker = std::make_shared<Sticker>(round);
+        // Peeling on from the top left, a little past half-way: the lower-right part still lies turned over.
+        sticker->animationNode->setPosition(-110, -110);
+        sticker->setPosition(320 - 125, height / 2 - 125);
+        auto screen = std::make_shared<kit::Sprite>();
+        screen->addChild(std::make_shared<kit::Quad>(640, height, 0x2E2A30));
+        screen->addChild(sticker);
+        auto picture = kit::RenderTexture::create(640, height, false);
+        picture->draw(*screen);
+        const kit::Bitmap pixels = picture->readPixels();
+
+        // The lifted corner shows the table; the flap over the sheet is paler than the sheet beside it.
+        const auto at = [&](double x, double y) {
+            return pixel(pixels, static_cast<int>(320 - 125 + x), static_cast<int>(height / 2 - 125 + y));
+        };
+        EXPECT_TRUE(isNear(at(240, 240), 0xFF2E2A30));
+        const auto brightness = [](std::uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+        EXPECT_GT(brightness(at(150, 100)), brightness(at(60, 60)));
+
+        const auto folder = std::filesystem::path(PELK_SOURCE_DIR) / "build" / "screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(pixels.savePng(
+            (folder / ("sticker_half_peeled_640x" + std::to_string(static_cast<int>(height)) + ".png")).string()));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzlePallettViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversibleClipTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StickerTest.cpp
 )
