@@ -77,11 +77,6 @@ void stretchForColours(kit::DisplayObject& view, int numColours) {
     if (numColours == 5) view.setScaleX(1.0025);
 }
 
-void cancelAll(std::vector<std::shared_ptr<kit::Tween>>& tweens) {
-    for (const auto& tween : tweens) tween->cancel();
-    tweens.clear();
-}
-
 }  // namespace
 
 PuzzlePallettView::PuzzlePallettView() : _staticPaletteImage(std::make_shared<kit::Sprite>()) {
@@ -122,7 +117,6 @@ void PuzzlePallettView::setTheme(const std::string& name) {
     drawStrip();
     stretchForColours(*this, _numColours);
     // A newer theme replaces a rise-in that has not begun.
-    if (_riseInCall) _riseInCall->cancel();
     _riseInCall = kit::Juggler::instance().delayCall([this] { riseIn(); }, RISE_IN_DELAY_SECONDS, guard());
 }
 
@@ -156,11 +150,10 @@ double PuzzlePallettView::getColourXCoord(int colour) const {
 
 void PuzzlePallettView::animateColoursOut(double wholeDelay) {
     // A rise-in due later would raise slots that are already gone.
-    if (_riseInCall) _riseInCall->cancel();
-    _riseInCall.reset();
+    _riseInCall = {};
     _staticPaletteImage->setVisible(false);
     removeChild(_staticPaletteImage.get());
-    cancelAll(currentTweens);
+    currentTweens.clear();
 
     auto& juggler = kit::Juggler::instance();
     const auto dropAway = [&](const std::shared_ptr<kit::DisplayObject>& object, double toY, double delay) {
@@ -169,7 +162,7 @@ void PuzzlePallettView::animateColoursOut(double wholeDelay) {
         tween->setDelay(delay).onComplete([weak] {
             if (auto dropped = weak.lock()) dropped->removeFromParent(true);
         });
-        _dropOutTweens.push_back(std::move(tween));
+        _dropOutTweens.emplace_back(tween);
     };
     // Back to front as the holder had them, so that slot 0 stays on top.
     const kit::Matrix holder = _staticPaletteImage->transformationMatrix();
@@ -197,10 +190,9 @@ void PuzzlePallettView::dispose() {
     for (const auto& clip : _cellFolds) kit::Juggler::instance().remove(clip.get());
     setModel(nullptr);
     eventMap.removeAllMappedEvents();
-    cancelAll(currentTweens);
-    if (_riseInCall) _riseInCall->cancel();
-    _riseInCall.reset();
-    cancelAll(_dropOutTweens);
+    _riseInCall = {};
+    currentTweens.clear();
+    _dropOutTweens.clear();
     // After a drop-out the holder is no longer a child.
     if (_staticPaletteImage->parent() != this) _staticPaletteImage->dispose();
     kit::Sprite::dispose();
@@ -243,8 +235,8 @@ void PuzzlePallettView::drawStrip() {
 }
 
 void PuzzlePallettView::riseIn() {
-    _riseInCall.reset();
-    cancelAll(currentTweens);
+    _riseInCall = {};
+    currentTweens.clear();
     _staticPaletteImage->removeChildren(0, -1, true);
     _slots.clear();
     _staticPaletteImage->setVisible(true);
@@ -268,12 +260,8 @@ void PuzzlePallettView::riseIn() {
         tween->setDelay(SLOT_STAGGER_SECONDS * i).onStart([weak] {
             if (auto shown = weak.lock()) shown->setVisible(true);
         });
-        if (i == _numColours - 1) {
-            tween->onComplete([this, alive = guard()] {
-                if (alive.isAlive()) onRiseInComplete();
-            });
-        }
-        currentTweens.push_back(std::move(tween));
+        if (i == _numColours - 1) tween->setOwner(guard()).onComplete([this] { onRiseInComplete(); });
+        currentTweens.emplace_back(tween);
         _slots.push_back(std::move(slot));
     }
     for (int i = _numColours - 1; i >= 0; --i) _staticPaletteImage->addChild(_slots[i]);

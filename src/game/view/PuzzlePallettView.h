@@ -6,13 +6,12 @@
 
 #include "game/data/LayoutItem.h"
 #include "game/utils/EventMap.h"
+#include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Sprite.h"
 
 namespace kit {
-class DelayedCall;
 class Texture;
 class TouchEvent;
-class Tween;
 }  // namespace kit
 
 namespace pelk {
@@ -27,7 +26,7 @@ class ThemeData;
 // screen are images cut from there. Made and placed by the area view, which owns it; bound to the palette model
 // by the grid controller. Sends "onPressPallett" (PuzzlePallettVCEvent) on itself when a touch begins on it.
 //
-// Everything timed runs on the juggler and is held in one field per purpose; dispose cancels it all.
+// Everything timed runs on the juggler and is held in handles, one field per purpose; dispose cancels it all.
 class PuzzlePallettView : public kit::Sprite {
 public:
     // The grid owns the canvas rows above.
@@ -86,9 +85,9 @@ private:
     std::vector<std::shared_ptr<kit::Sprite>> _slots;
     // Empty until the end of the first rise-in.
     std::vector<std::shared_ptr<ReversibleClip>> _cellFolds;
-    std::shared_ptr<kit::DelayedCall> _riseInCall;
-    std::vector<std::shared_ptr<kit::Tween>> currentTweens;
-    std::vector<std::shared_ptr<kit::Tween>> _dropOutTweens;
+    kit::DelayedCallHandle _riseInCall;
+    std::vector<kit::TweenHandle> currentTweens;
+    std::vector<kit::TweenHandle> _dropOutTweens;
     EventMap eventMap;
 };
 
