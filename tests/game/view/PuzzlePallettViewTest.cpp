@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -25,6 +24,7 @@
 #include "kit/display/Quad.h"
 #include "kit/display/Stage.h"
 #include "kit/input/TouchProcessor.h"
+#include "Screenshots.h"
 #include "kit/render/GlFixture.h"
 #include "kit/render/RenderTexture.h"
 #include "kit/render/TextureAtlas.h"
@@ -751,9 +751,7 @@ TEST_F(PuzzlePallettViewScreenshot, writesThePaletteWithAFoldedCornerAtBothPhone
         EXPECT_GT(flap & 0xFF, 0xC0u) << std::hex << flap;
         EXPECT_NE(flap, paper);
 
-        const auto folder = std::filesystem::path(PELK_SOURCE_DIR) / "build" / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(pixels.savePng((folder / ("palette_folded_corner_" + std::string(s.name) + ".png")).string()));
+        EXPECT_TRUE(pelk::testing::saveScreenshot(pixels, "palette_folded_corner_" + std::string(s.name) + ".png"));
         view->dispose();
     }
     pelk::AutoSizer::instance().setCurrentLayout(previousLayout);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -15,6 +14,7 @@
 #include "kit/anim/Juggler.h"
 #include "kit/display/Quad.h"
 #include "kit/display/Sprite.h"
+#include "Screenshots.h"
 #include "kit/render/GlFixture.h"
 #include "kit/render/RenderTexture.h"
 
@@ -179,10 +179,8 @@ TEST_F(StickerTest, eachFoldDrawsWhatTheReferencePictureShows) {
             }
             EXPECT_EQ(mismatches, 0);
             EXPECT_GE(backs, c.backPixels);
-            const auto folder = std::filesystem::path(PELK_SOURCE_DIR) / "build" / "screenshots" / "sticker-cases";
-            std::filesystem::create_directories(folder);
-            pixels.savePng(
-                (folder / ("sticker_" + std::string(c.label) + (hasBack ? "_back" : "_paled") + ".png")).string());
+            const std::string name = std::string(c.label) + (hasBack ? "_back" : "_paled");
+            pelk::testing::saveScreenshot(pixels, "sticker-cases/" + name + ".png");
         }
     }
 }
@@ -320,10 +318,8 @@ TEST_F(StickerTest, writesTheResultStickerHalfPeeledAtBothPhoneSizes) {
         const auto brightness = [](std::uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
         EXPECT_GT(brightness(at(150, 100)), brightness(at(60, 60)));
 
-        const auto folder = std::filesystem::path(PELK_SOURCE_DIR) / "build" / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(pixels.savePng(
-            (folder / ("sticker_half_peeled_640x" + std::to_string(static_cast<int>(height)) + ".png")).string()));
+        const std::string name = "sticker_half_peeled_640x" + std::to_string(static_cast<int>(height)) + ".png";
+        EXPECT_TRUE(pelk::testing::saveScreenshot(pixels, name));
     }
 }
 
