@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "game/data/ColourTheme.h"
 #include "game/data/LayoutData.h"
@@ -19,7 +18,6 @@
 #include "kit/display/Image.h"
 #include "kit/input/TouchEvent.h"
 #include "kit/render/RenderTexture.h"
-#include "kit/util/Log.h"
 
 namespace pelk {
 
@@ -56,18 +54,6 @@ std::shared_ptr<kit::Texture> assetTexture(const std::string& name) {
 std::shared_ptr<kit::Texture> findShading(const std::string& stem, int slot) {
     if (auto found = assetTexture(stem + "_0" + std::to_string(slot))) return found;
     return assetTexture(stem + "_01");
-}
-
-// The theme of that name, or the fallback theme for a name no record has; each unknown name is logged once.
-std::shared_ptr<ThemeData> findTheme(const std::string& name) {
-    if (!Root::assets) return nullptr;
-    if (auto theme = Root::assets->getTheme(name)) return theme;
-    static std::set<std::string> logged;
-    if (logged.insert(name).second) {
-        kit::Log::line("[PuzzlePallettView] unknown theme \"" + name + "\", showing \"" +
-                       PuzzlePallettView::FALLBACK_THEME + "\"");
-    }
-    return Root::assets->getTheme(PuzzlePallettView::FALLBACK_THEME);
 }
 
 // The whole strip is widened a touch for three and five colours; other counts keep the scale they have.
@@ -108,7 +94,8 @@ void PuzzlePallettView::setModel(std::shared_ptr<PuzzlePallettModel> model) {
 }
 
 void PuzzlePallettView::setTheme(const std::string& name) {
-    auto theme = findTheme(name);
+    // An unknown name shows the default theme; the record keeps its own name.
+    auto theme = ColourTheme::findTheme(name);
     if (!theme || (_theme && _theme->name == theme->name)) return;
     _theme = std::move(theme);
     _numColours = _theme->numColours;

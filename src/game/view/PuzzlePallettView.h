@@ -31,8 +31,6 @@ class PuzzlePallettView : public kit::Sprite {
 public:
     // The grid owns the canvas rows above.
     static constexpr double CANVAS_TOP = 640;
-    // An unknown theme name (the editor's, a player's puzzle) shows this one; the record keeps its name.
-    static constexpr const char* FALLBACK_THEME = "theme5Col";
     static constexpr double RISE_IN_DELAY_SECONDS = 0.82;
     static constexpr double DEFAULT_DROP_OUT_DELAY_SECONDS = 2.8;
 

@@ -29,6 +29,7 @@
 #include "kit/render/RenderTexture.h"
 #include "kit/render/TextureAtlas.h"
 #include "kit/sound/Sound.h"
+#include "kit/sound/SoundChannel.h"
 #include "kit/sound/SoundMixer.h"
 #include "kit/storage/LocalFiles.h"
 #include "kit/time/RunLoop.h"
@@ -309,9 +310,10 @@ TEST_F(PuzzlePallettViewTest, theCornerOfThePickedColourFoldsAndTheOthersUnfold)
     EXPECT_TRUE(isNear(pixel(picture->readPixels(), 360, 40), 0xFFFFFFFF));
     EXPECT_TRUE(isNear(pixel(picture->readPixels(), 580, 40), halved(COLOURS[2])));
 
-    // A new pick unfolds the old corner from where it stands and folds the new one, with a sound.
+    // A new pick unfolds the old corner from where it stands and folds the new one, with a sound at 0.55.
     model->pickupColour(3);
     EXPECT_EQ(soundsPlayed(), quiet + 1);
+    for (const auto& channel : kit::SoundMixer::instance().playingEffects()) EXPECT_DOUBLE_EQ(channel->volume(), 0.55);
     advance(0.2);
     EXPECT_NE(view->cellFolds()[1]->texture(), frames.back());
     EXPECT_NE(view->cellFolds()[1]->texture(), frames.front());
