@@ -1,6 +1,12 @@
 target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HintOverlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HintPopup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HintPopupPleaseRate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HintPopupReset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HintPopupSelectNewUL.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HintPopupSelectNextUL.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndentView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionView.cpp

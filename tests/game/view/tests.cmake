@@ -1,6 +1,8 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HintOverlayTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HintPopupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndentViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionViewTest.cpp
