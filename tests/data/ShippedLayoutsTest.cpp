@@ -649,12 +649,15 @@ TEST_F(ShippedScreens, textFitsTheBoxesTheLayoutsGiveIt) {
         {"Credits", "textArea", "Resuming..."},
         {"PuzzleSession", "menu_target", "188", true},
         {"PuzzleSession", "menu_turns", "188", true},
+        {"HintPopupReset", "text", "You must to reset the puzzle to use hints."},
+        {"HintPopupReset", "text", "Enjoying PELK? Please rate it to let us know."},
         {"HintPopupSelectNewUL", "text", "You have not used any hints on this puzzle"},
         {"HintPopupSelectNewUL", "bankText", "You have unlimited Hint Credits"},
         {"HintPopupSelectNewUL", "newButtonText1", "Show\nnew hint"},
         {"HintPopupSelectNextUL", "text", "You have used 12 hints on this puzzle"},
         {"HintPopupSelectNextUL", "showButtonText", "Play\ncurrent\nhints"},
         {"Tutorial", "boxText", "Press to select this color", true},
+        {"Tutorial", "boxText", "Fill this area to make everything one color", true},
         {"Tutorial", "boxText_ScoreOverride", "Aim to complete in the perfect number", true},
         {"DebugMenu", "Title", "Debug Menu"},
         {"DebugMenu", "EditTitle", "Edit Mode"},
@@ -670,6 +673,23 @@ TEST_F(ShippedScreens, textFitsTheBoxesTheLayoutsGiveIt) {
             EXPECT_LE(bounds.width, found->width) << t.text;
             EXPECT_LE(bounds.height, found->height) << t.text;
         }
+    }
+    // The hint menus' two messages, as drawn, keep clear of the bulb above, of each other and of the black buttons
+    // below (173 across, centred 315 down).
+    for (const char* menu : {"HintPopupSelectNewUL", "HintPopupSelectNextUL"}) {
+        SCOPED_TRACE(menu);
+        const auto& items = layouts->getLayout(menu)->items;
+        const auto drawn = [&](const char* name, const char* text) {
+            const LayoutItem& box = *items.at(name);
+            kit::TextField field(box.width, box.height, text, Root::uiFont, box.scaleX);
+            const kit::Rectangle bounds = field.textBounds();
+            return kit::Rectangle{box.x + bounds.x, box.y + bounds.y, bounds.width, bounds.height};
+        };
+        const kit::Rectangle bank = drawn("bankText", "You have unlimited Hint Credits");
+        const kit::Rectangle message = drawn("text", "You have not used any hints on this puzzle");
+        EXPECT_GT(bank.y, items.at("bulb")->y + 50);
+        EXPECT_GT(message.y, bank.bottom() + 10);
+        EXPECT_LT(message.bottom(), items.at("newButton")->y - 173 / 2.0 - 10);
     }
     // The option labels grow to their text from 3 box sides in; the longest must still end on the screen.
     for (const auto& assets : {layouts, tallLayouts}) {
