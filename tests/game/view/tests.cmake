@@ -1,4 +1,6 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleRenderTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ThumbnailCacheTest.cpp
 )
