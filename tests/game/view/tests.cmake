@@ -1,6 +1,8 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PercentageIconTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleRenderTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StagePageIndTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThumbnailCacheTest.cpp
 )
