@@ -56,11 +56,12 @@ void StagePageInd::setSelected(double index, double animate) {
 
 void StagePageInd::placeArrow(double animateSeconds) {
     // A selection set while the arrow is still easing takes over from that ease.
-    if (_arrowTween) _arrowTween->cancel();
-    _arrowTween.reset();
+    _arrowTween = {};
     const double x = _container->x() + _gap * (_currentSelected + 1);
     if (animateSeconds > 0) {
-        _arrowTween = kit::Juggler::instance().tween(_arrow, animateSeconds, {{"x", x}}, kit::Transitions::EASE_IN_OUT);
+        auto tween = kit::Juggler::instance().tween(_arrow, animateSeconds, {{"x", x}}, kit::Transitions::EASE_IN_OUT);
+        tween->setOwner(guard());
+        _arrowTween = tween;
     } else {
         _arrow->setX(x);
     }
@@ -90,8 +91,7 @@ void StagePageInd::onTouchIconDisabled(kit::TouchEvent& event) {
 }
 
 void StagePageInd::dispose() {
-    if (_arrowTween) _arrowTween->cancel();
-    _arrowTween.reset();
+    _arrowTween = {};
     _eventMap.removeAllMappedEvents();
     for (const auto& icon : _icons) {
         icon->removeEventListeners();

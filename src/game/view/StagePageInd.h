@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "game/utils/EventMap.h"
+#include "kit/anim/ScheduledHandle.h"
+#include "kit/anim/Tween.h"
 #include "kit/display/Sprite.h"
 
 namespace kit {
 class Image;
 class TouchEvent;
-class Tween;
 }  // namespace kit
 
 namespace pelk {
@@ -57,7 +58,7 @@ private:
     double _currentX = GAP;
     double _gap = GAP;
 
-    std::shared_ptr<kit::Tween> _arrowTween;
+    kit::TweenHandle _arrowTween;
     EventMap _eventMap;
 };
 

@@ -68,7 +68,6 @@ void ThumbStageCacher::onLoadedTheme() {
 }
 
 void ThumbStageCacher::onNextLoad() {
-    _nextLoadCall.reset();
     if (_isStopped) return;
     while (!_toLoad.empty()) {
         const std::string name = std::move(_toLoad.back());
@@ -119,8 +118,7 @@ void ThumbStageCacher::onDoneLoad() {
 
 void ThumbStageCacher::dispose() {
     _isStopped = true;
-    if (_nextLoadCall) _nextLoadCall->cancel();
-    _nextLoadCall.reset();
+    _nextLoadCall = {};
     _onCached = nullptr;
     _toLoad.clear();
     if (_isHoldingAtlas) theme->unloadAssets();

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/anim/DelayedCall.h"
+#include "kit/anim/ScheduledHandle.h"
 #include "kit/util/Guard.h"
 
 namespace kit {
-class DelayedCall;
 class RenderTexture;
 }  // namespace kit
 
@@ -58,7 +59,7 @@ private:
     int xCoord = 0;
     int yCoord = 0;
 
-    std::shared_ptr<kit::DelayedCall> _nextLoadCall;
+    kit::DelayedCallHandle _nextLoadCall;
     bool _isHoldingAtlas = false;
     // Finished or disposed: nothing more is drawn or called.
     bool _isStopped = false;
