@@ -18,6 +18,7 @@
 #include "game/data/StageData.h"
 #include "game/data/ThemeData.h"
 #include "game/resourceManager/ResManager.h"
+#include "game/resourceManager/ResReference.h"
 #include "game/scenes/Root.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/PuzzleRender.h"
@@ -104,32 +105,22 @@ void BM_PuzzlePicture(benchmark::State& state) {
     theme->unloadAssets();
 }
 
-void BM_OneStageSheet(benchmark::State& state) {
+// One stage's sheet; with keepAtlas a reference of the bench's own keeps the theme's atlas in memory, so that only
+// the drawing is measured.
+void stageSheet(benchmark::State& state, bool keepAtlas) {
     std::unique_ptr<kit::Painter> painter;
     Shipped* data = shipped(state, painter);
     if (!data) return;
     const auto stage = pelk::PuzzleLister::instance().getStageByName("A");
-    for (auto _ : state) {
-        pelk::ThumbnailCache::instance().clear();
-        bool isDone = false;
-        pelk::ThumbnailCache::instance().cacheSingleStage(stage, [&] { isDone = true; });
-        data->run(isDone);
-        glFinish();
-    }
-}
-
-// The same with the stage theme's atlas kept in memory by a reference of its own: the drawing alone.
-void BM_OneStageSheetAtlasInMemory(benchmark::State& state) {
-    std::unique_ptr<kit::Painter> painter;
-    Shipped* data = shipped(state, painter);
-    if (!data) return;
-    const auto stage = pelk::PuzzleLister::instance().getStageByName("A");
-    auto theme = data->assets->getTheme(stage->theme);
-    theme->loadAssets([] {});
-    data->pump();
     auto& manager = pelk::ResManager::instance();
-    auto held = manager.getReference(theme->atlasFileName());
-    theme->unloadAssets();
+    std::shared_ptr<pelk::ResReference> held;
+    if (keepAtlas) {
+        auto theme = data->assets->getTheme(stage->theme);
+        theme->loadAssets([] {});
+        data->pump();
+        held = manager.getReference(theme->atlasFileName());
+        theme->unloadAssets();
+    }
     painter->resetStatistics();
     for (auto _ : state) {
         pelk::ThumbnailCache::instance().clear();
@@ -139,8 +130,11 @@ void BM_OneStageSheetAtlasInMemory(benchmark::State& state) {
         glFinish();
     }
     state.counters["drawCalls"] = double(painter->statistics().drawCalls) / double(state.iterations());
-    manager.releaseReference(held);
+    if (held) manager.releaseReference(held);
 }
+
+void BM_OneStageSheet(benchmark::State& state) { stageSheet(state, false); }
+void BM_OneStageSheetAtlasInMemory(benchmark::State& state) { stageSheet(state, true); }
 
 void BM_EveryStageSheet(benchmark::State& state) {
     std::unique_ptr<kit::Painter> painter;
