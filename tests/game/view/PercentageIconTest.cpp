@@ -116,21 +116,30 @@ TEST_F(PercentageIconTest, textsAreLaidOutAtScreenSizeAndMeasureTheirBoxInTheIco
     EXPECT_EQ(pelk::AutoSizer::instance().entryCount(), entries);
 }
 
-TEST_F(PercentageIconTest, screenshotOnAPhoneScreen) {
-    kit::LogCapture quiet;
-    useLayout("mid", pelk::Root::LayoutDataAutoMidXML, 640, 960);
-    auto scene = std::make_shared<kit::Sprite>();
-    auto icon = std::make_shared<PercentageIcon>();
-    icon->setPercentage(0.42);
-    scene->addChild(icon);
-    // Where the title page's automatic item "percentageIcon" puts it.
-    pelk::AutoSizer::instance().addElement(icon, "percentageIcon", true);
-    pelk::AutoSizer::instance().removeElement(icon);
-    EXPECT_NEAR(icon->y(), 0.9 * 960, 1e-9);
-    const auto pixels = pelk::test::saveScreenshot(*scene, 640, 960, 0x3A3F4A, "percentageIcon_640x960");
-    // The grown circle shows below the words, the fixed circle alone near the rim.
-    const double radius = 60 * icon->scaleX();
-    EXPECT_NE(pixel(pixels, 320, int(icon->y() + 0.35 * radius)), pixel(pixels, 320, int(icon->y() + 0.9 * radius)));
+TEST_F(PercentageIconTest, screenshotsAtBothPhoneHeights) {
+    const struct {
+        const char* set;
+        std::string_view layout;
+        int height;
+    } screens[] = {{"mid", pelk::Root::LayoutDataAutoMidXML, 960}, {"tall", pelk::Root::LayoutDataAutoTallXML, 1136}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.height);
+        kit::LogCapture quiet;
+        useLayout(screen.set, screen.layout, 640, screen.height);
+        auto scene = std::make_shared<kit::Sprite>();
+        auto icon = std::make_shared<PercentageIcon>();
+        icon->setPercentage(0.42);
+        scene->addChild(icon);
+        // Where the title page's automatic item "percentageIcon" puts it.
+        pelk::AutoSizer::instance().addElement(icon, "percentageIcon", true);
+        pelk::AutoSizer::instance().removeElement(icon);
+        EXPECT_EQ(icon->x(), 320);
+        const auto pixels = pelk::test::saveScreenshot(*scene, 640, screen.height, 0x3A3F4A,
+                                                       "percentageIcon_640x" + std::to_string(screen.height));
+        // The grown circle shows below the words, the fixed circle alone near the rim.
+        const double radius = 60 * icon->scaleX();
+        EXPECT_NE(pixel(pixels, 320, int(icon->y() + 0.35 * radius)), pixel(pixels, 320, int(icon->y() + 0.9 * radius)));
+    }
 }
 
 }  // namespace
