@@ -1,4 +1,8 @@
 target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CreditsPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StagePage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TitlePage.cpp
 )
