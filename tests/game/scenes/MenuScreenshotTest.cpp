@@ -83,10 +83,11 @@ void addBackground(MenuWorld& world) {
     world.stage->addChildAt(background, 0);
 }
 
-// The title page, the credits page and stage A with every kind of result, on both phone shapes.
+// The title page, the credits page and stage A with every kind of result, on both phone shapes with the shipped
+// layouts.
 TEST(MenuScreenshots, titleCreditsAndAStagePageWithMixedResults) {
     for (bool isTall : {false, true}) {
-        MenuWorld world(isTall);
+        MenuWorld world(isTall, false, menu_test::shippedAssets() / "layouts");
         const std::string size = isTall ? "1136" : "960";
         SCOPED_TRACE(size);
         {

@@ -64,15 +64,16 @@ struct PlatformUninstall : pelk::Platform {
 };
 
 // What the menu scene is made over at start-up, in a fresh state for each test: the shipped stages, puzzles,
-// themes and interface textures in an asset manager of their own, the menu layouts of the test fixtures for a
-// 640 × 960 ("mid") or 640 × 1136 ("tall") screen, an empty progress store, the phone platform over the local
+// themes and interface textures in an asset manager of their own, the menu layouts (of the test fixtures, or the
+// shipped ones) for a 640 × 960 ("mid") or 640 × 1136 ("tall") screen, an empty progress store, the phone platform over the local
 // game service in storage folders of its own, and hand-driven clocks. Puts the statics back when it goes.
 class MenuWorld {
 public:
     static constexpr double FRAME_SECONDS = 1.0 / 60;
     static constexpr double WIDTH = 640;
 
-    explicit MenuWorld(bool isTall = false, bool isDeveloperMode = false)
+    // The layout sets come from the test fixtures unless a folder of sets is given.
+    explicit MenuWorld(bool isTall = false, bool isDeveloperMode = false, const fs::path& layouts = fixtureLayouts())
         : height(isTall ? 1136 : 960), stage(std::make_shared<kit::Stage>(WIDTH, height)), touches(*stage) {
         if (!kit::HeadlessGl::makeCurrent()) ADD_FAILURE() << "no GL context";
         painter = std::make_unique<kit::Painter>();
@@ -111,9 +112,9 @@ public:
         for (const auto& name : art.getTextureNames()) assets->addTexture(name, art.getTexture(name));
         std::vector<pelk::VandrelAssetManager::Asset> folders = {shippedAssets() / "puzzles",
                                                                  shippedAssets() / "themes",
-                                                                 fixtureLayouts() / "iphone"};
+                                                                 layouts / "iphone"};
         // Records are made in queue order, so the tall set's layouts replace the mid set's.
-        if (isTall) folders.push_back(fixtureLayouts() / "iphone5");
+        if (isTall) folders.push_back(layouts / "iphone5");
         load(*assets, folders);
         pelk::Root::assets = assets;
     }
