@@ -20,6 +20,7 @@
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
 #include "game/view/CreditsPage.h"
+#include "game/view/MenuPage.h"
 #include "game/view/StagePage.h"
 #include "game/view/StagePageInd.h"
 #include "game/view/TitlePage.h"
@@ -55,13 +56,9 @@ constexpr const char* SOUND_GROUPS[] = {"fold_start", "fold_next", "fold_corner"
 constexpr double INDICATOR_FADE_START = 1.2;
 constexpr double INDICATOR_FADE_RATE = 1.25;
 
-std::shared_ptr<kit::Texture> texture(const std::string& name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
-
 // A holder with one image of the texture, or null when the texture does not exist.
 std::shared_ptr<kit::DisplayObject> stageIcon(const std::string& textureName) {
-    auto picture = texture(textureName);
+    auto picture = MenuPage::texture(textureName);
     if (!picture) return nullptr;
     auto holder = std::make_shared<kit::Sprite>();
     holder->addChild(std::make_shared<kit::Image>(picture));
@@ -128,8 +125,9 @@ void Table::buildPageButtons() {
     auto make = [this](const char* itemName, void (Table::*handler)()) -> std::shared_ptr<kit::Button> {
         auto item = _tableLayout ? _tableLayout->item(itemName) : nullptr;
         if (!item) return nullptr;
-        auto button = std::make_shared<kit::Button>(texture("arrowNextButtonUp"), "", texture("arrowNextButtonDown"),
-                                                    texture("arrowNextButtonOver"));
+        auto button = std::make_shared<kit::Button>(MenuPage::texture("arrowNextButtonUp"), "",
+                                                    MenuPage::texture("arrowNextButtonDown"),
+                                                    MenuPage::texture("arrowNextButtonOver"));
         item->applyTo(*button);
         addChild(button);
         _eventMap.addMap(*button, kit::Event::TRIGGERED, kit::listen(this, handler));
@@ -232,7 +230,7 @@ void Table::refreshStagePages(const std::string& groupName, std::vector<std::sha
     if (isInPuzzle()) return;
     const int selection = _pageInd ? _pageInd->getSelected() : 0;
     refreshPageInd();
-    _pageInd->addPageIcon(std::make_shared<kit::Image>(texture(TITLE_ICON_TEXTURE)));
+    _pageInd->addPageIcon(std::make_shared<kit::Image>(MenuPage::texture(TITLE_ICON_TEXTURE)));
 
     const PuzzleLister& lister = PuzzleLister::instance();
     const auto found = lister.puzzleGroups().find(groupName);

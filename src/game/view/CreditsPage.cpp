@@ -9,7 +9,6 @@
 #include "game/data/LayoutData.h"
 #include "game/model/GameState.h"
 #include "game/scenes/Root.h"
-#include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
@@ -37,10 +36,6 @@ constexpr double TITLE_OVERLAP = 3;
 // quiet lines are pale at a higher alpha.
 constexpr std::uint32_t TEXT_COLOUR = 0xF5F2DE;
 
-std::shared_ptr<kit::Texture> texture(const std::string& name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
-
 // The item as the current automatic layout leaves it, or none.
 std::shared_ptr<LayoutItem> adjusted(const LayoutData* layout, const char* name, const char* autoItem) {
     auto item = layout ? layout->item(name) : nullptr;
@@ -65,7 +60,7 @@ public:
         return field;
     }
     void image(const std::string& name) {
-        auto picture = std::make_shared<kit::Image>(texture(name));
+        auto picture = std::make_shared<kit::Image>(MenuPage::texture(name));
         picture->setScale(_iconScale);
         picture->setX((_textArea.width - picture->width()) / 2);
         place(picture, picture->height());

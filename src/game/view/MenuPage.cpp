@@ -2,6 +2,8 @@
 
 #include "game/data/Constants.h"
 #include "game/data/LayoutData.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
 #include "kit/display/Quad.h"
 
@@ -18,6 +20,10 @@ MenuPage::MenuPage(const LayoutData* tableLayout, std::string_view name) {
     _backing->setVisible(false);
     addChild(_backing);
     AutoSizer::instance().addElement(_backing, BACKING_AUTO_ITEM, true);
+}
+
+std::shared_ptr<kit::Texture> MenuPage::texture(const std::string& name) {
+    return Root::assets ? Root::assets->getTexture(name) : nullptr;
 }
 
 }  // namespace pelk

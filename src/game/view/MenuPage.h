@@ -1,13 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "kit/display/Sprite.h"
 
 namespace kit {
 class Quad;
-}
+class Texture;
+}  // namespace kit
 
 namespace pelk {
 
@@ -24,6 +26,9 @@ public:
 
     // Without a "Table" layout (or its "bg" item) the page starts at the layout size.
     explicit MenuPage(const LayoutData* tableLayout, std::string_view name = {});
+
+    // A texture of the asset manager by name, or null: the menu draws nothing where a picture is missing.
+    static std::shared_ptr<kit::Texture> texture(const std::string& name);
 
     const std::shared_ptr<kit::Quad>& backing() const { return _backing; }
 

@@ -41,10 +41,6 @@ constexpr double LABEL_FONT_SIZE = 10;
 constexpr std::uint32_t LABEL_COLOUR = 0xF5F2DE;
 constexpr std::uint32_t COVER_COLOUR = 0xFFFFFF;
 
-std::shared_ptr<kit::Texture> texture(const std::string& name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
-
 }  // namespace
 
 int StagePage::rewardFor(int best, int gold, int silver) {

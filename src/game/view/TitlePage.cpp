@@ -3,8 +3,6 @@
 #include "game/data/Constants.h"
 #include "game/data/LayoutData.h"
 #include "game/model/GameState.h"
-#include "game/scenes/Root.h"
-#include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
 #include "game/view/PercentageIcon.h"
 #include "kit/anim/Juggler.h"
@@ -15,10 +13,6 @@ namespace pelk {
 namespace {
 
 constexpr const char* PERCENTAGE_ITEM = "percentageIcon";
-
-std::shared_ptr<kit::Texture> texture(const char* name) {
-    return name && Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
 
 }  // namespace
 
@@ -60,7 +54,8 @@ TitlePage::TitlePage(const LayoutData* tableLayout, const LayoutData* title) : M
 }
 
 std::shared_ptr<kit::Button> TitlePage::makeButton(const char* up, const char* down) {
-    return std::make_shared<kit::Button>(texture(up), "", texture(down), texture(down));
+    auto pressed = down ? texture(down) : nullptr;
+    return std::make_shared<kit::Button>(texture(up), "", pressed, pressed);
 }
 
 void TitlePage::place(kit::Button& button, const LayoutData* title, const char* item) {
