@@ -7,6 +7,7 @@
 
 #include "MenuWorld.h"
 #include "game/data/GameStateEvent.h"
+#include "game/data/LayoutData.h"
 #include "game/data/PuzzleData.h"
 #include "game/data/ThemeData.h"
 #include "game/view/CreditsPage.h"
@@ -418,6 +419,47 @@ TEST_F(TableTest, aProgressChangeForAPageOutOfThePanelIsDrawnBeforeThePageComesB
     ASSERT_TRUE(icon);
     EXPECT_DOUBLE_EQ(icon->alpha(), 1);
     EXPECT_EQ(std::dynamic_pointer_cast<kit::Image>(icon)->texture(), world->assets->getTexture("iconDiaOK"));
+}
+
+TEST_F(TableTest, thePageButtonsShowOnlyWhereThereIsAPageToTurnTo) {
+    // Layouts with arrows (the desktop set's) name the two items; the previous arrow is the next one mirrored.
+    auto layout = world->assets->getLayout("Table");
+    auto next = std::make_shared<pelk::LayoutItem>();
+    next->x = 560;
+    next->y = 480;
+    auto previous = std::make_shared<pelk::LayoutItem>();
+    previous->x = 80;
+    previous->y = 480;
+    previous->scaleX = -1;
+    layout->items["pageNext"] = next;
+    layout->items["pagePrev"] = previous;
+    make();
+    std::shared_ptr<kit::Button> nextButton;
+    std::shared_ptr<kit::Button> previousButton;
+    for (const auto& child : table().children()) {
+        auto button = std::dynamic_pointer_cast<kit::Button>(child);
+        if (button) (button->scaleX() < 0 ? previousButton : nextButton) = button;
+    }
+    ASSERT_TRUE(nextButton && previousButton);
+    EXPECT_GT(table().getChildIndex(nextButton.get()), table().getChildIndex(table()._pages.get()));
+    auto shown = [&] {
+        world->advance(0.25);
+        return std::pair{previousButton->alpha(), nextButton->alpha()};
+    };
+    // The title page turns to its stages only through the group buttons.
+    EXPECT_EQ(shown(), (std::pair{1.0, 0.0}));
+    choosePremium();
+    EXPECT_EQ(shown(), (std::pair{1.0, 1.0}));
+    world->tap(*nextButton);
+    world->advance(0.65);
+    EXPECT_EQ(table()._pages->horizontalPageIndex(), 3);
+    world->tap(*nextButton);
+    world->advance(0.65);
+    EXPECT_EQ(table()._pages->horizontalPageIndex(), 4);
+    EXPECT_EQ(shown(), (std::pair{1.0, 0.0}));
+    world->tap(*previousButton);
+    world->advance(0.65);
+    EXPECT_EQ(table()._pages->horizontalPageIndex(), 3);
 }
 
 TEST_F(TableTest, eachOptionBoxRewritesTheOptionsFileThatAFreshStoreReadsBack) {
