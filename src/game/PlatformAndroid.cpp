@@ -83,6 +83,7 @@ PlatformAndroid::PlatformAndroid()
         }));
     }
     logService("Harness Loaded version: 2.2.0");
+    sweepStaleTemporaries();
 }
 
 PlatformAndroid::~PlatformAndroid() = default;
@@ -385,6 +386,16 @@ std::shared_ptr<ResumeData> PlatformAndroid::loadResume(std::int32_t id) {
         kit::Log::line(std::string("resume load error: ") + error.what());
         return nullptr;
     }
+}
+
+void PlatformAndroid::sweepStaleTemporaries() {
+    // A save killed before its rename leaves its temporary file; without a sweep, every such kill adds one.
+    const Path folders[] = {kit::StorageFolders::path(kit::StorageFolder::ApplicationStorage),
+                            kit::StorageFolders::path(kit::StorageFolder::Cache),
+                            kit::StorageFolders::resolve(kit::StorageFolder::Documents, "PELK")};
+    std::size_t removed = 0;
+    for (const Path& folder : folders) removed += LocalFiles::sweepStaleTemporaries(folder);
+    if (removed > 0) kit::Log::line("[Platform] removed " + std::to_string(removed) + " stale temporary files");
 }
 
 // Byte layouts ----------------------------------------------------------------------------------------------

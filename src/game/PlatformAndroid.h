@@ -105,6 +105,8 @@ private:
     void onServiceFailure(kit::GameServiceEvent& event);
 
     void loadNextSave();
+    // Removes the temporary files of saves whose process ended before their rename.
+    static void sweepStaleTemporaries();
 
     // Progress files still to read, newest first, and whether the next one the store accepts is the latest.
     std::vector<std::filesystem::path> _savesToRead;
