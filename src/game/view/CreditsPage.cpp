@@ -5,7 +5,7 @@
 
 #include "game/Platform.h"
 #include "game/data/Constants.h"
-#include "game/data/CreditsTexts.h"
+#include "game/data/Configuration.h"
 #include "game/data/LayoutData.h"
 #include "game/model/GameState.h"
 #include "game/scenes/Root.h"
@@ -119,10 +119,11 @@ CreditsPage::CreditsPage(const LayoutData* tableLayout, const LayoutData* credit
     column.gap();
     column.line("a game by");
     column.image("creditsLogo");
-    column.line(CreditsTexts::maker());
+    const Configuration& configuration = Configuration::instance();
+    column.line(configuration.creditsMakerName());
     column.gap();
-    column.section("Game Design and Code", CreditsTexts::designAndCode());
-    column.section("Art", CreditsTexts::art());
+    column.section("Game Design and Code", configuration.creditsDesignAndCodeName());
+    column.section("Art", configuration.creditsArtName());
     column.gap();
     column.gap();
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/CreditsTexts.h"
+#include "game/data/Configuration.h"
 #include "game/data/LayoutData.h"
 #include "game/model/GameState.h"
 #include "game/view/CreditsPage.h"
@@ -38,11 +38,11 @@ TEST(CreditsPage, theColumnShowsTheConfiguredNamesAndTheOptionsAsTheyAre) {
     pelk::GameState::instance().setEnabledGameMusic(true, false);
     pelk::GameState::instance().setEnabledSoundFX(false, false);
     auto page = build(world);
-    ASSERT_FALSE(pelk::CreditsTexts::maker().empty());
-    ASSERT_FALSE(pelk::CreditsTexts::art().empty());
-    EXPECT_EQ(texts(*page), (std::vector<std::string>{"PE", "LK", "a game by", pelk::CreditsTexts::maker(),
-                                                      "Game Design and Code", pelk::CreditsTexts::designAndCode(),
-                                                      "Art", pelk::CreditsTexts::art(), CreditsPage::MUSIC_LABEL,
+    const pelk::Configuration& configuration = pelk::Configuration::instance();
+    ASSERT_FALSE(configuration.creditsMakerName().empty());
+    EXPECT_EQ(texts(*page), (std::vector<std::string>{"PE", "LK", "a game by", configuration.creditsMakerName(),
+                                                      "Game Design and Code", configuration.creditsDesignAndCodeName(),
+                                                      "Art", configuration.creditsArtName(), CreditsPage::MUSIC_LABEL,
                                                       CreditsPage::GAME_MUSIC_LABEL, CreditsPage::SOUND_FX_LABEL}));
     EXPECT_TRUE(page->musicCheck()->isSelected());
     EXPECT_TRUE(page->gameMusicCheck()->isSelected());
