@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "kit/display/Image.h"
@@ -33,6 +34,7 @@ public:
         add(text.size());
         add(text.data(), text.size());
     }
+    void add(const std::string& text) { add(std::string_view(text)); }
     std::uint64_t value() const { return _value; }
 
 private:
@@ -56,7 +58,7 @@ void addObject(Hash& hash, const DisplayObject& object) {
     if (!object.visible()) return;
     const Matrix& m = object.transformationMatrix();
     for (double value : {m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha()}) hash.add(value);
-    hash.add(std::string_view(object.blendMode()));
+    hash.add(object.blendMode());
     if (const auto* image = dynamic_cast<const Image*>(&object)) {
         hash.add(image->texture().get());
         hash.add(image->smoothing());
@@ -68,14 +70,14 @@ void addObject(Hash& hash, const DisplayObject& object) {
     }
     if (const auto* field = dynamic_cast<const TextField*>(&object)) {
         // A text field makes its own children when it draws: its settings stand for them.
-        hash.add(std::string_view(field->text()));
-        hash.add(std::string_view(field->fontName()));
+        hash.add(field->text());
+        hash.add(field->fontName());
         hash.add(field->fontSize());
         hash.add(field->colour());
         hash.add(field->bold());
-        hash.add(std::string_view(field->hAlign()));
-        hash.add(std::string_view(field->vAlign()));
-        hash.add(std::string_view(field->autoSize()));
+        hash.add(field->hAlign());
+        hash.add(field->vAlign());
+        hash.add(field->autoSize());
         const Rectangle box = field->getBounds(field);
         for (double value : {box.x, box.y, box.width, box.height}) hash.add(value);
         return;
