@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "game/data/Constants.h"
 #include "game/data/LayoutDataAuto.h"
 #include "game/data/PuzzleData.h"
@@ -36,13 +37,14 @@
 
 namespace {
 
+using bench::assetsDir;
+using bench::pump;
+
 namespace fs = std::filesystem;
 
 constexpr double WIDTH = 640;
 constexpr double HEIGHT = 960;
 constexpr double FRAME_SECONDS = 1.0 / 60;
-
-fs::path assetsDir() { return fs::path(PELK_SOURCE_DIR) / "assets"; }
 
 // Everything loaded once: the assets, every stage's thumbnails and a game with every classic puzzle perfect.
 struct World {
@@ -50,14 +52,6 @@ struct World {
     std::shared_ptr<kit::RenderTexture> screen;
     bool isReady = false;
 };
-
-void pump(double& now) {
-    auto& loop = kit::RunLoop::instance();
-    for (int turn = 0; turn < 200000 && loop.hasPending(); ++turn) {
-        now += 1;
-        loop.runDue();
-    }
-}
 
 World& world() {
     static World made = [] {
