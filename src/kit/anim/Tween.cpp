@@ -124,7 +124,8 @@ void Tween::advanceTime(double seconds) {
         _isStarted = true;
         startChannels();
         if (_onStart) _onStart();
-        if (isComplete()) return;
+        // The start handler may stop the tween; a first step that reaches the end time still applies and completes.
+        if (_isCancelled || !_owner.isAlive() || (_hasTarget && _target.expired())) return;
     }
 
     const double linearRatio = _currentTime / _totalTime;

@@ -129,6 +129,28 @@ TEST(Tween, animatesFromStartValuesWithEasingAndCallsBack) {
     EXPECT_EQ(juggler.size(), 0u);
 }
 
+TEST(Tween, firstStepPastItsEndStillAppliesTheEndAndCompletes) {
+    // A long frame (a load, a hitch) can cover a whole short tween, delay and all.
+    kit::Juggler juggler;
+    auto props = std::make_shared<Props>();
+    std::vector<std::string> calls;
+    juggler.tween(props, 0.2, {{"x", 40}})
+        ->setDelay(0.8)
+        .onStart([&] { calls.push_back("start"); })
+        .onComplete([&] { calls.push_back("complete"); });
+    juggler.advanceTime(2.0);
+    EXPECT_DOUBLE_EQ(props->values["x"], 40.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
+
+    // A start handler that cancels still stops it there.
+    auto stopped = std::make_shared<Props>();
+    std::shared_ptr<kit::Tween> tween = juggler.tween(stopped, 0.2, {{"x", 40}});
+    tween->onStart([&] { tween->cancel(); });
+    juggler.advanceTime(1.0);
+    EXPECT_DOUBLE_EQ(stopped->values["x"], 0.0);
+    tween.reset();
+}
+
 TEST(Tween, easingsMeetAtTheEnds) {
     for (const char* name : {"linear", "easeIn", "easeOut", "easeInOut"}) {
         auto curve = kit::Transitions::get(name);
