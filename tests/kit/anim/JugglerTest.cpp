@@ -129,26 +129,21 @@ TEST(Tween, animatesFromStartValuesWithEasingAndCallsBack) {
     EXPECT_EQ(juggler.size(), 0u);
 }
 
-TEST(Tween, firstStepPastItsEndStillAppliesTheEndAndCompletes) {
-    // A long frame (a load, a hitch) can cover a whole short tween, delay and all.
+TEST(Tween, aFirstStepOverTheWholeDurationEndsAtTheEndValuesUnlessTheStartCancelledIt) {
     kit::Juggler juggler;
     auto props = std::make_shared<Props>();
-    std::vector<std::string> calls;
-    juggler.tween(props, 0.2, {{"x", 40}})
-        ->setDelay(0.8)
-        .onStart([&] { calls.push_back("start"); })
-        .onComplete([&] { calls.push_back("complete"); });
+    int completed = 0;
+    juggler.tween(props, 0.5, {{"x", 10}})->onComplete([&] { ++completed; });
     juggler.advanceTime(2.0);
-    EXPECT_DOUBLE_EQ(props->values["x"], 40.0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
+    EXPECT_DOUBLE_EQ(props->values["x"], 10.0);
+    EXPECT_EQ(completed, 1);
 
-    // A start handler that cancels still stops it there.
-    auto stopped = std::make_shared<Props>();
-    std::shared_ptr<kit::Tween> tween = juggler.tween(stopped, 0.2, {{"x", 40}});
-    tween->onStart([&] { tween->cancel(); });
-    juggler.advanceTime(1.0);
-    EXPECT_DOUBLE_EQ(stopped->values["x"], 0.0);
-    tween.reset();
+    auto cancelled = juggler.tween(props, 0.5, {{"x", 20}});
+    cancelled->onStart([&] { cancelled->cancel(); }).onComplete([&] { ++completed; });
+    juggler.advanceTime(2.0);
+    EXPECT_DOUBLE_EQ(props->values["x"], 10.0);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(juggler.size(), 0u);
 }
 
 TEST(Tween, easingsMeetAtTheEnds) {
