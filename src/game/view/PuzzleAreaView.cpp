@@ -1,7 +1,7 @@
 #include "game/view/PuzzleAreaView.h"
 
 #include <cmath>
-#include <numbers>
+#include <utility>
 
 #include "game/data/Constants.h"
 #include "game/data/LayoutData.h"
@@ -15,11 +15,15 @@
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
 #include "game/view/PuzzleGridView.h"
+#include "game/view/PuzzlePallettView.h"
+#include "game/view/Sticker.h"
+#include "game/view/StickerAnimNode.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
 #include "kit/display/Quad.h"
 #include "kit/input/TouchEvent.h"
+#include "kit/render/RenderTexture.h"
 #include "kit/text/TextField.h"
 #include "kit/ui/Check.h"
 #include "kit/ui/DesktopTheme.h"
@@ -53,6 +57,63 @@ constexpr double BLOCKER_SCALE = 2;
 // "Puzzle Menu" has no item of its own: it follows the Save button on its line.
 constexpr double PUZZLE_MENU_WIDTH = 120;
 constexpr double PUZZLE_MENU_GAP = 20;
+
+// The fold-down, in canvas pixels and seconds; a time divided by the speed is written "/ speed" where it is used.
+constexpr double GRID_LONG = PuzzleGridView::REGION_WIDTH;
+constexpr double GRID_SHORT = PuzzleGridView::REGION_HEIGHT;
+// Three cells fold in at each end, leaving the 10 x 10 square.
+constexpr double END_PIXELS = 3 * PuzzleGridView::TILE_WIDTH;
+constexpr double QUADRANT = GRID_SHORT / 2;
+constexpr const char* FOLD_SIDE = "paperDiamondSide";
+constexpr double ENDS_SECONDS = 0.55;
+constexpr double CORNERS_AT_SECONDS = 0.85;
+constexpr double RESULT_AFTER_CORNERS_SECONDS = 0.87;
+constexpr double CORNER_SECONDS = 0.7;
+// The corner's node starts just lifting and ends a hair past the square's centre (160 would leave both faces
+// on one line), so each quadrant turns into a triangle of its back.
+constexpr double CORNER_START_OFFSET = 4;
+constexpr double CORNER_END_OFFSET = 160.1;
+// The corners' fold plus the lags between their starts.
+constexpr double NO_RESULT_DONE_SECONDS = CORNER_SECONDS + 3 * 0.17;
+constexpr double PERFECT_SOUND_SECONDS = 0.2;
+constexpr double RESULT_SOUND_SECONDS = 1.1;
+constexpr double STICKER_SOUND_SECONDS = 0.4;
+// The result starts wholly turned over and away to the top left, and ends with its bottom-right corner up.
+constexpr double RESULT_START_OFFSET = -450;
+constexpr double RESULT_END_OFFSET = -50;
+constexpr double RESULT_X_SECONDS = 1;
+constexpr double RESULT_Y_SECONDS = 0.9;
+constexpr double ERASE_MARGIN = 10;
+// The move count on the result sticker's right-hand part.
+constexpr double COUNT_BOX_WIDTH = 120;
+constexpr double COUNT_BOX_HEIGHT = 200;
+constexpr double COUNT_X = 124;
+constexpr double COUNT_Y = -15;
+constexpr double COUNT_FONT_SIZE = 80;
+constexpr std::uint32_t COUNT_COLOUR = 0xF5F2DE;
+
+// One corner of the square: its quadrant's canvas place, the back of its flap, the diagonal its node moves along
+// and when it starts. On the turned phone grid the canvas's x runs up the screen and its y to the right.
+struct CornerFold {
+    double x;
+    double y;
+    const char* back;
+    // The quadrant at the back texture's far corner, (t - 320, t - 320) for a texture t wide.
+    bool isBackFromFarCorner;
+    double towardX;
+    double towardY;
+    double startSeconds;
+    const char* sound;
+    // Not scaled by the speed.
+    double soundLagSeconds;
+};
+// In drawing order, the lowest first: top left, bottom right, top right, bottom left on screen.
+constexpr CornerFold CORNERS[] = {
+    {512, 0, "paperDiamondBRTL", false, -1, 1, 0, "fold_corner1", 0},
+    {192, 320, "paperDiamondBRTL", false, 1, -1, 0.425, "fold_corner3", 0},
+    {512, 320, "paperDiamondBLTR", true, -1, -1, 0.17, "fold_corner2", 0},
+    {192, 0, "paperDiamondBLTR", false, 1, 1, 0.595, "fold_corner4", 0.2},
+};
 
 // The target image of a prize (1 gold, 2 silver) for each menu kind.
 const char* targetTexture(int prize, int menuLayout) {
@@ -147,6 +208,11 @@ std::shared_ptr<kit::TextField> makeDebugText(const LayoutItem& item, const char
 PuzzleAreaView::PuzzleAreaView()
     : _menuSprite(std::make_shared<kit::Sprite>()), _menuTop(std::make_shared<kit::Sprite>()) {
     const auto layout = layoutNamed(LAYOUT);
+
+    pallettView = std::make_shared<PuzzlePallettView>();
+    itemOf(layout.get(), "pallet").applyTo(*pallettView);
+    addChild(pallettView);
+    AutoSizer::instance().addElement(pallettView, "pallet");
 
     gridView = std::make_shared<PuzzleGridView>();
     addChild(gridView);
@@ -269,21 +335,176 @@ void PuzzleAreaView::slideMenuOut(double durationSeconds, double delaySeconds) {
 }
 
 void PuzzleAreaView::animOutDiscard() {
+    if (pallettView) pallettView->animateColoursOut(0);
     slideMenuOut(MENU_OUT_DISCARD_SECONDS, 0);
     foldDownGrid({}, 0, 0, 2);
 }
 
 void PuzzleAreaView::animOutComplete(std::function<void()> onDone, int reward, int score, double speed,
                                      bool shouldDiscard) {
+    if (pallettView) pallettView->animateColoursOut((shouldDiscard ? 2 : 2.8) / speed);
     slideMenuOut(1 / speed, (shouldDiscard ? 2 : 3) / speed);
     foldDownGrid(std::move(onDone), reward, score, speed);
 }
 
 void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, int reward, int score, double speed) {
-    (void)onDone;
-    (void)reward;
-    (void)score;
-    (void)speed;
+    // It runs once: from its start there is no grid left to fold.
+    if (!gridView) return;
+    _foldOnDone = std::move(onDone);
+
+    // The picture stands where the grid stood, one canvas pixel a 64th of a cell on screen.
+    const double scale = gridView->scaleX() / PuzzleGridView::TILE_WIDTH;
+    const kit::Point place{gridView->x(), gridView->y()};
+    const double rotation = gridView->rotation();
+    eventMap.removeMap(*gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
+    gridView->enabled = false;
+    _foldCanvas = gridView->disposeGetTexture();
+    gridView->removeFromParent();
+    gridView.reset();
+
+    _foldPicture = std::make_shared<kit::Sprite>();
+    _foldPicture->setPosition(place.x, place.y);
+    _foldPicture->setRotation(rotation);
+    _foldPicture->setScale(scale);
+    _foldPicture->addChild(std::make_shared<kit::Image>(_foldCanvas));
+    std::shared_ptr<kit::Image> nearFlap;
+    std::shared_ptr<kit::Image> farFlap;
+    if (const auto side = assetTexture(FOLD_SIDE)) {
+        nearFlap = std::make_shared<kit::Image>(side);
+        nearFlap->setX(-nearFlap->width());
+        farFlap = std::make_shared<kit::Image>(side);
+        farFlap->setX(GRID_LONG);
+        _foldPicture->addChild(nearFlap);
+        _foldPicture->addChild(farFlap);
+        _foldFlaps = {nearFlap, farFlap};
+    }
+    _foldPicture->setClipRect(kit::Rectangle{0, 0, GRID_LONG, GRID_SHORT});
+
+    // Each end folds over the clip's edge, so the flap's inner edge travels twice as far as the fold line.
+    auto ends = kit::Juggler::instance().tween(_foldPicture, ENDS_SECONDS / speed);
+    ends->setOwner(guard()).animateWith(
+        [this, nearFlap, farFlap](double t) {
+            const double line = END_PIXELS * t;
+            _foldPicture->setClipRect(kit::Rectangle{line, 0, GRID_LONG - 2 * line, GRID_SHORT});
+            if (nearFlap) nearFlap->setX(2 * line - nearFlap->width());
+            if (farFlap) farFlap->setX(GRID_LONG - 2 * line);
+        },
+        0, 1);
+    _foldEndsTween = ends;
+
+    playSoundAfter("fold_edge1", 0);
+    addChild(_foldPicture);
+    if (reward == 3) playSoundAfter("PELK_Reward_Perfect", PERFECT_SOUND_SECONDS);
+    if (reward == 2) playSoundAfter("PELK_Reward_OK", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
+    if (reward == 1) playSoundAfter("PELK_Reward_Fail", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
+    _foldCornersCall = kit::Juggler::instance().delayCall([this, reward, score, speed] { foldCorners(reward, score, speed); },
+                                                          CORNERS_AT_SECONDS / speed, guard());
+}
+
+void PuzzleAreaView::foldCorners(int reward, int score, double speed) {
+    // The folded ends join the canvas; from here on the picture is stickers cut from it.
+    auto baked = std::make_shared<kit::Sprite>();
+    baked->setClipRect(kit::Rectangle{0, 0, GRID_LONG, GRID_SHORT});
+    for (const auto& flap : _foldFlaps) baked->addChild(flap);
+    _foldCanvas->draw(*baked);
+    baked->dispose();
+    _foldFlaps.clear();
+    _foldPicture->removeChildren(0, -1, true);
+    _foldPicture->setClipRect(std::nullopt);
+
+    for (const CornerFold& corner : CORNERS) {
+        auto front = kit::Texture::fromTexture(_foldCanvas, {corner.x, corner.y, QUADRANT, QUADRANT});
+        auto back = assetTexture(corner.back);
+        if (back) {
+            const double offset = corner.isBackFromFarCorner ? back->width() - QUADRANT : 0;
+            back = kit::Texture::fromTexture(back, {offset, offset, QUADRANT, QUADRANT});
+        }
+        auto sticker = std::make_shared<Sticker>(front, back);
+        sticker->setPosition(corner.x, corner.y);
+        const auto& node = sticker->animationNode;
+        node->setX(corner.towardX * CORNER_START_OFFSET);
+        node->setY(corner.towardY * CORNER_START_OFFSET);
+        auto fold = kit::Juggler::instance().tween(
+            node, CORNER_SECONDS / speed,
+            {{"x", corner.towardX * CORNER_END_OFFSET}, {"y", corner.towardY * CORNER_END_OFFSET}},
+            kit::Transitions::EASE_IN_OUT);
+        fold->setDelay(corner.startSeconds / speed).setOwner(guard());
+        _foldStickerTweens.emplace_back(fold);
+        _foldPicture->addChild(sticker);
+        playSoundAfter(corner.sound, corner.startSeconds / speed + corner.soundLagSeconds);
+    }
+    _foldResultCall = kit::Juggler::instance().delayCall([this, reward, score, speed] { peelResult(reward, score, speed); },
+                                                         RESULT_AFTER_CORNERS_SECONDS / speed, guard());
+}
+
+void PuzzleAreaView::peelResult(int reward, int score, double speed) {
+    const char* name = reward == 3 ? "roundStickers_perfectGold"
+                       : reward == 2 ? "roundStickers_ok"
+                       : reward == 1 ? "roundStickers_fail"
+                                     : nullptr;
+    const auto image = name ? assetTexture(name) : nullptr;
+    if (!image) {
+        // As long as the corners take, with the last one's lag.
+        _foldDoneCall = kit::Juggler::instance().delayCall([this] { finishFoldDown(); },
+                                                           NO_RESULT_DONE_SECONDS / speed, guard());
+        return;
+    }
+
+    // Composed in the canvas's top-right corner, which lies under the first corner's flap and shows no more.
+    const double w = image->width();
+    const double h = image->height();
+    const double side = _foldCanvas->width();
+    auto eraser = std::make_shared<kit::Quad>(w + 2 * ERASE_MARGIN, h + 2 * ERASE_MARGIN);
+    eraser->setBlendMode("erase");
+    eraser->setPosition(side - w - ERASE_MARGIN, -ERASE_MARGIN);
+    auto picture = std::make_shared<kit::Image>(image);
+    picture->setPosition(side - w, 0);
+    auto count = std::make_shared<kit::TextField>(COUNT_BOX_WIDTH, COUNT_BOX_HEIGHT, std::to_string(score),
+                                                  Root::HEAVY_FONT, COUNT_FONT_SIZE, COUNT_COLOUR, true);
+    count->setPosition(side - w + COUNT_X, COUNT_Y);
+    count->redraw();
+    _foldCanvas->drawBundled([&] {
+        _foldCanvas->draw(*eraser);
+        _foldCanvas->draw(*picture);
+        _foldCanvas->draw(*count);
+    });
+    count->dispose();
+
+    // No back texture: its folded part shows the paled front. Centred by its height on both axes, and turned
+    // back upright on a turned picture.
+    auto result = std::make_shared<Sticker>(kit::Texture::fromTexture(_foldCanvas, {side - w, 0, w, h}));
+    const bool isTurned = _foldPicture->rotation() != 0;
+    result->setPosition((isTurned ? GRID_LONG + h : GRID_LONG - h) / 2, (GRID_SHORT - h) / 2);
+    if (isTurned) result->setRotation(-_foldPicture->rotation());
+    const auto& node = result->animationNode;
+    node->setX(RESULT_START_OFFSET);
+    node->setY(RESULT_START_OFFSET);
+    auto across = kit::Juggler::instance().tween(node, RESULT_X_SECONDS, {{"x", RESULT_END_OFFSET}},
+                                                 kit::Transitions::EASE_IN);
+    across->setOwner(guard());
+    _foldStickerTweens.emplace_back(across);
+    auto down = kit::Juggler::instance().tween(node, RESULT_Y_SECONDS, {{"y", RESULT_END_OFFSET}},
+                                               kit::Transitions::EASE_IN);
+    down->setOwner(guard()).onComplete([this] { finishFoldDown(); });
+    _foldStickerTweens.emplace_back(down);
+    _foldPicture->addChild(result);
+    playSoundAfter("fold_sticker", STICKER_SOUND_SECONDS);
+}
+
+void PuzzleAreaView::finishFoldDown() {
+    // The callback may dispose this view: nothing of it is touched afterwards.
+    if (auto done = std::exchange(_foldOnDone, nullptr)) done();
+}
+
+void PuzzleAreaView::playSoundAfter(const std::string& name, double delaySeconds) {
+    const auto play = [name] {
+        if (auto sound = Root::assets ? Root::assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
+    };
+    if (delaySeconds <= 0) {
+        play();
+        return;
+    }
+    _foldSoundCalls.emplace_back(kit::Juggler::instance().delayCall(play, delaySeconds, guard()));
 }
 
 void PuzzleAreaView::dispatchAreaEvent(const char* type) {
@@ -404,6 +625,10 @@ void PuzzleAreaView::onEditToggled() {
 
 void PuzzleAreaView::onBlockerTriggered() {
     if (!pallettView) return;
+    // The session controller hears palette presses on the palette view.
+    PuzzlePallettVCEvent event(PuzzlePallettVCEvent::PRESS_PALLETT);
+    event.colour = 0;
+    pallettView->dispatchEvent(event);
 }
 
 void PuzzleAreaView::onPuzzleMenuTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_MENU); }
@@ -420,8 +645,17 @@ void PuzzleAreaView::dispose() {
     eventMap.removeAllMappedEvents();
     _menuTween = {};
     _debugMenuTween = {};
+    _foldEndsTween = {};
+    _foldStickerTweens.clear();
+    _foldCornersCall = {};
+    _foldResultCall = {};
+    _foldDoneCall = {};
+    _foldSoundCalls.clear();
+    _foldOnDone = nullptr;
+    _foldFlaps.clear();
     kit::Sprite::dispose();
     if (gridView) gridView->dispose();
+    if (pallettView) pallettView->dispose();
 }
 
 }  // namespace pelk

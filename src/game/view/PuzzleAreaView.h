@@ -25,7 +25,6 @@ class LayoutData;
 class PuzzleData;
 class PuzzleGridView;
 class PuzzlePallettView;
-class Sticker;
 
 // The whole puzzle screen but its popups: places the grid view and the palette view, owns the menu bar (target
 // image, target number, move counter; hint, restart and home buttons), turns touches into PuzzleAreaVCEvents on
@@ -113,7 +112,7 @@ private:
     void setDebugMenuUp(bool up);
     void buildDebugMenu();
 
-    void foldCorners(double speed);
+    void foldCorners(int reward, int score, double speed);
     void peelResult(int reward, int score, double speed);
     void finishFoldDown();
     // A one-shot sound effect, when the asset exists, after the delay.
@@ -139,11 +138,10 @@ private:
     kit::TweenHandle _menuTween;
     kit::TweenHandle _debugMenuTween;
 
-    // The fold-down: the picture group in canvas pixels, the folding ends, then the corner and result stickers.
+    // The fold-down: the shared canvas it cuts from, the picture in canvas pixels and the folding ends on it.
     std::shared_ptr<kit::RenderTexture> _foldCanvas;
     std::shared_ptr<kit::Sprite> _foldPicture;
     std::vector<std::shared_ptr<kit::DisplayObject>> _foldFlaps;
-    std::vector<std::shared_ptr<Sticker>> _foldStickers;
     std::function<void()> _foldOnDone;
     kit::TweenHandle _foldEndsTween;
     std::vector<kit::TweenHandle> _foldStickerTweens;

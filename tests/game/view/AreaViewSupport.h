@@ -16,6 +16,7 @@
 #include "game/view/AutoSizer.h"
 #include "game/view/GridViewSupport.h"
 #include "game/view/PuzzleAreaView.h"
+#include "game/view/PuzzlePallettView.h"
 #include "kit/display/Stage.h"
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
@@ -100,6 +101,8 @@ public:
         for (const char* type : {PuzzleMenuVCEvent::TOGGLE_EDIT, PuzzleMenuVCEvent::SAVE_PUZZLE}) {
             view.addEventListener(type, kit::listen(this, &AreaEvents::onMenu));
         }
+        view.pallettView->addEventListener(PuzzlePallettVCEvent::PRESS_PALLETT,
+                                           kit::listen(this, &AreaEvents::onPallett));
         _view = &view;
     }
 

@@ -77,6 +77,26 @@ TEST_F(PuzzleAreaViewTest, touchesOnTheTurnedGridBecomeCellsAtBothPhoneSizes) {
     }
 }
 
+TEST_F(PuzzleAreaViewTest, placesPaletteGridAndBarBottomToTopByTheFixedItems) {
+    for (const PhoneScreen& phone : {MID_SCREEN, TALL_SCREEN}) {
+        SCOPED_TRACE(phone.name);
+        useScreen(phone);
+        makeView();
+        ASSERT_EQ(view->numChildren(), 3);
+        EXPECT_EQ(view->getChildAt(0), view->pallettView);
+        EXPECT_EQ(view->getChildAt(1), view->gridView);
+        EXPECT_EQ(view->getChildAt(2), view->menuSprite());
+        const bool isMid = phone.height == MID_SCREEN.height;
+        EXPECT_DOUBLE_EQ(view->pallettView->x(), isMid ? 530 : 0);
+        EXPECT_DOUBLE_EQ(view->pallettView->y(), phone.gridY);
+        EXPECT_NEAR(view->pallettView->rotation(), isMid ? -std::numbers::pi / 2 : 0, 1e-12);
+        EXPECT_DOUBLE_EQ(view->menuSprite()->x(), isMid ? 194 : 344);
+        EXPECT_DOUBLE_EQ(view->menuSprite()->scaleX(), 1.2);
+        EXPECT_DOUBLE_EQ(view->homeButton()->x(), isMid ? 308 : 188);
+        EXPECT_DOUBLE_EQ(view->hintButton()->x(), isMid ? 183 : 63);
+    }
+}
+
 TEST_F(PuzzleAreaViewTest, menuBarSlidesInAfterAnimInAndOnlyThenTakesTouches) {
     makeView();
     const auto& bar = *view->menuSprite();
@@ -348,6 +368,12 @@ TEST_F(DebugMenuTest, controlsSendTheirEvents) {
 
     tapOn(check);
     tapOn(check);
+    // The phone sets have no item for the blocker button: it stands where the desktop set puts it.
+    const auto& blocker = control("blockerButton");
+    EXPECT_DOUBLE_EQ(blocker.x(), 10);
+    EXPECT_DOUBLE_EQ(blocker.y(), 85);
+    EXPECT_DOUBLE_EQ(blocker.scaleX(), 2);
+    tapOn(blocker);
     tapOn(control("puzzleMenuButton"));
     tapOn(control("saveButton"));
     auto& field = static_cast<kit::TextInput&>(control("levelName"));
@@ -357,7 +383,8 @@ TEST_F(DebugMenuTest, controlsSendTheirEvents) {
     EXPECT_EQ(view->puzzleSaveName(), "SAL2_Cornersb");
     kit::TextInput::deliverKey(kit::KeyboardEvent::ENTER);
     tapOn(control("saveButton"));
-    EXPECT_EQ(events->lines, (std::vector<std::string>{"onTglEdit on", "onTglEdit off", "paPressMenu (menu open)",
+    EXPECT_EQ(events->lines, (std::vector<std::string>{"onTglEdit on", "onTglEdit off", "onPressPallett 0",
+                                                        "paPressMenu (menu open)",
                                                         "onSavePuz SAL2_Corners", "onSavePuz SAL2_Cornersb"}));
 
     // The next puzzle's name replaces the typed one, in the field too.
