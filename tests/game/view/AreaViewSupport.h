@@ -80,11 +80,16 @@ struct PhoneScreen {
     const char* name;
     double height;
     const char* session;
+    const char* palette;
     double gridY;
     double cellSize;
 };
-inline constexpr PhoneScreen MID_SCREEN{"640x960", 960, MID_SESSION, 848, 53};
-inline constexpr PhoneScreen TALL_SCREEN{"640x1136", 1136, TALL_SESSION, 1024, 64};
+inline constexpr PhoneScreen MID_SCREEN{
+    "640x960", 960, MID_SESSION,
+    R"(<LayoutData name="PuzzlePalette"><item name="cell" width="850" height="284"/></LayoutData>)", 848, 53};
+inline constexpr PhoneScreen TALL_SCREEN{
+    "640x1136", 1136, TALL_SESSION,
+    R"(<LayoutData name="PuzzlePalette"><item name="cell" width="346" height="114"/></LayoutData>)", 1024, 64};
 
 // Every event the area view (and its palette view) sends, as "type" or "type x,y", with the debug menu's state
 // at the moment of sending where it matters.
@@ -172,6 +177,7 @@ protected:
     void useScreen(const PhoneScreen& phone) {
         screen = phone;
         Root::assets->addLayout(PuzzleAreaView::LAYOUT, parseLayout(phone.session));
+        Root::assets->addLayout("PuzzlePalette", parseLayout(phone.palette));
         stage = std::make_shared<kit::Stage>(640, phone.height);
         touches = std::make_unique<kit::TouchProcessor>(*stage);
     }
