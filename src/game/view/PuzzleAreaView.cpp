@@ -462,6 +462,8 @@ void PuzzleAreaView::peelResult(int reward, int score, double speed) {
     auto count = std::make_shared<kit::TextField>(COUNT_BOX_WIDTH, COUNT_BOX_HEIGHT, std::to_string(score),
                                                   Root::HEAVY_FONT, COUNT_FONT_SIZE, COUNT_COLOUR, true);
     count->setPosition(side - w + COUNT_X, COUNT_Y);
+    // Three digits would run off the sticker at full size.
+    count->setAutoScale(true);
     count->redraw();
     _foldCanvas->drawBundled([&] {
         _foldCanvas->draw(*eraser);

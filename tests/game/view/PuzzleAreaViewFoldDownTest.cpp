@@ -276,16 +276,17 @@ TEST_F(FoldDownTest, noResultForOtherRewardsAndTheMoveCountOnTheSticker) {
     EXPECT_EQ(stickers().size(), 4u);
     EXPECT_NE(Root::renderCanvas->readPixels().pixelAt(1024 - 100, 100), 0u);
 
-    // The count is drawn over the image in the heavy face, right of its middle.
+    // The count is drawn over the image in the heavy face, in its box right of the middle, however long.
     struct Case {
         int reward;
         std::uint32_t colour;
+        int score;
     };
-    for (const Case& c : {Case{3, PERFECT_COLOUR}, Case{2, OK_COLOUR}, Case{1, FAIL_COLOUR}}) {
+    for (const Case& c : {Case{3, PERFECT_COLOUR, 8}, Case{2, OK_COLOUR, 88}, Case{1, FAIL_COLOUR, 1234}}) {
         SCOPED_TRACE(c.reward);
         makeView();
         view->gridView->setModel(model);
-        start(c.reward, 88, 1);
+        start(c.reward, c.score, 1);
         runTo(1.72 + STEP);
         const auto canvas = Root::renderCanvas->readPixels();
         int countPixels = 0;
@@ -295,9 +296,10 @@ TEST_F(FoldDownTest, noResultForOtherRewardsAndTheMoveCountOnTheSticker) {
                 if (!isCount) continue;
                 ++countPixels;
                 EXPECT_GE(x, 1024 - 250 + 124) << "left of the count's box";
+                EXPECT_LT(x, 1024 - 250 + 124 + 120) << "right of the count's box";
             }
         }
-        EXPECT_GT(countPixels, 500);
+        EXPECT_GT(countPixels, 300);
     }
 }
 
