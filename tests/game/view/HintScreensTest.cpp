@@ -29,9 +29,11 @@
 #include "game/view/HintPopupReset.h"
 #include "game/view/HintPopupSelectNewUL.h"
 #include "game/view/HintPopupSelectNextUL.h"
+#include "game/view/PuzzleAreaView.h"
 #include "game/view/PuzzleGridView.h"
 #include "game/view/PuzzlePallettView.h"
 #include "kit/anim/Juggler.h"
+#include "kit/display/Image.h"
 #include "kit/display/Quad.h"
 #include "kit/display/Sprite.h"
 #include "kit/render/GlFixture.h"
@@ -136,34 +138,32 @@ protected:
         EXPECT_TRUE(loaded && theme->atlas) << themeName;
         return puzzle;
     }
-    // The grid and the palette of the puzzle as the puzzle screen places them, the palette risen in.
+    // The puzzle screen over the root scene's background, the bar slid in and the palette risen.
     void buildPuzzleScreen(const std::shared_ptr<PuzzleData>& puzzle) {
         screen = std::make_shared<kit::Sprite>();
-        screen->addChild(std::make_shared<kit::Quad>(640, Constants::layoutHeight, 0x2E2A30));
-        palette = std::make_shared<PuzzlePallettView>();
-        const auto layout = Root::assets->getLayout("PuzzleSession");
-        layout->item("pallet")->applyTo(*palette);
-        screen->addChild(palette);
-        AutoSizer::instance().addElement(palette, "pallet", true);
-        grid = std::make_shared<PuzzleGridView>();
-        screen->addChild(grid);
-        layout->item("grid")->applyTo(*grid);
-        AutoSizer::instance().addElement(grid, "grid", true);
+        if (const auto bitmap = kit::Bitmap::load((assetsDir() / "embedded" / "Background.png").string())) {
+            auto backdrop = std::make_shared<kit::Image>(kit::Texture::fromBitmap(*bitmap));
+            backdrop->setWidth(640);
+            backdrop->setHeight(Constants::layoutHeight);
+            screen->addChild(backdrop);
+        }
+        area = std::make_shared<PuzzleAreaView>();
+        screen->addChild(area);
         model = std::make_shared<GridPuzzleModel>();
         model->initWithData(puzzle);
-        grid->setModel(model);
         pallettModel = std::make_shared<PuzzlePallettModel>();
-        pallettModel->theme = puzzle->theme();
-        pallettModel->currentColour = 1;
-        palette->setModel(pallettModel);
+        pallettModel->initWithData(*puzzle);
+        area->setPuzzle(puzzle);
+        area->gridView->setModel(model);
+        area->pallettView->setModel(pallettModel);
+        area->swapToTargetPrize(1, puzzle->gold);
+        area->setTurnCount(0);
+        area->animIn();
         advance(3);
     }
     void tearDownScreen() {
-        for (const auto& object : std::initializer_list<std::shared_ptr<kit::PropertyTarget>>{palette, grid}) {
-            AutoSizer::instance().removeElement(object);
-        }
-        grid->dispose();
-        palette->dispose();
+        area->dispose();
+        model->dispose();
         screen->dispose();
     }
     static void advance(double seconds) {
@@ -173,10 +173,12 @@ protected:
     }
     // The palette point of a colour and the centre of a cell, in the screen's coordinates.
     kit::Point palettePoint(int colour) const {
-        return palette->getTransformationMatrix(screen.get()).transformPoint({palette->getColourXCoord(colour), 0});
+        const auto& palette = *area->pallettView;
+        return palette.getTransformationMatrix(screen.get()).transformPoint({palette.getColourXCoord(colour), 0});
     }
     kit::Point cellCentre(int cell) const {
-        return grid->getTransformationMatrix(screen.get()).transformPoint(grid->getLocalCellPosition(cell));
+        const auto& grid = *area->gridView;
+        return grid.getTransformationMatrix(screen.get()).transformPoint(grid.getLocalCellPosition(cell));
     }
     // A popup over the dimmed puzzle, placed by the automatic item as the scene places it.
     void showPopup(const std::shared_ptr<kit::DisplayObject>& popup) {
@@ -202,8 +204,7 @@ protected:
     const int layoutWidth = Constants::layoutWidth;
     const int layoutHeight = Constants::layoutHeight;
     std::shared_ptr<kit::Sprite> screen;
-    std::shared_ptr<PuzzlePallettView> palette;
-    std::shared_ptr<PuzzleGridView> grid;
+    std::shared_ptr<PuzzleAreaView> area;
     std::shared_ptr<GridPuzzleModel> model;
     std::shared_ptr<PuzzlePallettModel> pallettModel;
 };
