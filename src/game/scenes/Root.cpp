@@ -4,10 +4,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/Platform.h"
 #include "game/data/Constants.h"
+#include "game/data/PuzzleLister.h"
+#include "game/data/StageData.h"
 #include "game/embedded/EmbeddedFonts.h"
+#include "game/model/GameState.h"
+#include "game/nativeExtensions/SysAudio.h"
+#include "game/utils/ProgressBar.h"
+#include "game/utils/VandrelAssetManager.h"
+#include "game/view/AutoSizer.h"
+#include "kit/anim/Juggler.h"
+#include "kit/display/Image.h"
+#include "kit/display/Stage.h"
+#include "kit/render/Bitmap.h"
 #include "kit/render/RenderTexture.h"
+#include "kit/render/Texture.h"
+#include "kit/render/TextureAtlas.h"
+#include "kit/sound/Sound.h"
+#include "kit/sound/SoundChannel.h"
 #include "kit/text/TextFonts.h"
+#include "kit/util/Log.h"
 
 namespace pelk {
 
@@ -19,6 +36,16 @@ constexpr double CANVAS_MIN_SIDE = 1024;
 std::vector<std::uint8_t> fontBytes(std::string_view name) {
     const auto bytes = embeddedFonts::file(name);
     return {bytes.begin(), bytes.end()};
+}
+
+void cancel(std::shared_ptr<kit::Tween>& tween) {
+    if (tween) tween->cancel();
+    tween.reset();
+}
+
+void cancel(std::shared_ptr<kit::DelayedCall>& call) {
+    if (call) call->cancel();
+    call.reset();
 }
 
 }  // namespace
@@ -36,6 +63,187 @@ const std::shared_ptr<kit::RenderTexture>& Root::makeRenderCanvas() {
         renderCanvas = kit::RenderTexture::create(side, side, true, 1);
     }
     return renderCanvas;
+}
+
+// Construction ----------------------------------------------------------------------------------------------
+
+Root::Root() {
+    registerFonts();
+    if (auto* platform = Platform::instance()) {
+        if (auto stage = platform->stage.lock()) {
+            _eventMap.addMap(*stage, kit::Stage::DEACTIVATE, kit::listen(this, &Root::onDeactivate));
+        }
+    }
+    _eventMap.addMap(*this, kit::Event::ADDED_TO_STAGE, kit::listen(this, &Root::onAddedToStage));
+}
+
+Root::~Root() = default;
+
+std::function<void()> Root::guarded(void (Root::*member)()) {
+    return [this, member, alive = guard()] {
+        if (alive.isAlive()) (this->*member)();
+    };
+}
+
+// Handlers --------------------------------------------------------------------------------------------------
+
+void Root::onAddedToStage() {
+    if (_onStage) return;
+    _onStage = true;
+    if (_nativeBackground) _nativeBackground->removeFromParent();
+    _nativeBackground.reset();
+}
+
+void Root::onDeactivate() {
+    if (soundInstance) soundInstance->setVolume(0);
+    startedMusic = false;
+}
+
+void Root::onQueueProgress(double progress) {
+    if (progressBar) progressBar->setRatio(progress * QUEUE_SHARE);
+    if (progress != 1) return;
+    GameState::instance().setLoadedPuzzles();
+    cacheThumb();
+}
+
+void Root::onIntroStickerDone() {
+    _introStickerDone.reset();
+    _doneIntroSticker = true;
+    if (_doneIntroLoad) createMenu();
+}
+
+// Actions ---------------------------------------------------------------------------------------------------
+
+void Root::start(std::shared_ptr<kit::DisplayObject> splash, const kit::Bitmap& splashPixels,
+                 std::shared_ptr<VandrelAssetManager> assetManager, const kit::Bitmap& preloadImage,
+                 std::string_view preloadXML) {
+    if (splash) {
+        if (_onStage) {
+            splash->removeFromParent();
+        } else {
+            _nativeBackground = std::move(splash);
+        }
+    }
+    const double scaleFactor = Constants::scaleFactor;
+    auto backgroundTexture = kit::Texture::fromBitmap(splashPixels, scaleFactor, false);
+    makeRenderCanvas();
+    assets = std::move(assetManager);
+    if (auto* platform = Platform::instance()) platform->loadSaveXML();
+    introAtlas = kit::TextureAtlas::fromXml(kit::Texture::fromBitmap(preloadImage, scaleFactor), preloadXML);
+
+    backgroundImage = std::make_shared<kit::Image>(backgroundTexture);
+    addChild(backgroundImage);
+    backgroundImage->setWidth(Constants::layoutWidth);
+    backgroundImage->setHeight(Constants::layoutHeight);
+    AutoSizer::instance().addElement(backgroundImage, "background");
+
+    const double e = Constants::layoutScaleEffect;
+    progressBar = std::make_shared<ProgressBar>(introAtlas);
+    progressBar->setX(Constants::layoutWidth / 2.0);
+    progressBar->setScale(1 + e);
+    progressBar->setY(backgroundTexture->height() - 180 - 20 * e);
+    AutoSizer::instance().addElement(progressBar, "loading");
+    progressBar->setAlpha(0);
+    addChild(progressBar);
+    _loadingFadeIn = kit::Juggler::instance().tween(progressBar, LOADING_FADE_SECONDS, {{"alpha", 1}});
+    _loadingFadeIn->setDelay(LOADING_FADE_DELAY);
+
+    if (!assets) return;
+    assets->loadQueue([this, alive = guard()](double progress) {
+        if (alive.isAlive()) onQueueProgress(progress);
+    });
+}
+
+void Root::cacheThumb() {
+    ++_cachedThumbStage;
+    const auto& stages = PuzzleLister::instance().stageDatas();
+    const auto n = static_cast<int>(stages.size());
+    if (_cachedThumbStage > n) {
+        _doneIntroLoad = true;
+        if (_doneIntroSticker) createMenu();
+        return;
+    }
+    // Held while its thumbnails render: a stage the lister drops meanwhile must not go from under them.
+    const auto stage = stages[static_cast<std::size_t>(_cachedThumbStage - 1)];
+    cacheStageThumbnails(*stage, guarded(&Root::cacheThumb));
+    // Read after the request: a stage done at once has moved the counter on already, and the ratio clamps at 1.
+    if (!progressBar) return;
+    cancel(_ratioTween);
+    _ratioTween = kit::Juggler::instance().tween(
+        progressBar, THUMB_RATIO_SECONDS, {{"ratio", QUEUE_SHARE + (1 - QUEUE_SHARE) * _cachedThumbStage / n}});
+}
+
+void Root::cacheStageThumbnails(const StageData& /*stage*/, std::function<void()> onCached) { onCached(); }
+
+void Root::startMusic() {
+    cancel(_musicStart);
+    _musicStart = kit::Juggler::instance().delayCall(
+        [this] {
+            _musicStart.reset();
+            const auto bytes = MENU_MUSIC.bytes();
+            std::string error;
+            auto music = kit::Sound::fromBytes({bytes.begin(), bytes.end()}, &error);
+            if (!music) {
+                kit::Log::line("menu music: " + error);
+                return;
+            }
+            soundInstance = music->playMusic(kit::Sound::LOOP_FOREVER);
+            startedMusic = !SysAudio::isMusicPlaying() && GameState::instance().enabledMusic();
+            // Silent rather than stopped, so the menu can fade it in later.
+            if (!startedMusic && soundInstance) soundInstance->setVolume(0);
+        },
+        MUSIC_DELAY, guard());
+}
+
+void Root::playIntro() {
+    if (!introAtlas || titleSquareSticker) return;
+    auto texture = introAtlas->getTexture("titleSquare");
+    if (!texture) return;
+    const double e = Constants::layoutScaleEffect;
+    auto square = std::make_shared<kit::Image>(texture);
+    square->setX((Constants::layoutWidth - texture->width()) / 2 - 40 * e);
+    square->setY(Constants::layoutHeight / 4.5 - texture->height() / 2 - 70 * e);
+    square->setScale(1 + 0.32 * e);
+    titleSquareSticker = square;
+    addChild(titleSquareSticker);
+    // Stays registered for the whole run, on the title page too.
+    AutoSizer::instance().addElement(titleSquareSticker, "titleSquare", true);
+    cancel(_introStickerDone);
+    _introStickerDone =
+        kit::Juggler::instance().delayCall(guarded(&Root::onIntroStickerDone), INTRO_STICKER_SECONDS, guard());
+}
+
+void Root::createMenu() {
+    if (_hasMenuStarted) return;
+    _hasMenuStarted = true;
+    if (auto* platform = Platform::instance()) {
+        if (auto stage = platform->stage.lock()) {
+            _eventMap.removeMap(*stage, kit::Stage::DEACTIVATE, kit::listen(this, &Root::onDeactivate));
+        }
+    }
+    if (progressBar) {
+        cancel(_loadingFadeIn);
+        cancel(_ratioTween);
+        _loadingFadeOut = kit::Juggler::instance().tween(progressBar, CROSS_FADE_SECONDS, {{"alpha", 0}});
+        _loadingFadeOut->onComplete([this, alive = guard()] {
+            if (!alive.isAlive()) return;
+            _loadingFadeOut.reset();
+            auto bar = std::move(progressBar);
+            bar->removeFromParent(true);
+        });
+    }
+}
+
+void Root::makeResume() {}
+
+void Root::dispose() {
+    cancel(_loadingFadeIn);
+    cancel(_ratioTween);
+    cancel(_loadingFadeOut);
+    cancel(_musicStart);
+    cancel(_introStickerDone);
+    _eventMap.removeAllMappedEvents();
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

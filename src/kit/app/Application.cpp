@@ -54,6 +54,12 @@ Application::Application(Settings settings) : _settings(std::move(settings)), _f
     _screenDpi = _settings.screenDpi;
     currentApplication = this;
 
+    if (!_settings.opensWindow) {
+        _windowWidth = _settings.windowWidth;
+        _windowHeight = _settings.windowHeight;
+        onWindowResized();
+        return;
+    }
     // Fingers arrive as touches of their own; the mouse copies SDL would make of them are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -135,12 +141,16 @@ void Application::setActive(bool isActive) {
     _stage->dispatchEventWith(isActive ? Stage::ACTIVATE : Stage::DEACTIVATE);
 }
 
-void Application::onCloseRequested() {
+void Application::onQuitMessage() {
     // An exit the game asked for comes back as the same quit message: it is not a close of the window.
     if (auto code = Desktop::instance().requestedExit()) {
         quit(*code);
         return;
     }
+    requestClose();
+}
+
+void Application::requestClose() {
     if (!_onCloseRequest) {
         quit();
         return;
@@ -153,9 +163,23 @@ void Application::setFrameRate(double framesPerSecond) {
     if (framesPerSecond > 0) _frameRate = framesPerSecond;
 }
 
+void Application::setWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (_window) {
+        SDL_SetWindowSize(_window, width, height);
+        return;
+    }
+    _windowWidth = width;
+    _windowHeight = height;
+    onWindowResized();
+}
+
 void Application::onWindowResized() {
-    if (!_window) return;
-    SDL_GL_GetDrawableSize(_window, &_windowWidth, &_windowHeight);
+    if (_window) {
+        SDL_GL_GetDrawableSize(_window, &_windowWidth, &_windowHeight);
+    } else if (_settings.opensWindow) {
+        return;
+    }
     // A fitting viewport by default; a resize handler may choose another one and another stage size.
     _stage->setViewport(Stage::fitViewport(_stage->stageWidth(), _stage->stageHeight(), _windowWidth, _windowHeight));
     _overlay->setStageSize(_windowWidth, _windowHeight);
@@ -187,7 +211,7 @@ void Application::handleEvent(const SDL_Event& event) {
     };
     switch (event.type) {
         case SDL_QUIT:
-            onCloseRequested();
+            onQuitMessage();
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

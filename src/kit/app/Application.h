@@ -36,6 +36,9 @@ public:
         bool isResizable = true;
         // A back buffer at the screen's full pixel density on high-DPI desktops; off, one pixel a window point.
         bool isHighDpi = true;
+        // Off, no window is opened and nothing is drawn, while the loop, the stages and their notices work as
+        // with one: for tests of what runs on the shell.
+        bool opensWindow = true;
         // The stage until the first resize, in layout units.
         double stageWidth = 640;
         double stageHeight = 1136;
@@ -63,6 +66,9 @@ public:
 
     int windowWidth() const { return _windowWidth; }
     int windowHeight() const { return _windowHeight; }
+    // A real window tells of its new size through the desktop's notice; one not opened takes it at once. Either
+    // way the stage hears of it on the next turn.
+    void setWindowSize(int width, int height);
     double screenDpi() const;
     void setScreenDpi(double dpi) { _screenDpi = dpi; }
     double frameRate() const { return _frameRate; }
@@ -74,6 +80,8 @@ public:
     // False between a "deactivate" and the next "activate".
     bool isActive() const { return _isActive; }
 
+    // What closing the window does: the close handler when one is set, else quitting.
+    void requestClose();
     // Replaces quitting when the window is closed; an empty handler brings quitting back.
     void setOnCloseRequest(std::function<void()> onCloseRequest) { _onCloseRequest = std::move(onCloseRequest); }
     // Logs every GL error raised while drawing a frame (costly: for debug builds).
@@ -101,7 +109,7 @@ public:
 
 private:
     void handleEvent(const SDL_Event& event);
-    void onCloseRequested();
+    void onQuitMessage();
     void setActive(bool isActive);
     void onWindowResized();
     void dispatchResize();
