@@ -9,10 +9,6 @@
 
 namespace pelk {
 
-CellChangePuzzleModel::~CellChangePuzzleModel() {
-    for (auto& call : _delayCalls) call->cancel();
-}
-
 void CellChangePuzzleModel::startWith(GridModel& model, int cell, int colour, int oldColour, int rotation,
                                       double cumulativeDuration, CoverRecord cover, double animTimeMax,
                                       bool forceFast, int changeMode) {
@@ -81,14 +77,13 @@ void CellChangePuzzleModel::tryStage(int stage, double delayFactor) {
         return;
     }
     const double delay = _intervalTime * delayFactor * TRANS_DELAY_RAND * kit::Random::uniform();
-    std::weak_ptr<CellChangePuzzleModel> weak = weak_from_this();
     _delayCalls.push_back(kit::Juggler::instance().delayCall(
-        [weak, stage] {
-            if (auto self = weak.lock()) {
-                if (self->enabled) self->onCheckExtend(stage);
-            }
+        [this, stage] {
+            // The try may drop the model and with it this fold: stay alive to its end.
+            auto self = shared_from_this();
+            if (enabled) onCheckExtend(stage);
         },
-        delay));
+        delay, kit::Guard(weak_from_this())));
 }
 
 void CellChangePuzzleModel::onCheckExtend(int stage) {
@@ -104,7 +99,6 @@ void CellChangePuzzleModel::onCheckExtend(int stage) {
 }
 
 void CellChangePuzzleModel::stop() {
-    for (auto& call : _delayCalls) call->cancel();
     _delayCalls.clear();
     kit::Juggler::instance().remove(this);
     _callback = nullptr;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/anim/Animatable.h"
-#include "kit/anim/DelayedCall.h"
+#include "kit/anim/ScheduledHandle.h"
 #include "kit/util/Guard.h"
 
 namespace pelk {
@@ -32,7 +32,6 @@ public:
     static constexpr int CHANGEMODE_NORMAL = 0;
 
     CellChangePuzzleModel() = default;
-    ~CellChangePuzzleModel() override;
     CellChangePuzzleModel(const CellChangePuzzleModel&) = delete;
     CellChangePuzzleModel& operator=(const CellChangePuzzleModel&) = delete;
 
@@ -82,7 +81,7 @@ private:
     double _intervalTime = 0;
     int _intervalCount = -1;
     double _cumulativeDuration = 0;
-    std::vector<std::shared_ptr<kit::DelayedCall>> _delayCalls;
+    std::vector<kit::DelayedCallHandle> _delayCalls;
     CoverRecord _gridCovered;
     int _numChecked = 0;
     bool _isStarted = false;

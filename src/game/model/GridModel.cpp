@@ -32,8 +32,7 @@ void GridModel::stopEverything() {
     // Stopping a fold can run nothing, so the map cannot change under the loop.
     for (auto& [cell, fold] : _transitions) fold->stop();
     _transitions.clear();
-    if (_checkDoneTimer) _checkDoneTimer->cancel();
-    _checkDoneTimer.reset();
+    _checkDoneTimer = {};
 }
 
 int GridModel::getStaticColourAt(int cell) const { return isCell(cell) ? _colours[cell] : 0; }
@@ -115,7 +114,6 @@ bool GridModel::transitionColourAt(int cell, int colour, int oldColour, int rota
 
     const double need = fold->duration + DONE_TIMER_MARGIN;
     if (!_checkDoneTimer || _checkDoneTimer->remainingTime() < need) {
-        if (_checkDoneTimer) _checkDoneTimer->cancel();
         _checkDoneTimer = kit::Juggler::instance().delayCall([this] { onCheckDone(); }, need, guard());
     }
 
@@ -130,7 +128,7 @@ bool GridModel::transitionColourAt(int cell, int colour, int oldColour, int rota
 }
 
 void GridModel::onCheckDone() {
-    _checkDoneTimer.reset();
+    _checkDoneTimer = {};
     checkHasWon();
 }
 

@@ -7,6 +7,7 @@
 #include "game/data/PuzzleData.h"
 #include "game/model/CellChangePuzzleModel.h"
 #include "kit/anim/DelayedCall.h"
+#include "kit/anim/ScheduledHandle.h"
 #include "kit/events/EventDispatcher.h"
 
 namespace pelk {
@@ -45,7 +46,7 @@ public:
     // The neighbour of a cell in a direction code (1 up, 2 right, 3 down, 4 left), or −1 at the grid's edge.
     int neighbourOf(int cell, int direction) const;
     bool isEnabled() const { return _enabled; }
-    bool hasDoneTimer() const { return _checkDoneTimer != nullptr; }
+    bool hasDoneTimer() const { return _checkDoneTimer.isScheduled(); }
 
     int width = 0;
     int height = 0;
@@ -69,7 +70,7 @@ protected:
     std::vector<CoverRecord> _transitionGridCoveredRecord;
     bool _enabled = true;
     GameState* _stateInstance = nullptr;
-    std::shared_ptr<kit::DelayedCall> _checkDoneTimer;
+    kit::DelayedCallHandle _checkDoneTimer;
 
 private:
     void stopEverything();

@@ -7,27 +7,20 @@
 
 namespace pelk {
 
-GridTransitionModel::~GridTransitionModel() { cancelJumps(); }
-
 bool GridTransitionModel::initWithData(std::shared_ptr<PuzzleData> puzzle) {
     GridModel::initWithData(std::move(puzzle));
     _startColours = _colours;
     std::fill(_colours.begin(), _colours.end(), 0);
     _endColours.clear();
     transitioningNodes.clear();
-    cancelJumps();
+    _waitingDelays.clear();
     _isStarted = false;
     return true;
 }
 
 void GridTransitionModel::dispose() {
-    cancelJumps();
-    GridModel::dispose();
-}
-
-void GridTransitionModel::cancelJumps() {
-    for (auto& jump : _waitingDelays) jump.call->cancel();
     _waitingDelays.clear();
+    GridModel::dispose();
 }
 
 void GridTransitionModel::radialTransitionTo(std::shared_ptr<PuzzleData> puzzle, int startX, int startY,

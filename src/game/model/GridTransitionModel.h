@@ -16,8 +16,6 @@ public:
     static constexpr double JUMP_DELAY_FACTOR = 2.1;
     static constexpr double SEED_JUMP_DELAY = 0.2;
 
-    ~GridTransitionModel() override;
-
     // Takes the record being left; the refold starts with radialTransitionTo.
     bool initWithData(std::shared_ptr<PuzzleData> puzzle) override;
     void dispose() override;
@@ -47,12 +45,11 @@ protected:
 private:
     struct Jump {
         int id;
-        std::shared_ptr<kit::DelayedCall> call;
+        kit::DelayedCallHandle call;
     };
 
     void buildAreas();
     void onJump(int id, int cell, int direction, double cumulativeDuration);
-    void cancelJumps();
     int startColourAt(int cell) const;
     int endColourAt(int cell) const;
 

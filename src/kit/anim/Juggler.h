@@ -9,6 +9,7 @@
 
 #include "kit/anim/Animatable.h"
 #include "kit/anim/DelayedCall.h"
+#include "kit/anim/ScheduledHandle.h"
 #include "kit/anim/Tween.h"
 
 namespace kit {
@@ -17,6 +18,9 @@ namespace kit {
 //
 // Ownership: add() holds an object weakly, so the caller keeps it alive and it drops off the clock when it is
 // destroyed; tween(), delayCall() and adopt() give the juggler ownership until the object finishes or is removed.
+// An owner keeps what tween() and delayCall() return in a ScheduledHandle field, one per purpose: assigning the
+// field (`= {}` or the next one) or destroying it cancels the old, and the owner's guard (delayCall's argument,
+// Tween::setOwner) keeps a callback from reaching an owner that is gone.
 // Objects added during an advance are first advanced by the next one; objects removed during an advance are not
 // advanced again by it.
 class Juggler : public Animatable {

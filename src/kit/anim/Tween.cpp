@@ -33,6 +33,11 @@ Tween& Tween::animateWith(std::function<void(double)> setter, double startValue,
     return *this;
 }
 
+Tween& Tween::setOwner(Guard owner) {
+    _owner = std::move(owner);
+    return *this;
+}
+
 Tween& Tween::setDelay(double seconds) {
     _delay = std::max(0.0, seconds);
     return *this;
@@ -69,7 +74,7 @@ Tween& Tween::onComplete(std::function<void()> callback) {
 }
 
 bool Tween::isComplete() const {
-    if (_isCancelled) return true;
+    if (_isCancelled || !_owner.isAlive()) return true;
     if (_hasTarget && _target.expired()) return true;
     return _repeatCount == 1 && _currentTime >= _totalTime;
 }
@@ -126,7 +131,7 @@ void Tween::advanceTime(double seconds) {
     const double ratio = _curve(_isReversed ? 1.0 - linearRatio : linearRatio);
     apply(ratio);
     if (_onUpdate) _onUpdate();
-    if (_hasTarget && _target.expired()) return;
+    if (!_owner.isAlive() || (_hasTarget && _target.expired())) return;
 
     if (_currentTime >= _totalTime && !_isCancelled) {
         if (_repeatCount == 0 || _repeatCount > 1) {

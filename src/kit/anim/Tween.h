@@ -14,8 +14,8 @@
 namespace kit {
 
 // Animates numeric properties from their values at the tween's start to end values. A tween holds its target
-// weakly: once the target is gone it ends without calling back. Setter channels drive a function instead and
-// stop with their guard.
+// weakly: once the target is gone it ends without calling back, and so it does once its owner's guard expires.
+// Setter channels drive a function instead and stop with their guard.
 class Tween : public Animatable {
 public:
     Tween(std::weak_ptr<PropertyTarget> target, double durationSeconds, std::string_view transition = Transitions::LINEAR);
@@ -27,6 +27,8 @@ public:
     // Animates a setter from a start value to an end value; skipped once the guard expires.
     Tween& animateWith(std::function<void(double)> setter, double startValue, double endValue, Guard owner = {});
 
+    // Ends the tween without calling back once the owner is gone, as a delayed call's guard does.
+    Tween& setOwner(Guard owner);
     Tween& setDelay(double seconds);
     // 1 runs once (the default), 0 repeats for ever.
     Tween& setRepeatCount(int count);
@@ -64,6 +66,7 @@ private:
     std::weak_ptr<PropertyTarget> _target;
     const PropertyTarget* _targetIdentity = nullptr;
     bool _hasTarget = false;
+    Guard _owner;
     std::vector<Channel> _channels;
     double _totalTime;
     double _currentTime = 0;

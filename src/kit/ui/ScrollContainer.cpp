@@ -25,11 +25,6 @@ ScrollContainer::ScrollContainer(double width, double height) {
     addEventListener(TouchEvent::TOUCH, listen(this, &ScrollContainer::onTouch));
 }
 
-ScrollContainer::~ScrollContainer() {
-    stopAnimation();
-    if (_pendingComplete) _pendingComplete->cancel();
-}
-
 void ScrollContainer::setSize(double width, double height) {
     _viewWidth = std::max(0.0, width);
     _viewHeight = std::max(0.0, height);
@@ -101,9 +96,7 @@ bool ScrollContainer::setProperty(std::string_view name, double value) {
 }
 
 void ScrollContainer::dispose() {
-    stopAnimation();
-    if (_pendingComplete) _pendingComplete->cancel();
-    _pendingComplete.reset();
+    stopMotion();
     Sprite::dispose();
 }
 
@@ -121,9 +114,7 @@ void ScrollContainer::onTouch(TouchEvent& event) {
         addSample(*began);
         // A touch on a panel still in motion catches it: the touch is the panel's, not a tap for a page.
         if (_animation || _pendingComplete) {
-            stopAnimation();
-            if (_pendingComplete) _pendingComplete->cancel();
-            _pendingComplete.reset();
+            stopMotion();
             beginDrag(began);
         }
         return;
@@ -160,8 +151,7 @@ void ScrollContainer::beginDrag(const std::shared_ptr<Touch>& touch) {
     cancelPressesUnder(*touch);
     // From now on the touch reports to the panel, so the page it began on never sees it end.
     touch->setTarget(shared_from_this());
-    if (_pendingComplete) _pendingComplete->cancel();
-    _pendingComplete.reset();
+    _pendingComplete = {};
     beginScroll();
 }
 
@@ -221,23 +211,19 @@ void ScrollContainer::beginScroll() {
 }
 
 void ScrollContainer::completeScroll() {
-    _pendingComplete.reset();
+    _pendingComplete = {};
     if (!_isScrolling) return;
     _isScrolling = false;
     dispatchEventWith(SCROLL_COMPLETE);
 }
 
-void ScrollContainer::stopAnimation() {
-    if (!_animation) return;
-    _animation->cancel();
-    Juggler::instance().remove(_animation.get());
-    _animation.reset();
+void ScrollContainer::stopMotion() {
+    _animation = {};
+    _pendingComplete = {};
 }
 
 void ScrollContainer::animateTo(double position, double durationSeconds) {
-    stopAnimation();
-    if (_pendingComplete) _pendingComplete->cancel();
-    _pendingComplete.reset();
+    stopMotion();
     if (durationSeconds <= 0 || position == _scrollX) {
         setHorizontalScrollPosition(position);
         // Completed on the clock's next step, never inside the call that asked for it, so the caller can still
@@ -245,14 +231,15 @@ void ScrollContainer::animateTo(double position, double durationSeconds) {
         _pendingComplete = Juggler::instance().delayCall([this] { completeScroll(); }, NEXT_STEP_SECONDS, guard());
         return;
     }
-    _animation = std::make_shared<Tween>(durationSeconds, Transitions::EASE_OUT);
-    _animation->animateWith([this](double value) { setHorizontalScrollPosition(value); }, _scrollX, position, guard());
-    _animation->onComplete([this, alive = guard()] {
-        if (!alive.isAlive()) return;
-        _animation.reset();
-        completeScroll();
-    });
-    Juggler::instance().adopt(_animation);
+    auto animation = std::make_shared<Tween>(durationSeconds, Transitions::EASE_OUT);
+    animation->setOwner(guard())
+        .animateWith([this](double value) { setHorizontalScrollPosition(value); }, _scrollX, position)
+        .onComplete([this] {
+            _animation = {};
+            completeScroll();
+        });
+    Juggler::instance().adopt(animation);
+    _animation = animation;
 }
 
 }  // namespace kit

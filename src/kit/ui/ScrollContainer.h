@@ -5,14 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Sprite.h"
 
 namespace kit {
 
-class DelayedCall;
 class Touch;
 class TouchEvent;
-class Tween;
 
 // A panel that shows its children side by side, one page (the panel's width) each, and scrolls sideways between
 // them: dragged, flung and snapped to pages. Owned like any display object; its children are the pages.
@@ -38,7 +37,6 @@ public:
     static constexpr double VELOCITY_WINDOW_SECONDS = 0.1;
 
     ScrollContainer(double width = 0, double height = 0);
-    ~ScrollContainer() override;
 
     // The viewport; the page width is its width.
     void setSize(double width, double height);
@@ -76,7 +74,7 @@ private:
     void cancelPressesUnder(const Touch& touch);
     void beginScroll();
     void completeScroll();
-    void stopAnimation();
+    void stopMotion();
     void animateTo(double position, double durationSeconds);
     void setScrollPositionFromDrag(double position);
     void addSample(const Touch& touch);
@@ -97,8 +95,8 @@ private:
     // Recent (time, x) samples of the touch, for the release velocity.
     std::vector<std::pair<double, double>> _samples;
 
-    std::shared_ptr<Tween> _animation;
-    std::shared_ptr<DelayedCall> _pendingComplete;
+    TweenHandle _animation;
+    DelayedCallHandle _pendingComplete;
 };
 
 }  // namespace kit
