@@ -239,13 +239,8 @@ void PelkClip_resize::buildLogo() {
     addChild(_logoHolder);
 
     _logoTween = std::make_shared<kit::Tween>(_logo, LOGO_FADE_SECONDS);
-    _logoTween->animate("alpha", 0).setDelay(LOGO_FADE_DELAY);
-    _logoTween->onUpdate([this, alive = guard()] {
-        if (alive.isAlive()) placeLogo();
-    });
-    _logoTween->onComplete([this, alive = guard()] {
-        if (alive.isAlive()) onLogoFaded();
-    });
+    _logoTween->animate("alpha", 0).setDelay(LOGO_FADE_DELAY).setOwner(guard());
+    _logoTween->onUpdate([this] { placeLogo(); }).onComplete([this] { onLogoFaded(); });
 }
 
 void PelkClip_resize::placeLogo() {
@@ -272,13 +267,9 @@ void PelkClip_resize::buildIntro() {
 
     // A proxy value walks the frames; the last step always lands on the script frame.
     _animTween = std::make_shared<kit::Tween>(INTRO_SECONDS);
-    _animTween->setDelay(INTRO_DELAY);
-    const std::weak_ptr<animIntro> clip = newIntroAnim;
-    _animTween->animateWith(
-        [clip](double frame) {
-            if (auto shown = clip.lock()) shown->gotoAndStop(static_cast<int>(std::floor(frame)));
-        },
-        1, newIntroAnim->totalFrames(), guard());
+    _animTween->setDelay(INTRO_DELAY).setOwner(guard());
+    _animTween->animateWith([this](double frame) { newIntroAnim->gotoAndStop(static_cast<int>(std::floor(frame))); },
+                            1, newIntroAnim->totalFrames());
 }
 
 void PelkClip_resize::chooseLayoutSet() {

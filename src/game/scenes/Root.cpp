@@ -38,16 +38,6 @@ std::vector<std::uint8_t> fontBytes(std::string_view name) {
     return {bytes.begin(), bytes.end()};
 }
 
-void cancel(std::shared_ptr<kit::Tween>& tween) {
-    if (tween) tween->cancel();
-    tween.reset();
-}
-
-void cancel(std::shared_ptr<kit::DelayedCall>& call) {
-    if (call) call->cancel();
-    call.reset();
-}
-
 }  // namespace
 
 void Root::registerFonts() {
@@ -107,7 +97,6 @@ void Root::onQueueProgress(double progress) {
 }
 
 void Root::onIntroStickerDone() {
-    _introStickerDone.reset();
     _doneIntroSticker = true;
     if (_doneIntroLoad) createMenu();
 }
@@ -145,8 +134,9 @@ void Root::start(std::shared_ptr<kit::DisplayObject> splash, const kit::Bitmap& 
     AutoSizer::instance().addElement(progressBar, "loading");
     progressBar->setAlpha(0);
     addChild(progressBar);
-    _loadingFadeIn = kit::Juggler::instance().tween(progressBar, LOADING_FADE_SECONDS, {{"alpha", 1}});
-    _loadingFadeIn->setDelay(LOADING_FADE_DELAY);
+    auto fadeIn = kit::Juggler::instance().tween(progressBar, LOADING_FADE_SECONDS, {{"alpha", 1}});
+    fadeIn->setDelay(LOADING_FADE_DELAY).setOwner(guard());
+    _loadingFadeIn = fadeIn;
 
     if (!assets) return;
     assets->loadQueue([this, alive = guard()](double progress) {
@@ -168,18 +158,17 @@ void Root::cacheThumb() {
     cacheStageThumbnails(*stage, guarded(&Root::cacheThumb));
     // Read after the request: a stage done at once has moved the counter on already, and the ratio clamps at 1.
     if (!progressBar) return;
-    cancel(_ratioTween);
-    _ratioTween = kit::Juggler::instance().tween(
-        progressBar, THUMB_RATIO_SECONDS, {{"ratio", QUEUE_SHARE + (1 - QUEUE_SHARE) * _cachedThumbStage / n}});
+    auto fill = kit::Juggler::instance().tween(progressBar, THUMB_RATIO_SECONDS,
+                                               {{"ratio", QUEUE_SHARE + (1 - QUEUE_SHARE) * _cachedThumbStage / n}});
+    fill->setOwner(guard());
+    _ratioTween = fill;
 }
 
 void Root::cacheStageThumbnails(const StageData& /*stage*/, std::function<void()> onCached) { onCached(); }
 
 void Root::startMusic() {
-    cancel(_musicStart);
     _musicStart = kit::Juggler::instance().delayCall(
         [this] {
-            _musicStart.reset();
             const auto bytes = MENU_MUSIC.bytes();
             std::string error;
             auto music = kit::Sound::fromBytes({bytes.begin(), bytes.end()}, &error);
@@ -208,9 +197,8 @@ void Root::playIntro() {
     addChild(titleSquareSticker);
     // Stays registered for the whole run, on the title page too.
     AutoSizer::instance().addElement(titleSquareSticker, "titleSquare", true);
-    cancel(_introStickerDone);
     _introStickerDone =
-        kit::Juggler::instance().delayCall(guarded(&Root::onIntroStickerDone), INTRO_STICKER_SECONDS, guard());
+        kit::Juggler::instance().delayCall([this] { onIntroStickerDone(); }, INTRO_STICKER_SECONDS, guard());
 }
 
 void Root::createMenu() {
@@ -222,26 +210,25 @@ void Root::createMenu() {
         }
     }
     if (progressBar) {
-        cancel(_loadingFadeIn);
-        cancel(_ratioTween);
-        _loadingFadeOut = kit::Juggler::instance().tween(progressBar, CROSS_FADE_SECONDS, {{"alpha", 0}});
-        _loadingFadeOut->onComplete([this, alive = guard()] {
-            if (!alive.isAlive()) return;
-            _loadingFadeOut.reset();
+        _loadingFadeIn = {};
+        _ratioTween = {};
+        auto fadeOut = kit::Juggler::instance().tween(progressBar, CROSS_FADE_SECONDS, {{"alpha", 0}});
+        fadeOut->setOwner(guard()).onComplete([this] {
             auto bar = std::move(progressBar);
             bar->removeFromParent(true);
         });
+        _loadingFadeOut = fadeOut;
     }
 }
 
 void Root::makeResume() {}
 
 void Root::dispose() {
-    cancel(_loadingFadeIn);
-    cancel(_ratioTween);
-    cancel(_loadingFadeOut);
-    cancel(_musicStart);
-    cancel(_introStickerDone);
+    _loadingFadeIn = {};
+    _ratioTween = {};
+    _loadingFadeOut = {};
+    _musicStart = {};
+    _introStickerDone = {};
     _eventMap.removeAllMappedEvents();
     kit::Sprite::dispose();
 }

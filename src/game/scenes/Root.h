@@ -7,18 +7,17 @@
 
 #include "game/embedded/EmbeddedFiles.h"
 #include "game/utils/EventMap.h"
+#include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Sprite.h"
 
 namespace kit {
 class Bitmap;
-class DelayedCall;
 class DisplayObject;
 class Event;
 class Image;
 class RenderTexture;
 class SoundChannel;
 class TextureAtlas;
-class Tween;
 }  // namespace kit
 
 namespace pelk {
@@ -128,12 +127,12 @@ private:
     std::shared_ptr<kit::DisplayObject> _nativeBackground;
     bool _onStage = false;
 
-    // One field per purpose, each cancelled in dispose.
-    std::shared_ptr<kit::Tween> _loadingFadeIn;
-    std::shared_ptr<kit::Tween> _ratioTween;
-    std::shared_ptr<kit::Tween> _loadingFadeOut;
-    std::shared_ptr<kit::DelayedCall> _musicStart;
-    std::shared_ptr<kit::DelayedCall> _introStickerDone;
+    // One field per purpose; each cancels what it holds when replaced or destroyed.
+    kit::TweenHandle _loadingFadeIn;
+    kit::TweenHandle _ratioTween;
+    kit::TweenHandle _loadingFadeOut;
+    kit::DelayedCallHandle _musicStart;
+    kit::DelayedCallHandle _introStickerDone;
 
     EventMap _eventMap;
 };
