@@ -155,7 +155,7 @@ void Root::cacheThumb() {
     }
     // Held while its thumbnails render: a stage the lister drops meanwhile must not go from under them.
     const auto stage = stages[static_cast<std::size_t>(_cachedThumbStage - 1)];
-    cacheStageThumbnails(*stage, guarded(&Root::cacheThumb));
+    cacheStageThumbnails(stage, guarded(&Root::cacheThumb));
     // Read after the request: a stage done at once has moved the counter on already, and the ratio clamps at 1.
     if (!progressBar) return;
     auto fill = kit::Juggler::instance().tween(progressBar, THUMB_RATIO_SECONDS,
@@ -164,7 +164,9 @@ void Root::cacheThumb() {
     _ratioTween = fill;
 }
 
-void Root::cacheStageThumbnails(const StageData& /*stage*/, std::function<void()> onCached) { onCached(); }
+void Root::cacheStageThumbnails(const std::shared_ptr<const StageData>& /*stage*/, std::function<void()> onCached) {
+    onCached();
+}
 
 void Root::startMusic() {
     _musicStart = kit::Juggler::instance().delayCall(

@@ -103,7 +103,7 @@ public:
 
 protected:
     // Renders one stage's thumbnails and calls onCached when they are done, maybe at once.
-    virtual void cacheStageThumbnails(const StageData& stage, std::function<void()> onCached);
+    virtual void cacheStageThumbnails(const std::shared_ptr<const StageData>& stage, std::function<void()> onCached);
 
 private:
     void onAddedToStage();

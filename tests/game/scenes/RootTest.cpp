@@ -158,8 +158,9 @@ public:
     bool completesAtOnce = false;
 
 protected:
-    void cacheStageThumbnails(const pelk::StageData& stage, std::function<void()> onCached) override {
-        requested.push_back(stage.name);
+    void cacheStageThumbnails(const std::shared_ptr<const pelk::StageData>& stage,
+                              std::function<void()> onCached) override {
+        requested.push_back(stage->name);
         if (completesAtOnce) {
             onCached();
         } else {
