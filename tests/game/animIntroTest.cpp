@@ -55,13 +55,14 @@ protected:
                 (animIntro::SQUARE_CENTRE_Y + (row - 1.5) * cell) / 2};
     }
 
-    std::shared_ptr<animIntro> clip = std::make_shared<animIntro>();
-    std::shared_ptr<kit::RenderTexture> canvas = kit::RenderTexture::create(384, 300, true, 1);
-
     void SetUp() override {
         GlTest::SetUp();
+        canvas = kit::RenderTexture::create(384, 300, true, 1);
         clip->setScale(0.5);
     }
+
+    std::shared_ptr<animIntro> clip = std::make_shared<animIntro>();
+    std::shared_ptr<kit::RenderTexture> canvas;
 };
 
 TEST_F(animIntroDrawing, theSheetsComeInSettleIntoTheTitleSquareAndFoldAway) {

@@ -69,12 +69,6 @@ Root::Root() {
 
 Root::~Root() = default;
 
-std::function<void()> Root::guarded(void (Root::*member)()) {
-    return [this, member, alive = guard()] {
-        if (alive.isAlive()) (this->*member)();
-    };
-}
-
 // Handlers --------------------------------------------------------------------------------------------------
 
 void Root::onAddedToStage() {
@@ -155,7 +149,9 @@ void Root::cacheThumb() {
     }
     // Held while its thumbnails render: a stage the lister drops meanwhile must not go from under them.
     const auto stage = stages[static_cast<std::size_t>(_cachedThumbStage - 1)];
-    cacheStageThumbnails(stage, guarded(&Root::cacheThumb));
+    cacheStageThumbnails(stage, [this, alive = guard()] {
+        if (alive.isAlive()) cacheThumb();
+    });
     // Read after the request: a stage done at once has moved the counter on already, and the ratio clamps at 1.
     if (!progressBar) return;
     auto fill = kit::Juggler::instance().tween(progressBar, THUMB_RATIO_SECONDS,

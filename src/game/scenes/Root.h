@@ -112,8 +112,6 @@ private:
     void cacheThumb();
     void onIntroStickerDone();
     void createMenu();
-    // A callback that does nothing once this root is gone.
-    std::function<void()> guarded(void (Root::*member)());
 
     int _cachedThumbStage = 0;
     bool _doneIntroSticker = false;
