@@ -1,4 +1,9 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndentViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionViewTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridViewScreensTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridViewTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/foldMCFactoryTest.cpp
 )
