@@ -5,6 +5,7 @@
 
 #include "game/Platform.h"
 #include "game/animIntro.h"
+#include "game/data/Configuration.h"
 #include "game/data/Constants.h"
 #include "game/data/LayoutDataAuto.h"
 #include "game/model/GameState.h"
@@ -112,7 +113,10 @@ PelkClip_resize::~PelkClip_resize() = default;
 
 void PelkClip_resize::startAnalytics() {
     kit::Analytics::setAppVersion(APP_VERSION);
-    if (!kit::Analytics::startSession({})) kit::Log::line("[Analytics] no session key configured");
+    // The key itself never reaches a log line.
+    if (!kit::Analytics::startSession(Configuration::instance().analyticsSessionKey())) {
+        kit::Log::line("[Analytics] no session started");
+    }
 }
 
 void PelkClip_resize::createRoot() {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "StartUpWorld.h"
 #include "game/animIntro.h"
+#include "game/data/Configuration.h"
 #include "game/data/LayoutData.h"
+#include "game/data/LayoutDataAuto.h"
 #include "game/data/LayoutItem.h"
 #include "game/utils/ProgressBar.h"
 #include "game/utils/VandrelAssetManager.h"
@@ -13,6 +18,7 @@
 #include "kit/display/Image.h"
 #include "kit/sound/SoundChannel.h"
 #include "kit/util/Log.h"
+#include "kit/xml/XmlDocument.h"
 
 namespace {
 
@@ -108,16 +114,24 @@ TEST_F(PelkClip_resizeTest, withNoResizeBeforeTheRootTheSplashIsBuiltAtRootCreat
 TEST_F(PelkClip_resizeTest, theProbeChoosesMidOrTallAndALaterResizeGoesBack) {
     launch(640, 960, 326);
     firstTurn();
-    auto hasProbeItem = [] { return pelk::AutoSizer::instance().currentLayout()->items.count("pallet_cells") == 1; };
+    // The current layout is told by its items: the two built-in files differ in what they hold.
+    auto itemsOf = [](const pelk::LayoutDataAuto& layout) {
+        std::vector<std::string> names;
+        for (const auto& entry : layout.items) names.push_back(entry.first);
+        return names;
+    };
+    pelk::LayoutDataAuto tall;
+    tall.initWithXML(kit::XmlDocument::parse(pelk::Root::LayoutDataAutoTallXML).root());
+    auto isTallCurrent = [&] { return itemsOf(*pelk::AutoSizer::instance().currentLayout()) == itemsOf(tall); };
     EXPECT_EQ(Constants::layoutHeight, 960);
     EXPECT_EQ(Constants::autoSize, "mid");
-    EXPECT_TRUE(hasProbeItem());
+    EXPECT_FALSE(isTallCurrent());
 
     // While the main queue still runs: the tall set's load waits for it, and wins.
     app->setWindowSize(640, 1136);
     firstTurn();
     EXPECT_EQ(Constants::autoSize, "tall");
-    EXPECT_FALSE(hasProbeItem());
+    EXPECT_TRUE(isTallCurrent());
     settle();
     ASSERT_NE(pelk::Root::assets->getLayout("PuzzleSession"), nullptr);
     EXPECT_EQ(pelk::Root::assets->getLayout("PuzzleSession")->item("grid")->y, 40);
@@ -127,7 +141,7 @@ TEST_F(PelkClip_resizeTest, theProbeChoosesMidOrTallAndALaterResizeGoesBack) {
     firstTurn();
     settle();
     EXPECT_EQ(Constants::autoSize, "mid");
-    EXPECT_TRUE(hasProbeItem());
+    EXPECT_FALSE(isTallCurrent());
     EXPECT_EQ(pelk::Root::assets->getLayout("PuzzleSession")->item("grid")->y, 20);
 
     // Once the menu exists, resizes only measure.
@@ -193,9 +207,20 @@ TEST_F(PelkClip_resizeTest, aWindowBelowTheMinimumIsFittedIntoTheMinimumArea) {
     EXPECT_DOUBLE_EQ(viewport.y, 18);
 }
 
-TEST_F(PelkClip_resizeTest, analyticsIsToldTheApplicationVersion) {
+TEST_F(PelkClip_resizeTest, analyticsStartsASessionWithTheVersionAndNeverWritesTheKey) {
+    kit::LogCapture log;
     launch();
+    firstTurn();
+    advance(1);
     EXPECT_EQ(kit::Analytics::appVersion(), pelk::PelkClip_resize::APP_VERSION);
+    EXPECT_TRUE(kit::Analytics::hasSession());
+    const std::string& key = pelk::Configuration::instance().analyticsSessionKey();
+    ASSERT_EQ(key.size(), pelk::Configuration::SESSION_KEY_LENGTH);
+    std::ifstream in(kit::Analytics::logPath());
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("version=1.2.2"), std::string::npos);
+    EXPECT_EQ(written.find(key), std::string::npos);
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
 }
 
 TEST_F(PelkClip_resizeTest, destroyingTheGameMidIntroLeavesNothingToFire) {
