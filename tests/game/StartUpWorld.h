@@ -16,6 +16,7 @@
 #include "game/model/GameState.h"
 #include "game/resourceManager/ResManager.h"
 #include "game/scenes/Root.h"
+#include "game/view/ThumbnailCache.h"
 #include "kit/anim/Juggler.h"
 #include "kit/app/Application.h"
 #include "kit/display/Stage.h"
@@ -56,6 +57,7 @@ protected:
         if (entry) entry->removeFromParent(true);
         entry.reset();
         app.reset();
+        pelk::ThumbnailCache::instance().clear();
         kit::Juggler::instance().purge();
         kit::SoundMixer::instance().stopAll();
         loop.clear();

@@ -14,6 +14,9 @@
 #include "game/utils/ProgressBar.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
+#include "game/view/Sticker.h"
+#include "game/view/StickerAnimNode.h"
+#include "game/view/ThumbnailCache.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/Image.h"
 #include "kit/display/Stage.h"
@@ -160,8 +163,8 @@ void Root::cacheThumb() {
     _ratioTween = fill;
 }
 
-void Root::cacheStageThumbnails(const std::shared_ptr<const StageData>& /*stage*/, std::function<void()> onCached) {
-    onCached();
+void Root::cacheStageThumbnails(const std::shared_ptr<const StageData>& stage, std::function<void()> onCached) {
+    ThumbnailCache::instance().cacheSingleStage(stage, std::move(onCached));
 }
 
 void Root::startMusic() {
@@ -187,14 +190,25 @@ void Root::playIntro() {
     auto texture = introAtlas->getTexture("titleSquare");
     if (!texture) return;
     const double e = Constants::layoutScaleEffect;
-    auto square = std::make_shared<kit::Image>(texture);
-    square->setX((Constants::layoutWidth - texture->width()) / 2 - 40 * e);
-    square->setY(Constants::layoutHeight / 4.5 - texture->height() / 2 - 70 * e);
-    square->setScale(1 + 0.32 * e);
-    titleSquareSticker = square;
+    titleSquareSticker = std::make_shared<Sticker>(texture);
+    titleSquareSticker->setX((Constants::layoutWidth - texture->width()) / 2 - 40 * e);
+    titleSquareSticker->setY(Constants::layoutHeight / 4.5 - texture->height() / 2 - 70 * e);
+    titleSquareSticker->setScale(1 + 0.32 * e);
     addChild(titleSquareSticker);
     // Stays registered for the whole run, on the title page too.
     AutoSizer::instance().addElement(titleSquareSticker, "titleSquare", true);
+
+    // Folded away to the top left, then peeled on: the square lies flat when its node reaches the origin.
+    const auto& node = titleSquareSticker->animationNode;
+    node->setX(TITLE_FOLD_OFFSET);
+    node->setY(TITLE_FOLD_OFFSET);
+    auto& juggler = kit::Juggler::instance();
+    auto peelX = juggler.tween(node, TITLE_PEEL_X_SECONDS, {{"x", 0}}, kit::Transitions::EASE_OUT);
+    peelX->setDelay(TITLE_PEEL_DELAY).setOwner(guard());
+    _titlePeelX = peelX;
+    auto peelY = juggler.tween(node, TITLE_PEEL_Y_SECONDS, {{"y", 0}}, kit::Transitions::EASE_OUT);
+    peelY->setDelay(TITLE_PEEL_DELAY).setOwner(guard());
+    _titlePeelY = peelY;
     _introStickerDone =
         kit::Juggler::instance().delayCall([this] { onIntroStickerDone(); }, INTRO_STICKER_SECONDS, guard());
 }
@@ -227,6 +241,8 @@ void Root::dispose() {
     _loadingFadeOut = {};
     _musicStart = {};
     _introStickerDone = {};
+    _titlePeelX = {};
+    _titlePeelY = {};
     _eventMap.removeAllMappedEvents();
     kit::Sprite::dispose();
 }

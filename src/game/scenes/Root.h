@@ -24,6 +24,7 @@ namespace pelk {
 
 class ProgressBar;
 class StageData;
+class Sticker;
 class VandrelAssetManager;
 
 // The root scene of the GPU display list, made by the start-up object and living for the whole run. It takes the
@@ -93,7 +94,7 @@ public:
     // What the screens and tests look at.
     const std::shared_ptr<ProgressBar>& loadingCircle() const { return progressBar; }
     const std::shared_ptr<kit::Image>& background() const { return backgroundImage; }
-    const std::shared_ptr<kit::DisplayObject>& titleSquare() const { return titleSquareSticker; }
+    const std::shared_ptr<Sticker>& titleSquare() const { return titleSquareSticker; }
     const std::shared_ptr<kit::TextureAtlas>& preloadAtlas() const { return introAtlas; }
     bool isMusicAudible() const { return startedMusic; }
     bool isLoadingDone() const { return _doneIntroLoad; }
@@ -102,7 +103,7 @@ public:
     bool hasMenuStarted() const { return _hasMenuStarted; }
 
 protected:
-    // Renders one stage's thumbnails and calls onCached when they are done, maybe at once.
+    // Has the thumbnail cache render one stage's pictures; onCached follows when they are done, maybe at once.
     virtual void cacheStageThumbnails(const std::shared_ptr<const StageData>& stage, std::function<void()> onCached);
 
 private:
@@ -118,7 +119,7 @@ private:
     bool _doneIntroLoad = false;
     bool _hasMenuStarted = false;
     std::shared_ptr<ProgressBar> progressBar;
-    std::shared_ptr<kit::DisplayObject> titleSquareSticker;
+    std::shared_ptr<Sticker> titleSquareSticker;
     std::shared_ptr<kit::Image> backgroundImage;
     std::shared_ptr<kit::TextureAtlas> introAtlas;
     bool startedMusic = false;
@@ -131,6 +132,8 @@ private:
     kit::TweenHandle _loadingFadeOut;
     kit::DelayedCallHandle _musicStart;
     kit::DelayedCallHandle _introStickerDone;
+    kit::TweenHandle _titlePeelX;
+    kit::TweenHandle _titlePeelY;
 
     EventMap _eventMap;
 };

@@ -23,6 +23,9 @@
 #include "game/utils/ProgressBar.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
+#include "game/view/Sticker.h"
+#include "game/view/StickerAnimNode.h"
+#include "game/view/ThumbnailCache.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/Image.h"
 #include "kit/display/Stage.h"
@@ -205,6 +208,7 @@ protected:
     void TearDown() override {
         if (root) root->removeFromParent(true);
         root.reset();
+        pelk::ThumbnailCache::instance().clear();
         kit::Juggler::instance().purge();
         kit::SoundMixer::instance().stopAll();
         loop.clear();
@@ -354,6 +358,27 @@ TEST_F(RootSceneTest, theMenuFollowsWhicheverComesSecondOfLoadingAndTheIntroStic
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(RootSceneTest, theTitleSquarePeelsOnFromTheTopLeftWhereTheMidLayoutPutsIt) {
+    start(0);
+    root->playIntro();
+    const auto square = root->titleSquare();
+    ASSERT_NE(square, nullptr);
+    EXPECT_DOUBLE_EQ(square->pivotX(), 160);
+    EXPECT_DOUBLE_EQ(square->pivotY(), 160);
+    EXPECT_DOUBLE_EQ(square->x(), 320);
+    EXPECT_DOUBLE_EQ(square->y(), 0.2 * 1136);
+    EXPECT_DOUBLE_EQ(square->scaleX(), 1136.0 / 2000 * 1.8 + 0.4);
+    const auto& node = *square->animationNode;
+    advance(Root::TITLE_PEEL_DELAY);
+    EXPECT_DOUBLE_EQ(node.x(), Root::TITLE_FOLD_OFFSET);
+    EXPECT_DOUBLE_EQ(node.y(), Root::TITLE_FOLD_OFFSET);
+    advance(Root::TITLE_PEEL_Y_SECONDS);
+    EXPECT_NEAR(node.y(), 0, 1e-9);
+    EXPECT_LT(node.x(), -1);
+    advance(Root::TITLE_PEEL_X_SECONDS - Root::TITLE_PEEL_Y_SECONDS);
+    EXPECT_NEAR(node.x(), 0, 1e-9);
 }
 
 TEST_F(RootSceneTest, theMusicStartsAfterItsDelayAndPlaysSilentWithTheOptionOff) {
