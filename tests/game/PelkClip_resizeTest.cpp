@@ -12,9 +12,12 @@
 #include "game/data/LayoutData.h"
 #include "game/data/LayoutDataAuto.h"
 #include "game/data/LayoutItem.h"
+#include "game/scenes/Table.h"
 #include "game/utils/ProgressBar.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
+#include "game/view/Sticker.h"
+#include "game/view/TitlePage.h"
 #include "kit/display/Image.h"
 #include "kit/sound/SoundChannel.h"
 #include "kit/util/Log.h"
@@ -82,6 +85,9 @@ TEST_F(PelkClip_resizeTest, startUpTimelineFromTheFirstJoin) {
     EXPECT_TRUE(root()->hasMenuStarted());
     advance(0.61);
     EXPECT_EQ(root()->loadingCircle(), nullptr);
+    ASSERT_NE(root()->menuScene(), nullptr);
+    EXPECT_TRUE(root()->menuScene()->touchable());
+    EXPECT_EQ(root()->titleSquare()->parent(), root()->menuScene()->titlePage.get());
 }
 
 TEST_F(PelkClip_resizeTest, aStartWithoutALogoInThePreloadAtlasStillRunsTheIntroAndTheMusic) {

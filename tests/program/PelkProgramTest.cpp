@@ -19,12 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // A pixel's look, coarse enough for art drawn with gradients and paper grain.
-enum class Look { Yellow, Blue, Red, Green, Table, Other };
+enum class Look { Yellow, Blue, Red, Green, Cream, Table, Other };
 
 Look lookOf(std::uint32_t argb) {
     const int r = static_cast<int>((argb >> 16) & 0xFF), g = static_cast<int>((argb >> 8) & 0xFF),
               b = static_cast<int>(argb & 0xFF);
     if (std::max({r, g, b}) < 90 && std::max({r, g, b}) - std::min({r, g, b}) < 30) return Look::Table;
+    if (std::min({r, g, b}) > 170) return Look::Cream;
     if (r > 180 && g > 130 && b < 130) return Look::Yellow;
     if (b > r + 40 && b > g) return Look::Blue;
     if (r > g + 70 && r > b + 70) return Look::Red;
@@ -38,6 +39,7 @@ const char* nameOf(Look look) {
         case Look::Blue: return "blue";
         case Look::Red: return "red";
         case Look::Green: return "green";
+        case Look::Cream: return "cream";
         case Look::Table: return "table";
         default: return "other";
     }
@@ -93,7 +95,7 @@ TEST_P(PelkProgram, headlessRunGoesFromTheSplashThroughTheIntroToTheTitleAndExit
     const fs::path title = shots / ("title_" + tag + ".png");
     const fs::path folder = fs::temp_directory_path() / ("pelk-program-" + tag + "-" + std::to_string(::getpid()));
 
-    // Frame 261 is 3.35 s into the intro, half of it; by frame 660 the loading circle has faded out.
+    // Frame 261 is 3.35 s into the intro, half of it; by frame 660 the menu has faded in.
     const ProgramRun run = runPelk("--headless --size 450x" + std::to_string(windowHeight) + " --frames 660 --capture 1 '" +
                                 splash.string() + "' --capture 261 '" + intro.string() + "' --screenshot '" +
                                 title.string() + "'",
@@ -120,7 +122,7 @@ TEST_P(PelkProgram, headlessRunGoesFromTheSplashThroughTheIntroToTheTitleAndExit
                                         static_cast<int>((260 - 187.5) * clipScale))),
               Look::Yellow);
 
-    // The title page: the title square in its place over the table, the loading circle gone.
+    // The title page: the title square in its place over the table.
     const Look firstRow[] = {Look::Yellow, Look::Blue, Look::Red, Look::Green};
     for (int column = 0; column < 4; ++column) {
         const auto [x, y] = titleCell(0, column, layoutHeight);
@@ -129,7 +131,12 @@ TEST_P(PelkProgram, headlessRunGoesFromTheSplashThroughTheIntroToTheTitleAndExit
     }
     const auto [bottomX, bottomY] = titleCell(3, 3, layoutHeight);
     EXPECT_EQ(lookOf(titleShot->pixelAt(bottomX, bottomY)), Look::Red);
-    EXPECT_EQ(lookOf(titleShot->pixelAt(225, static_cast<int>(windowHeight * 0.73))), Look::Table);
+    // The cream Classic button and the golden Premium button below it, left of their labels, on the table.
+    const double classicY = windowHeight == 675 ? 0.551 : 0.597;
+    const double premiumY = windowHeight == 675 ? 0.73 : 0.737;
+    EXPECT_EQ(lookOf(titleShot->pixelAt(135, static_cast<int>(windowHeight * classicY))), Look::Cream);
+    EXPECT_EQ(lookOf(titleShot->pixelAt(135, static_cast<int>(windowHeight * premiumY))), Look::Yellow);
+    EXPECT_EQ(lookOf(titleShot->pixelAt(20, static_cast<int>(windowHeight * 0.45))), Look::Table);
 }
 
 TEST(PelkProgramOptions, anUnknownOptionIsRefusedWithoutOpeningAWindow) {

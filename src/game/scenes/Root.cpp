@@ -11,12 +11,14 @@
 #include "game/embedded/EmbeddedFonts.h"
 #include "game/model/GameState.h"
 #include "game/nativeExtensions/SysAudio.h"
+#include "game/scenes/Table.h"
 #include "game/utils/ProgressBar.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
 #include "game/view/Sticker.h"
 #include "game/view/StickerAnimNode.h"
 #include "game/view/ThumbnailCache.h"
+#include "game/view/TitlePage.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/Image.h"
 #include "kit/display/Stage.h"
@@ -26,6 +28,8 @@
 #include "kit/render/TextureAtlas.h"
 #include "kit/sound/Sound.h"
 #include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundTransform.h"
+#include "kit/ui/ScrollContainer.h"
 #include "kit/text/TextFonts.h"
 #include "kit/util/Log.h"
 
@@ -214,25 +218,50 @@ void Root::playIntro() {
 }
 
 void Root::createMenu() {
-    if (_hasMenuStarted) return;
-    _hasMenuStarted = true;
+    if (newTable) return;
     if (auto* platform = Platform::instance()) {
         if (auto stage = platform->stage.lock()) {
             _eventMap.removeMap(*stage, kit::Stage::DEACTIVATE, kit::listen(this, &Root::onDeactivate));
         }
     }
+    newTable = std::make_shared<Table>();
+    newTable->backgroundSC = soundInstance;
+    if (!startedMusic) newTable->backgroundSt->volume = 0;
+    newTable->bgRef = backgroundImage;
+    newTable->setAlpha(0);
+    newTable->setVisible(false);
+    newTable->setTouchable(false);
+    addChild(newTable);
+
+    auto& juggler = kit::Juggler::instance();
     if (progressBar) {
         _loadingFadeIn = {};
         _ratioTween = {};
-        auto fadeOut = kit::Juggler::instance().tween(progressBar, CROSS_FADE_SECONDS, {{"alpha", 0}});
+        auto fadeOut = juggler.tween(progressBar, CROSS_FADE_SECONDS, {{"alpha", 0}});
         fadeOut->setOwner(guard()).onComplete([this] {
             auto bar = std::move(progressBar);
             bar->removeFromParent(true);
         });
         _loadingFadeOut = fadeOut;
     }
+    auto fadeIn = juggler.tween(newTable, CROSS_FADE_SECONDS, {{"alpha", 1}});
+    fadeIn->setOwner(guard())
+        .onStart([this] { newTable->setVisible(true); })
+        .onComplete([this] { onMenuShown(); });
+    _menuFadeIn = fadeIn;
 }
 
+void Root::onMenuShown() {
+    newTable->setTouchable(true);
+    if (!titleSquareSticker || !newTable->titlePage) return;
+    // Held through the move: the root's list is the square's only owner until the title page takes it.
+    const auto square = titleSquareSticker;
+    square->removeFromParent();
+    square->setY(square->y() - (newTable->_pages ? newTable->_pages->y() : 0));
+    newTable->titlePage->addChild(square);
+}
+
+// The menu scene writes no resume record yet: with no puzzle screen, no puzzle is ever open to resume.
 void Root::makeResume() {}
 
 void Root::dispose() {
@@ -243,6 +272,7 @@ void Root::dispose() {
     _introStickerDone = {};
     _titlePeelX = {};
     _titlePeelY = {};
+    _menuFadeIn = {};
     _eventMap.removeAllMappedEvents();
     kit::Sprite::dispose();
 }

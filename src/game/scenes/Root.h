@@ -25,6 +25,7 @@ namespace pelk {
 class ProgressBar;
 class StageData;
 class Sticker;
+class Table;
 class VandrelAssetManager;
 
 // The root scene of the GPU display list, made by the start-up object and living for the whole run. It takes the
@@ -99,8 +100,9 @@ public:
     bool isMusicAudible() const { return startedMusic; }
     bool isLoadingDone() const { return _doneIntroLoad; }
     bool isIntroStickerDone() const { return _doneIntroSticker; }
-    // True once both the loading and the intro sticker are done and the cross-fade has begun.
-    bool hasMenuStarted() const { return _hasMenuStarted; }
+    // Made once both the loading and the intro sticker are done; null before.
+    const std::shared_ptr<Table>& menuScene() const { return newTable; }
+    bool hasMenuStarted() const { return newTable != nullptr; }
 
 protected:
     // Has the thumbnail cache render one stage's pictures; onCached follows when they are done, maybe at once.
@@ -113,12 +115,13 @@ private:
     void cacheThumb();
     void onIntroStickerDone();
     void createMenu();
+    void onMenuShown();
 
     int _cachedThumbStage = 0;
     bool _doneIntroSticker = false;
     bool _doneIntroLoad = false;
-    bool _hasMenuStarted = false;
     std::shared_ptr<ProgressBar> progressBar;
+    std::shared_ptr<Table> newTable;
     std::shared_ptr<Sticker> titleSquareSticker;
     std::shared_ptr<kit::Image> backgroundImage;
     std::shared_ptr<kit::TextureAtlas> introAtlas;
@@ -134,6 +137,7 @@ private:
     kit::DelayedCallHandle _introStickerDone;
     kit::TweenHandle _titlePeelX;
     kit::TweenHandle _titlePeelY;
+    kit::TweenHandle _menuFadeIn;
 
     EventMap _eventMap;
 };

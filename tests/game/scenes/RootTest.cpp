@@ -26,6 +26,10 @@
 #include "game/view/Sticker.h"
 #include "game/view/StickerAnimNode.h"
 #include "game/view/ThumbnailCache.h"
+#include "game/view/TitlePage.h"
+#include "game/scenes/Table.h"
+#include "kit/sound/SoundTransform.h"
+#include "kit/ui/ScrollContainer.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/Image.h"
 #include "kit/display/Stage.h"
@@ -358,6 +362,38 @@ TEST_F(RootSceneTest, theMenuFollowsWhicheverComesSecondOfLoadingAndTheIntroStic
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(RootSceneTest, theMenuSceneFadesInOverTheBackgroundAndTakesTheTitleSquareAndTheSilentMusic) {
+    pelk::GameState::instance().setEnabledMusic(false, false);
+    start(0);
+    root->startMusic();
+    advance(Root::MUSIC_DELAY + 0.05);
+    for (int k = 0; k < 3; ++k) finishStage();
+    root->playIntro();
+    const auto square = root->titleSquare();
+    advance(Root::INTRO_STICKER_SECONDS + 0.01);
+    const auto table = root->menuScene();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->parent(), root.get());
+    EXPECT_EQ(table->backgroundSC, root->soundInstance);
+    EXPECT_DOUBLE_EQ(table->backgroundSt->volume, 0);
+    EXPECT_EQ(table->bgRef, root->background());
+    EXPECT_FALSE(table->touchable());
+    EXPECT_LT(table->alpha(), 0.05);
+
+    advance(Root::CROSS_FADE_SECONDS / 2);
+    EXPECT_TRUE(table->visible());
+    EXPECT_NEAR(table->alpha(), 0.5, 0.1);
+    EXPECT_EQ(square->parent(), root.get());
+    const double squareY = square->y();
+    advance(Root::CROSS_FADE_SECONDS / 2 + 0.05);
+    EXPECT_TRUE(table->touchable());
+    EXPECT_DOUBLE_EQ(table->alpha(), 1);
+    EXPECT_EQ(square->parent(), table->titlePage.get());
+    EXPECT_DOUBLE_EQ(square->y(), squareY - table->_pages->y());
+    // The root keeps only the background and the menu.
+    EXPECT_EQ(root->numChildren(), 2);
 }
 
 TEST_F(RootSceneTest, theTitleSquarePeelsOnFromTheTopLeftWhereTheMidLayoutPutsIt) {
