@@ -140,7 +140,6 @@ void Pelk_Android::setImmersive(bool isOn) {
 void Pelk_Android::dispose() {
     stopBackgroundWait();
     _eventMap.removeAllMappedEvents();
-    if (pelkGame) pelkGame->dispose();
     kit::Sprite::dispose();
 }
 
