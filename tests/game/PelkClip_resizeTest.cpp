@@ -48,6 +48,12 @@ TEST_F(PelkClip_resizeTest, startUpTimelineFromTheFirstJoin) {
     const auto holder = startUp().logoHolder();
     ASSERT_NE(holder, nullptr);
     const auto logo = holder->getChildAt(0);
+    // A third of the way down the splash, the logo's whole frame (400 × 240, its trimmed picture 35 and 49 in)
+    // centred on the holder.
+    EXPECT_DOUBLE_EQ(holder->x(), 225);
+    EXPECT_NEAR(holder->y(), 800 / 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(logo->x(), -200 + 35);
+    EXPECT_DOUBLE_EQ(logo->y(), -120 + 49);
     const auto clip = startUp().introClip();
     advance(0.29);
     EXPECT_DOUBLE_EQ(logo->alpha(), 1);
