@@ -105,8 +105,8 @@ void Painter::popState() {
 
 void Painter::prependMatrix(const Matrix& matrix) { _states.back().modelView.prepend(matrix); }
 
-void Painter::setBlendMode(const std::string& mode) {
-    if (mode != "auto") _states.back().blendMode = mode;
+void Painter::setBlendMode(BlendMode mode) {
+    if (mode != BlendMode::AUTO) _states.back().blendMode = mode;
 }
 
 void Painter::setClipRect(const Rectangle& targetRect) {
@@ -223,7 +223,7 @@ void Painter::finishBatch() {
     _states.back() = saved;
 }
 
-void Painter::drawBatch(Program& program, GlTexture* texture, bool smoothing, const std::string& blendMode) {
+void Painter::drawBatch(Program& program, GlTexture* texture, bool smoothing, BlendMode blendMode) {
     float projection[4];
     projectionFor(projection);
     glUniform4f(program.uniformLocation("uProjection"), projection[0], projection[1], projection[2], projection[3]);
@@ -327,20 +327,16 @@ void Painter::applyScissor() {
     glScissor(x, y, w, h);
 }
 
-void Painter::applyBlendMode(const std::string& mode) {
+void Painter::applyBlendMode(BlendMode mode) {
     glEnable(GL_BLEND);
-    if (mode == "none") {
-        glBlendFunc(GL_ONE, GL_ZERO);
-    } else if (mode == "add") {
-        glBlendFunc(GL_ONE, GL_ONE);
-    } else if (mode == "screen") {
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-    } else if (mode == "multiply") {
-        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-    } else if (mode == "erase") {
-        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    switch (mode) {
+        case BlendMode::NONE: glBlendFunc(GL_ONE, GL_ZERO); break;
+        case BlendMode::ADD: glBlendFunc(GL_ONE, GL_ONE); break;
+        case BlendMode::SCREEN: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+        case BlendMode::MULTIPLY: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::ERASE: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::AUTO:
+        case BlendMode::NORMAL: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     }
 }
 

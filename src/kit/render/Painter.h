@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/display/BlendMode.h"
 #include "kit/display/Matrix.h"
 #include "kit/display/Quad.h"
 #include "kit/display/Rectangle.h"
@@ -34,7 +35,7 @@ class Painter {
 public:
     struct State {
         Matrix modelView;
-        std::string blendMode = "normal";
+        BlendMode blendMode = BlendMode::NORMAL;
         // In target units (stage units for the back buffer, points for a texture).
         std::optional<Rectangle> clipRect;
         // Null for the back buffer.
@@ -68,7 +69,8 @@ public:
     void popState();
     // The child's own transform goes first: the result maps child space into the target.
     void prependMatrix(const Matrix& matrix);
-    void setBlendMode(const std::string& mode);
+    // AUTO keeps the mode the state has.
+    void setBlendMode(BlendMode mode);
     // Intersects the clip with the rectangle, given in target units.
     void setClipRect(const Rectangle& targetRect);
     // Null returns to the back buffer. Changes the projection to the target's size.
@@ -101,7 +103,7 @@ private:
         const Program* program = nullptr;
         unsigned texture = 0;
         bool smoothing = true;
-        std::string blendMode;
+        BlendMode blendMode = BlendMode::NORMAL;
         bool operator==(const BatchKey& other) const = default;
     };
 
@@ -110,9 +112,9 @@ private:
                          const Matrix& matrix);
     void startBatch(const BatchKey& key, GlTexture* texture);
     void applyTarget();
-    void applyBlendMode(const std::string& mode);
+    void applyBlendMode(BlendMode mode);
     void applyScissor();
-    void drawBatch(Program& program, GlTexture* texture, bool smoothing, const std::string& blendMode);
+    void drawBatch(Program& program, GlTexture* texture, bool smoothing, BlendMode blendMode);
     void projectionFor(float out[4]) const;
 
     std::vector<State> _states;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/anim/Juggler.h"
+#include "kit/util/Log.h"
 
 namespace {
 
@@ -127,6 +128,18 @@ TEST(Tween, animatesFromStartValuesWithEasingAndCallsBack) {
     EXPECT_DOUBLE_EQ(props->values["x"], 100.0);
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
     EXPECT_EQ(juggler.size(), 0u);
+}
+
+TEST(Tween, aNameTheTargetLacksIsLoggedOnceAndTheOtherNamesStillRun) {
+    kit::Juggler juggler;
+    auto props = std::make_shared<Props>();
+    kit::LogCapture log;
+    juggler.tween(props, 1.0, {{"alhpa", 0}, {"x", 10}});
+    juggler.advanceTime(0.5);
+    juggler.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(props->values["x"], 10.0);
+    EXPECT_EQ(props->values.count("alhpa"), 0u);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"[Tween] unknown property \"alhpa\" refused"});
 }
 
 TEST(Tween, easingsMeetAtTheEnds) {

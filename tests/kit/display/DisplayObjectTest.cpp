@@ -10,6 +10,7 @@
 #include "kit/display/Quad.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
+#include "kit/util/Log.h"
 
 namespace {
 
@@ -178,6 +179,36 @@ TEST(DisplayObject, namedPropertiesReadAndWriteTheObject) {
     EXPECT_FALSE(quad->getProperty("colour").has_value());
     quad->setProperty("alpha", 3);
     EXPECT_EQ(quad->alpha(), 1);
+}
+
+TEST(DisplayObject, everyNameOfThePropertyTableReadsAndWrites) {
+    const std::vector<std::string_view> expected{"x",      "y",      "scaleX", "scaleY", "rotation", "alpha",  "pivotX",
+                                                 "pivotY", "width",  "height", "skewX",  "skewY",    "visible"};
+    EXPECT_EQ(kit::DisplayObject::propertyNames(), expected);
+    auto quad = std::make_shared<Quad>(20, 10);
+    for (std::string_view name : kit::DisplayObject::propertyNames()) {
+        SCOPED_TRACE(name);
+        const auto value = quad->getProperty(name);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_TRUE(quad->setProperty(name, *value));
+        EXPECT_NEAR(*quad->getProperty(name), *value, 1e-12);
+    }
+}
+
+TEST(DisplayObject, blendModeNamesRoundTripAndAnUnknownNameIsLoggedAndRefused) {
+    Quad quad(4, 4);
+    EXPECT_EQ(quad.blendMode(), kit::BlendMode::AUTO);
+    for (const char* name : {"auto", "none", "normal", "add", "screen", "multiply", "erase"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(quad.setBlendMode(name));
+        EXPECT_EQ(kit::blendModeName(quad.blendMode()), name);
+    }
+    quad.setBlendMode(kit::BlendMode::ADD);
+    kit::LogCapture log;
+    for (const char* name : {"Add", "nomral", "", "add "}) EXPECT_FALSE(quad.setBlendMode(name)) << name;
+    EXPECT_EQ(quad.blendMode(), kit::BlendMode::ADD) << "a refused name keeps the mode";
+    ASSERT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(log.lines()[1], "[DisplayObject] unknown blend mode \"nomral\" refused");
 }
 
 TEST(DisplayObject, settingWidthAndHeightScalesFromTheNaturalSize) {
