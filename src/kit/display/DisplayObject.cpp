@@ -13,12 +13,15 @@ namespace kit {
 
 namespace {
 
+// Into [-pi, pi] in constant time: fmod is exact, so an angle within a few turns comes out as stepping by whole
+// turns would give it, and one of 1e16 no longer takes for ever.
 double normaliseAngle(double radians) {
     if (!std::isfinite(radians)) return 0;
     constexpr double pi = std::numbers::pi;
-    while (radians < -pi) radians += 2 * pi;
-    while (radians > pi) radians -= 2 * pi;
-    return radians;
+    double angle = std::fmod(radians, 2 * pi);
+    if (angle < -pi) angle += 2 * pi;
+    else if (angle > pi) angle -= 2 * pi;
+    return angle;
 }
 
 struct NamedProperty {

@@ -211,6 +211,33 @@ TEST(DisplayObject, blendModeNamesRoundTripAndAnUnknownNameIsLoggedAndRefused) {
     EXPECT_EQ(log.lines()[1], "[DisplayObject] unknown blend mode \"nomral\" refused");
 }
 
+TEST(DisplayObject, anglesOfAnySizeNormaliseAtOnceAndNonNumbersBecomeZero) {
+    constexpr double pi = std::numbers::pi;
+    struct Case {
+        double radians;
+        double expected;
+    };
+    // Within a few turns the angle keeps its exact value; far out it only has to land in range at once.
+    for (const Case& c : {Case{0.5, 0.5}, Case{pi, pi}, Case{-pi, -pi}, Case{5 * pi / 2, pi / 2},
+                          Case{-7, -7 + 2 * pi}, Case{3 * pi + 0.25, -pi + 0.25}, Case{1e6, std::remainder(1e6, 2 * pi)},
+                          Case{1e16, NAN}, Case{-1e16, NAN}, Case{-1e300, NAN}, Case{1.7976931348623157e308, NAN},
+                          Case{-1.7976931348623157e308, NAN}, Case{NAN, 0}, Case{INFINITY, 0}, Case{-INFINITY, 0}}) {
+        SCOPED_TRACE(c.radians);
+        Quad quad(4, 4);
+        quad.setRotation(c.radians);
+        quad.setSkewX(c.radians);
+        for (double angle : {quad.rotation(), quad.skewX()}) {
+            EXPECT_GE(angle, -pi);
+            EXPECT_LE(angle, pi);
+            if (!std::isnan(c.expected)) {
+                EXPECT_NEAR(angle, c.expected, 1e-9);
+            }
+        }
+        const kit::Matrix m = quad.transformationMatrix();
+        EXPECT_TRUE(std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d));
+    }
+}
+
 TEST(DisplayObject, settingWidthAndHeightScalesFromTheNaturalSize) {
     auto quad = std::make_shared<Quad>(20, 10);
     quad->setProperty("width", 60);
