@@ -107,6 +107,26 @@ TEST(DisplayObject, aHandlerMayRemoveTheObjectThatIsJoiningTheStage) {
     EXPECT_EQ(parent->numChildren(), 0);
 }
 
+TEST(DisplayObject, removingARangeTellsEachChildOnceEvenWhenAHandlerTakesAnotherAndAddingReturnsTheChild) {
+    auto parent = std::make_shared<Sprite>();
+    std::vector<std::shared_ptr<Quad>> q;
+    std::vector<int> heard(6, 0);
+    for (int i = 0; i < 6; ++i) {
+        q.push_back(std::make_shared<Quad>(1, 1));
+        q[i]->setName(std::string(1, static_cast<char>('a' + i)));
+        EXPECT_EQ(parent->addChild(q[i]), q[i]);
+        q[i]->addEventListener(Event::REMOVED, Listener::fromFunction([&heard, i](Event&) { ++heard[i]; }));
+    }
+    // "d" takes "b" with it when it goes.
+    q[3]->addEventListener(Event::REMOVED, Listener::fromFunction([&](Event&) { parent->removeChild(q[1].get()); }));
+    parent->removeChildren(1, 4, true);
+    EXPECT_EQ(parent->numChildren(), 2);
+    EXPECT_EQ(parent->getChildAt(0), q[0]);
+    EXPECT_EQ(parent->getChildAt(1), q[5]);
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 1, 1, 1, 0}));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(q[i]->parent(), nullptr) << i;
+}
+
 TEST(DisplayObject, destroyingAContainerClearsItsChildrensParent) {
     auto child = std::make_shared<Quad>(1, 1);
     {
