@@ -9,6 +9,7 @@
 #include "kit/sys/InvokeEvent.h"
 #include "kit/sys/LaunchArguments.h"
 #include "kit/text/TextField.h"
+#include "kit/util/Log.h"
 
 namespace pelk {
 
@@ -36,7 +37,8 @@ std::shared_ptr<InvokerAndroid> InvokerAndroid::atLaunch() {
 }
 
 InvokerAndroid::InvokerAndroid()
-    : _transcript(std::make_shared<kit::TextField>(768, 1024, "Initted invoker\n")),
+    : _lines("Initted invoker\n"),
+      _transcript(std::make_shared<kit::TextField>(768, 1024, _lines)),
       _invokeListener(kit::listen(this, &InvokerAndroid::onInvoke)) {
     addChild(_transcript);
     kit::LaunchArguments::instance().addInvokeListener(_invokeListener);
@@ -53,40 +55,56 @@ void InvokerAndroid::stopListening() {
     kit::LaunchArguments::instance().removeEventListener(kit::InvokeEvent::INVOKE, _invokeListener);
 }
 
-const std::string& InvokerAndroid::transcript() const { return _transcript->text(); }
+const std::string& InvokerAndroid::transcript() const { return _lines; }
 
-void InvokerAndroid::append(std::string_view line) {
-    std::string text = _transcript->text();
-    text += line;
-    text += '\n';
-    _transcript->setText(text);
+void InvokerAndroid::append(std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) _lines += part;
+    _lines += '\n';
+}
+
+void InvokerAndroid::showTranscript() { _transcript->setText(_lines); }
+
+bool InvokerAndroid::isTooLong(std::size_t bytes) {
+    if (bytes <= MAX_COMMAND_BYTES) return false;
+    kit::Log::line("[Invoker] a launch text of " + std::to_string(bytes) + " bytes is no command; ignored");
+    return true;
 }
 
 void InvokerAndroid::onInvoke(kit::InvokeEvent& event) {
-    std::string joined;
+    std::size_t bytes = event.arguments.empty() ? 0 : event.arguments.size() - 1;
+    for (const auto& argument : event.arguments) bytes += argument.size();
+    if (isTooLong(bytes)) return;
+    _lines += "Invoked args:";
     for (std::size_t i = 0; i < event.arguments.size(); ++i) {
-        if (i > 0) joined += ',';
-        joined += event.arguments[i];
+        if (i > 0) _lines += ',';
+        _lines += event.arguments[i];
     }
-    append("Invoked args:" + joined);
+    _lines += '\n';
     if (!event.arguments.empty()) onPelkURLInvoke(htmlDecode::decode(event.arguments.front()));
+    showTranscript();
 }
 
 void InvokerAndroid::onPelkURLInvoke(std::string_view text) {
-    append("Processing pelk arg:" + std::string(text));
+    if (isTooLong(text.size())) return;
+    append({"Processing pelk arg:", text});
+    readCommand(text);
+    showTranscript();
+}
+
+void InvokerAndroid::readCommand(std::string_view text) {
     if (text.substr(0, 7) == SCHEME) text.remove_prefix(7);
     const auto pieces = split(text, '*');
     if (pieces.size() != 2) return;
     const std::string& command = pieces[0];
     const std::string& checksum = pieces[1];
-    append("commands:" + command + " & checksum:" + checksum);
+    append({"commands:", command, " & checksum:", checksum});
     // Every verb is signed: an unsigned "send" found on the clipboard would hand the progress to another
     // application at every launch.
     if (!CommandChecksum::matches(command, checksum)) {
-        append("checksum invalid: command dropped");
+        append({"checksum invalid: command dropped"});
         return;
     }
-    append("checksum valid");
+    append({"checksum valid"});
     GameState::instance().setURLCommand(split(command, ':'));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +22,9 @@ namespace pelk {
 class InvokerAndroid : public kit::Sprite {
 public:
     static constexpr const char* SCHEME = "pelk://";
+    // Far above any real command (eight full stages sign in under 300 bytes); a longer text, such as a large
+    // clipboard, is refused before it is copied anywhere.
+    static constexpr std::size_t MAX_COMMAND_BYTES = 64 * 1024;
 
     // The reader of the run. Always made, so that a "pelk://" launch is heard even when the clipboard is empty;
     // the clipboard text is read as a command only when there is some.
@@ -37,9 +42,16 @@ public:
 
 private:
     void onInvoke(kit::InvokeEvent& event);
-    void append(std::string_view line);
+    void readCommand(std::string_view text);
+    // Appends one line made of the parts.
+    void append(std::initializer_list<std::string_view> parts);
+    void showTranscript();
+    // True, with one log line, for a text too long to be a command.
+    static bool isTooLong(std::size_t bytes);
     void stopListening();
 
+    // Lines are appended here and the text field is handed the whole once per reading, not once per line.
+    std::string _lines;
     std::shared_ptr<kit::TextField> _transcript;
     kit::Listener _invokeListener;
 };

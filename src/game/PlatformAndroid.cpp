@@ -83,6 +83,7 @@ PlatformAndroid::PlatformAndroid()
         }));
     }
     logService("Harness Loaded version: 2.2.0");
+    sweepStaleTemporaries();
 }
 
 PlatformAndroid::~PlatformAndroid() = default;
@@ -167,6 +168,18 @@ void PlatformAndroid::addThemeTextures(ResManager& resManager) {
     resManager.addDirectories({kit::StorageFolders::resolve(kit::StorageFolder::Application, folder)});
 }
 
+namespace {
+
+// The layout sets of the current automatic-layout set; the asset manager builds records in queue order, so the
+// tall set, queued last, wins over the mid set.
+std::vector<const char*> phoneLayoutFolders() {
+    if (Constants::autoSize == "mid") return {"layouts/iphone"};
+    if (Constants::autoSize == "tall") return {"layouts/iphone", "layouts/iphone5"};
+    return {};
+}
+
+}  // namespace
+
 std::vector<std::vector<std::filesystem::path>> PlatformAndroid::resourceFolders() {
     const auto application = [](const char* folder) {
         return kit::StorageFolders::resolve(kit::StorageFolder::Application, folder);
@@ -176,18 +189,35 @@ std::vector<std::vector<std::filesystem::path>> PlatformAndroid::resourceFolders
          application("puzzles"), application("audio"), application("sounds"), application("themes")},
         {application(Constants::scaleFactor == 2 ? "textures_png/2x" : "textures_png/1x")},
     };
-    // The asset manager builds records in queue order, so the tall set, queued last, wins over the mid set.
-    if (Constants::autoSize == "mid") {
-        groups.push_back({application("layouts/iphone")});
-    } else if (Constants::autoSize == "tall") {
-        groups.push_back({application("layouts/iphone"), application("layouts/iphone5")});
+    const auto layouts = phoneLayoutFolders();
+    if (layouts.empty()) return groups;
+    groups.emplace_back();
+    for (const char* folder : layouts) groups.back().push_back(application(folder));
+    // No phone file bears these names, so queued last they add to the phone set and replace nothing.
+    if (Constants::developerMode) {
+        for (const char* file : developerLayoutFiles()) groups.back().push_back(application(file));
     }
     return groups;
+}
+
+const std::vector<const char*>& PlatformAndroid::developerLayoutFiles() {
+    static const std::vector<const char*> files = {"layouts/desktop_1080/Debug.xml",
+                                                   "layouts/desktop_1080/PuzzleMenu.xml",
+                                                   "layouts/desktop_1080/PuzzleSaveMenu.xml"};
+    return files;
 }
 
 void PlatformAndroid::addAllResources(VandrelAssetManager& assets, const MobileDeviceInfo& /*deviceInfo*/) {
     for (const auto& group : resourceFolders()) {
         assets.enqueue(std::vector<VandrelAssetManager::Asset>(group.begin(), group.end()));
+    }
+    if (!Constants::developerMode || phoneLayoutFolders().empty()) return;
+    // The asset manager only traces a missing file when verbose; without these the tools are silently absent.
+    for (const auto& file : developerLayoutFiles()) {
+        if (!kit::LocalFiles::exists(kit::StorageFolders::resolve(kit::StorageFolder::Application, file))) {
+            kit::Log::line(std::string("[Platform] developer layout missing: ") + file +
+                           "; the developer panel and puzzle list are not built");
+        }
     }
 }
 
@@ -356,6 +386,16 @@ std::shared_ptr<ResumeData> PlatformAndroid::loadResume(std::int32_t id) {
         kit::Log::line(std::string("resume load error: ") + error.what());
         return nullptr;
     }
+}
+
+void PlatformAndroid::sweepStaleTemporaries() {
+    // A save killed before its rename leaves its temporary file; without a sweep, every such kill adds one.
+    const Path folders[] = {kit::StorageFolders::path(kit::StorageFolder::ApplicationStorage),
+                            kit::StorageFolders::path(kit::StorageFolder::Cache),
+                            kit::StorageFolders::resolve(kit::StorageFolder::Documents, "PELK")};
+    std::size_t removed = 0;
+    for (const Path& folder : folders) removed += LocalFiles::sweepStaleTemporaries(folder);
+    if (removed > 0) kit::Log::line("[Platform] removed " + std::to_string(removed) + " stale temporary files");
 }
 
 // Byte layouts ----------------------------------------------------------------------------------------------

@@ -67,13 +67,18 @@ public:
 
     // Asset folders.
     void addThemeTextures(ResManager& resManager) override;
-    // Enqueues the folders of resourceFolders(), one call of the asset manager per group; loads nothing.
+    // Enqueues the folders of resourceFolders(), one call of the asset manager per group; loads nothing. Logs each
+    // developer layout file that developer mode asks for and that is missing.
     void addAllResources(VandrelAssetManager& assets, const MobileDeviceInfo& deviceInfo) override;
     // With the asset manager in place, loads that application folder at once; before it, nothing.
     void loadLayout(const std::string& path) override;
     // The asset folders for the current configuration, in the order they are enqueued: data and sound folders,
-    // the textures of the scale factor, then the layout sets (the tall set after the mid set it overrides).
+    // the textures of the scale factor, then the layout sets (the tall set after the mid set it overrides) and, in
+    // developer mode, the developer screens' layout files after them.
     static std::vector<std::vector<std::filesystem::path>> resourceFolders();
+    // The desktop set's files of the developer screens ("Debug", "PuzzleMenu", "PuzzleSaveMenu"), which phones
+    // load only in developer mode; relative to the application folder.
+    static const std::vector<const char*>& developerLayoutFiles();
 
     // Game service. Sign-in state is the service's own; answers arrive later as notices.
     void loginGamecenter() override;
@@ -100,6 +105,8 @@ private:
     void onServiceFailure(kit::GameServiceEvent& event);
 
     void loadNextSave();
+    // Removes the temporary files of saves whose process ended before their rename.
+    static void sweepStaleTemporaries();
 
     // Progress files still to read, newest first, and whether the next one the store accepts is the latest.
     std::vector<std::filesystem::path> _savesToRead;

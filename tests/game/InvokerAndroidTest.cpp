@@ -150,6 +150,39 @@ TEST_F(InvokerAndroidTest, clipboardTextAtLaunchIsReadUnchanged) {
     EXPECT_EQ(state().isLevelDone("A1"), 4);
 }
 
+// A signed save padded with counts past the stage's last puzzle, exactly `bytes` long with its checksum.
+std::string signedSaveOfLength(std::size_t bytes) {
+    std::string command = SAVE_A;
+    const std::size_t signature = 1 + 32;
+    while (command.size() + signature + 2 <= bytes) command += ":0";
+    if (command.size() + signature < bytes) command += "0";
+    return signedText(command);
+}
+
+TEST_F(InvokerAndroidTest, aTextLongerThanTheBoundIsRefusedWithOneLineBeforeItIsCopied) {
+    state().setLoadedPuzzles();
+    const std::string atTheBound = signedSaveOfLength(InvokerAndroid::MAX_COMMAND_BYTES);
+    ASSERT_EQ(atTheBound.size(), InvokerAndroid::MAX_COMMAND_BYTES);
+    const std::string overTheBound = signedSaveOfLength(InvokerAndroid::MAX_COMMAND_BYTES + 1);
+    ASSERT_EQ(overTheBound.size(), InvokerAndroid::MAX_COMMAND_BYTES + 1);
+
+    InvokerAndroid invoker;
+    kit::LogCapture log;
+    invoker.onPelkURLInvoke(overTheBound);
+    kit::LaunchArguments::instance().invoke({SAVE_A, overTheBound});
+    runLoop();
+    EXPECT_EQ(invoker.transcript(), "Initted invoker\n");
+    EXPECT_EQ(state().isLevelDone("A1"), 0);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "[Invoker] a launch text of 65537 bytes is no command; ignored",
+                               "[Invoker] a launch text of 65556 bytes is no command; ignored"}));
+
+    log.clear();
+    invoker.onPelkURLInvoke(atTheBound);
+    EXPECT_TRUE(isSaveApplied());
+    EXPECT_FALSE(log.contains("[Invoker]"));
+}
+
 TEST_F(InvokerAndroidTest, aReaderThatIsGoneHearsNothing) {
     state().setLoadedPuzzles();
     {

@@ -21,6 +21,7 @@
 #include "kit/storage/StorageFolders.h"
 #include "kit/storage/TemporaryFolders.h"
 #include "kit/time/RunLoop.h"
+#include "kit/util/Log.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ protected:
         Constants::scaleFactor = scaleFactor;
         Constants::autoSize = autoSize;
         Constants::halfTheme = halfTheme;
+        Constants::developerMode = developerMode;
         pelk::Root::assets.reset();
         pelk::PuzzleLister::instance().clear();
         pelk::GameState::completionData = nullptr;
@@ -82,29 +84,71 @@ protected:
     const int scaleFactor = Constants::scaleFactor;
     const std::optional<std::string> autoSize = Constants::autoSize;
     const bool halfTheme = Constants::halfTheme;
+    const bool developerMode = Constants::developerMode;
 };
 
 TEST_F(PlatformAndroidAssetsTest, foldersAreQueuedInThreeCallsForEachScaleAndLayoutSet) {
     const std::vector<std::string> data = {"documents:PELK/puzzles", "puzzles", "audio", "sounds", "themes"};
+    const std::vector<std::string> tools = {"layouts/desktop_1080/Debug.xml", "layouts/desktop_1080/PuzzleMenu.xml",
+                                            "layouts/desktop_1080/PuzzleSaveMenu.xml"};
+    const auto then = [](std::vector<std::string> first, const std::vector<std::string>& more) {
+        first.insert(first.end(), more.begin(), more.end());
+        return first;
+    };
     struct Case {
         int scale;
         std::optional<std::string> layoutSet;
+        bool isDeveloper;
         Groups expected;
     };
     const std::vector<Case> cases = {
-        {1, "mid", {data, {"textures_png/1x"}, {"layouts/iphone"}}},
-        {2, "mid", {data, {"textures_png/2x"}, {"layouts/iphone"}}},
-        {2, "tall", {data, {"textures_png/2x"}, {"layouts/iphone", "layouts/iphone5"}}},
-        {1, "tall", {data, {"textures_png/1x"}, {"layouts/iphone", "layouts/iphone5"}}},
-        {3, std::nullopt, {data, {"textures_png/1x"}}},
-        {1, "desktop", {data, {"textures_png/1x"}}},
+        {1, "mid", false, {data, {"textures_png/1x"}, {"layouts/iphone"}}},
+        {2, "mid", false, {data, {"textures_png/2x"}, {"layouts/iphone"}}},
+        {2, "tall", false, {data, {"textures_png/2x"}, {"layouts/iphone", "layouts/iphone5"}}},
+        {1, "tall", false, {data, {"textures_png/1x"}, {"layouts/iphone", "layouts/iphone5"}}},
+        {3, std::nullopt, false, {data, {"textures_png/1x"}}},
+        {1, "desktop", false, {data, {"textures_png/1x"}}},
+        // The developer screens' files come after the phone set, in the same call.
+        {1, "mid", true, {data, {"textures_png/1x"}, then({"layouts/iphone"}, tools)}},
+        {2, "tall", true, {data, {"textures_png/2x"}, then({"layouts/iphone", "layouts/iphone5"}, tools)}},
+        {1, std::nullopt, true, {data, {"textures_png/1x"}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.scale) + " " + c.layoutSet.value_or("none"));
+        SCOPED_TRACE(std::to_string(c.scale) + " " + c.layoutSet.value_or("none") +
+                     (c.isDeveloper ? " developer" : ""));
         Constants::scaleFactor = c.scale;
         Constants::autoSize = c.layoutSet;
+        Constants::developerMode = c.isDeveloper;
         EXPECT_EQ(relativeFolders(), c.expected);
     }
+}
+
+TEST_F(PlatformAndroidAssetsTest, developerModeSaysWhichDeveloperLayoutFilesAreMissing) {
+    ASSERT_TRUE(kit::HeadlessGl::makeCurrent());
+    kit::StorageFolders::setPath(kit::StorageFolder::Application, FIXTURES / "app");
+    kit::StorageFolders::setPath(kit::StorageFolder::Documents, FIXTURES / "documents");
+    Constants::autoSize = "mid";
+    const auto missingLines = [this](bool isDeveloper) {
+        Constants::developerMode = isDeveloper;
+        kit::LogCapture log;
+        auto assets = std::make_shared<pelk::VandrelAssetManager>(1);
+        platform->addAllResources(*assets, pelk::MobileDeviceInfo());
+        assets->loadQueue();
+        pump();
+        // The phone set still loads whole.
+        EXPECT_NE(assets->getLayout("PuzzleSession"), nullptr);
+        EXPECT_EQ(assets->getLayout("PuzzleMenu"), nullptr);
+        std::vector<std::string> missing;
+        for (const auto& line : log.lines()) {
+            if (line.find("developer layout missing") != std::string::npos) missing.push_back(line);
+        }
+        return missing;
+    };
+    EXPECT_TRUE(missingLines(false).empty());
+    const auto lines = missingLines(true);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "[Platform] developer layout missing: layouts/desktop_1080/PuzzleMenu.xml; the developer "
+                        "panel and puzzle list are not built");
 }
 
 TEST_F(PlatformAndroidAssetsTest, inTheTallSetItsLayoutsReplaceTheMidSetsOfTheSameName) {

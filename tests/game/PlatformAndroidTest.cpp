@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -330,6 +332,29 @@ TEST_F(PlatformAndroidFilesTest, skipsAFileRotatedAwayWhileTheFilesAreRead) {
     LocalFiles::remove(folder / "PELK_1000000000001");
     runLoopDry();
     EXPECT_EQ(state().getTurns(), 70);
+}
+
+TEST_F(PlatformAndroidFilesTest, startingSweepsTheTemporariesOfSavesKilledBeforeTheirRename) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const auto named = [](const Path& target, pid_t writer) {
+        auto path = LocalFiles::temporaryPathFor(target).string();
+        const std::string own = "." + std::to_string(::getpid()) + ".tmp";
+        return Path(path.replace(path.size() - own.size(), own.size(), "." + std::to_string(writer) + ".tmp"));
+    };
+    const std::vector<Path> stale = {named(PlatformAndroid::progressFolder() / "PELK_5", ended),
+                                     named(PlatformAndroid::optionsPath(), ended),
+                                     named(PlatformAndroid::resumePath(), ended)};
+    const Path running = named(PlatformAndroid::optionsPath(), ::getppid());
+    for (const Path& path : stale) writeFile(path, {0, 4});
+    writeFile(running, {0, 3});
+
+    kit::LogCapture log;
+    platform = PlatformAndroid::setPlatformNone();
+    for (const Path& path : stale) EXPECT_FALSE(LocalFiles::exists(path)) << path;
+    EXPECT_TRUE(LocalFiles::exists(running));
+    EXPECT_TRUE(log.contains("[Platform] removed 3 stale temporary files"));
 }
 
 TEST_F(PlatformAndroidFilesTest, withoutAProgressFolderNothingIsRead) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/Platform.h"
 #include "game/PlatformAndroid.h"
@@ -15,6 +18,15 @@ namespace {
 struct PlatformReset : pelk::Platform {
     static void uninstall() { install(nullptr); }
 };
+
+// Every file below a folder, with its size.
+std::map<std::string, std::uintmax_t> filesUnder(const std::filesystem::path& folder) {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[entry.path().string()] = entry.file_size();
+    }
+    return files;
+}
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -33,37 +45,36 @@ TEST_F(PlatformTest, hasNoInstanceUntilTheTargetInstallsOne) {
     EXPECT_EQ(pelk::Platform::instance(), second.get());
 }
 
-TEST_F(PlatformTest, androidRefusesToSaveAPuzzleAndChangesNothingForTheBaseOperations) {
-    pelk::PlatformAndroid::setPlatformNone();
-    pelk::Platform* platform = pelk::Platform::instance();
+// This target keeps no edited puzzle, and its other operations here have nothing to do: none may write a file.
+TEST_F(PlatformTest, androidSavesNoPuzzleAndItsEmptyOperationsWriteNoFile) {
+    auto platform = pelk::PlatformAndroid::setPlatformNone();
+    const auto before = filesUnder(folders.root);
     EXPECT_FALSE(platform->savePuzzletoFile("<PuzzleData name=\"x\"/>", "x"));
     platform->setCanSleep(false);
     platform->setAudioToAmbient();
     platform->loadSaveXML();
     platform->close();
-    EXPECT_FALSE(platform->isGCLoggedIn());
-    EXPECT_EQ(platform->loadResume(1), nullptr);
-    EXPECT_EQ(platform->fullScreenWidth, 0);
+    EXPECT_EQ(filesUnder(folders.root), before);
 }
 
-TEST_F(PlatformTest, startUpPicturesAnswerNoneOnceCleared) {
-    pelk::PlatformAndroid::setPlatformNone();
-    pelk::Platform* platform = pelk::Platform::instance();
-    auto picture = std::make_shared<const pelk::Platform::Bytes>(pelk::Platform::Bytes{0x89, 'P', 'N', 'G'});
-    platform->setBackground(picture);
-    EXPECT_EQ(platform->Background(), picture);
+// The start-up reads each picture once and clears it, so that its bytes are freed: nothing else may hold them.
+TEST_F(PlatformTest, startUpPicturesAreFreedOnceTheStartUpClearsThem) {
+    auto platform = pelk::PlatformAndroid::setPlatformNone();
+    const std::vector<std::weak_ptr<const void>> held = {
+        platform->Background(),      platform->BackgroundHD(),    platform->preloadImage(),
+        platform->preloadImageHD(),  platform->preloadImageXML(), platform->preloadImageXMLHD()};
+    for (const auto& picture : held) ASSERT_FALSE(picture.expired());
     platform->setBackground(nullptr);
     platform->setBackgroundHD(nullptr);
     platform->setPreloadImage(nullptr);
     platform->setPreloadImageHD(nullptr);
     platform->setPreloadImageXML(nullptr);
     platform->setPreloadImageXMLHD(nullptr);
+    for (std::size_t i = 0; i < held.size(); ++i) EXPECT_TRUE(held[i].expired()) << i;
     EXPECT_EQ(platform->Background(), nullptr);
-    EXPECT_EQ(platform->BackgroundHD(), nullptr);
-    EXPECT_EQ(platform->preloadImage(), nullptr);
-    EXPECT_EQ(platform->preloadImageHD(), nullptr);
-    EXPECT_EQ(platform->preloadImageXML(), nullptr);
     EXPECT_EQ(platform->preloadImageXMLHD(), nullptr);
+    // A second platform copies them out of the program again.
+    EXPECT_NE(pelk::PlatformAndroid::setPlatformNone()->Background(), nullptr);
 }
 
 TEST_F(PlatformTest, androidAnswersTheEmbeddedStartUpPicturesWithTheSplashLogoInsideThePreloadAtlas) {

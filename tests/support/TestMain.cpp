@@ -31,6 +31,12 @@ public:
 
 }  // namespace
 
+// The sanitizer runtime of GCC 12 misreads glibc 2.36's dynamic TLS when it intercepts __tls_get_addr: it records a
+// block of GL driver TLS at a bogus address, and the leak check's tracer then dies on it at exit (a fatal error,
+// whatever the test did). Without the interception dynamic TLS is still scanned as the heap blocks that the thread
+// vectors point to. Weak, so that a test program with options of its own keeps them.
+extern "C" __attribute__((weak)) const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 int main(int argc, char** argv) {
     setHeadlessDefaults();
     ::testing::InitGoogleTest(&argc, argv);

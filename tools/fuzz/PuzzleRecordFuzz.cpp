@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model->initWithData(puzzle);
     if (puzzle->solution) {
         for (const auto& turn : puzzle->solution->turns) {
+            // The reader promises whole numbers in range; anything else would make the casts undefined.
+            if (!pelk::SolutionData::isInRange(turn)) std::abort();
             model->takeTurn(static_cast<int>(turn.x), static_cast<int>(turn.y), static_cast<int>(turn.colour));
             runClock(10);
         }

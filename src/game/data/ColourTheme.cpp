@@ -1,9 +1,27 @@
 #include "game/data/ColourTheme.h"
 
+#include <set>
+
+#include "game/data/PuzzleData.h"
 #include "game/data/ThemeData.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "kit/render/TextureAtlas.h"
+#include "kit/util/Log.h"
 
 namespace pelk {
+
+std::shared_ptr<ThemeData> ColourTheme::findTheme(const std::string& name) {
+    const auto assets = Root::assets;
+    if (!assets) return nullptr;
+    if (auto theme = assets->getTheme(name)) return theme;
+    // Every redraw asks again; one line per name is enough to find the puzzle.
+    static std::set<std::string> logged;
+    if (logged.insert(name).second) {
+        kit::Log::line("unknown theme " + name + ", drawn as " + PuzzleData::DEFAULT_THEME);
+    }
+    return assets->getTheme(PuzzleData::DEFAULT_THEME);
+}
 
 std::string ColourTheme::staticTextureName(int colour) { return "sq" + std::to_string(colour) + "_static_0000"; }
 

@@ -13,12 +13,17 @@ namespace pelk {
 
 class ThemeData;
 
-// Names the textures of a theme's atlas that the grid, the palette and the thumbnails draw.
+// Names the textures of a theme's atlas that the grid, the palette and the thumbnails draw, and finds the theme
+// record a screen draws with.
 class ColourTheme {
 public:
     using Textures = std::vector<std::shared_ptr<kit::Texture>>;
 
     ColourTheme() = delete;
+
+    // The theme of that name from the asset manager. A name no theme has (the editor's "theme9", a player's
+    // puzzle) gives the default theme, logged once per name; null without an asset manager or a default theme.
+    static std::shared_ptr<ThemeData> findTheme(const std::string& name);
 
     static std::string staticTextureName(int colour);
     static std::string foldTexturePrefix(int colour);

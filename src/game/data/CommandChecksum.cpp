@@ -1,25 +1,19 @@
 #include "game/data/CommandChecksum.h"
 
+#include "game/data/Configuration.h"
 #include "kit/sys/Md5.h"
-
-// Every installation that exchanges progress must be built with the same text.
-#ifndef PELK_COMMAND_CHECKSUM_TEXT
-#define PELK_COMMAND_CHECKSUM_TEXT "fold-paper-4417"
-#endif
 
 namespace pelk {
 
-namespace {
-constexpr std::string_view FIXED_TEXT = PELK_COMMAND_CHECKSUM_TEXT;
-static_assert(FIXED_TEXT.size() == CommandChecksum::FIXED_TEXT_LENGTH, "the checksum text has 15 characters");
-}  // namespace
-
 std::string CommandChecksum::of(std::string_view command) {
     std::string signedText(command);
-    signedText += FIXED_TEXT;
+    signedText += Configuration::instance().commandChecksumText();
     return kit::Md5::hex(signedText);
 }
 
-bool CommandChecksum::matches(std::string_view command, std::string_view checksum) { return of(command) == checksum; }
+bool CommandChecksum::matches(std::string_view command, std::string_view checksum) {
+    // Without its text every command would be signed by its bare digest, which anyone can compute.
+    return Configuration::instance().isValid() && of(command) == checksum;
+}
 
 }  // namespace pelk

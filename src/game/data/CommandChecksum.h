@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace pelk {
 
 // The checksum of a launch command text, shared by the launch-command reader and the progress exporter. Static.
-// The fixed text it appends is a build setting kept in one place; nothing outside this class can read it, so it
-// cannot reach a log line or a transcript.
+// The fixed text it appends comes from the configuration, which opens it to this class alone, so that it cannot
+// reach a log line or a transcript.
 class CommandChecksum {
 public:
     static constexpr std::size_t FIXED_TEXT_LENGTH = 15;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,19 +8,29 @@
 
 namespace pelk {
 
-// The achievements the game service knows: each game-side name with the identifier the service issued for it.
-// The one table of these identifiers; the platform layer reads it both ways. Static.
+// The achievements the game service knows: each game-side name with the identifier the service issued for it,
+// which the configuration holds. The platform layer reads the table both ways. Static.
 class GameServiceAchievements {
 public:
     struct Entry {
-        const char* name;
-        const char* serviceId;
+        std::string name;
+        std::string serviceId;
+    };
+
+    // The game-side names the service has an entry for; the move totals, "zen_1" and the stage "Conv" have none.
+    static constexpr std::array<std::string_view, 20> NAMES = {
+        "stage_done_1",      "stage_done_2",      "stage_done_3",      "stage_done_4",    "stage_done_5",
+        "stage_done_5C1",    "stage_done_Pat1",   "stage_perfect_1",   "stage_perfect_2", "stage_perfect_3",
+        "stage_perfect_4",   "stage_perfect_5",   "stage_perfect_5C1", "stage_perfect_Pat1", "failed_first",
+        "perfected_1",       "perfected_5",       "perfected_10",      "perfected_20",    "perfected_30",
     };
 
     GameServiceAchievements() = delete;
 
+    static bool isGameSideName(std::string_view name);
+    // In the order of NAMES.
     static const std::vector<Entry>& table();
-    // None for a name the service has no entry for (the move totals, "zen_1", stages outside the table).
+    // None for a name the service has no entry for.
     static std::optional<std::string> serviceIdFor(std::string_view name);
     static std::optional<std::string> nameFor(std::string_view serviceId);
 };

@@ -3,6 +3,7 @@ target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ColourTheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandChecksum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CompletionData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Configuration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameServiceAchievements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameTimeRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutData.cpp

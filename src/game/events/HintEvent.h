@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <string>
 
 #include "kit/events/Event.h"
@@ -7,7 +8,7 @@
 namespace pelk {
 
 // What the session controller, the hint popups and the hint overlay tell the puzzle scene about hints. Raised on
-// the sender itself; never bubbles.
+// the sender itself; sent without bubbling.
 class HintEvent : public kit::Event {
 public:
     static constexpr const char* SHOW_HINT_SELECT = "shHntSel";
@@ -19,7 +20,9 @@ public:
     static constexpr const char* PRESS_NEW = "prsHntNew";
     static constexpr const char* DO_MOVE = "HntDoMove";
 
-    explicit HintEvent(std::string type) : kit::Event(std::move(type), false) {}
+    // The senders leave the bubbling flag and the data at their defaults.
+    explicit HintEvent(std::string type, bool bubbles = false, std::any data = {})
+        : kit::Event(std::move(type), bubbles, std::move(data)) {}
 
     // The grid model's hint stage when the hint button was pressed.
     int hintStage = -1;

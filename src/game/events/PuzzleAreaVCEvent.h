@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <string>
 
 #include "kit/display/Point.h"
@@ -8,7 +9,7 @@
 namespace pelk {
 
 // What the puzzle area view tells the grid controllers: touches on the grid and presses of its buttons. Raised on
-// the area view itself; never bubbles.
+// the area view itself; sent without bubbling.
 class PuzzleAreaVCEvent : public kit::Event {
 public:
     static constexpr const char* TOUCH_DOWN = "onTouchDown";
@@ -21,7 +22,9 @@ public:
     static constexpr const char* PRESS_PREV = "paPressPrev";
     static constexpr const char* PRESS_MENU = "paPressMenu";
 
-    explicit PuzzleAreaVCEvent(std::string type) : kit::Event(std::move(type), false) {}
+    // The senders leave the bubbling flag and the data at their defaults.
+    explicit PuzzleAreaVCEvent(std::string type, bool bubbles = false, std::any data = {})
+        : kit::Event(std::move(type), bubbles, std::move(data)) {}
 
     // The touched cell: column in x, row in y, each floored, and possibly outside the grid.
     kit::Point point;

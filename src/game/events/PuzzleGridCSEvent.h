@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,11 +8,12 @@
 #include "game/data/PuzzleData.h"
 #include "kit/display/Point.h"
 #include "kit/events/Event.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace pelk {
 
 // What a grid controller asks of the puzzle scene: open or refold into a puzzle, complete it, or leave. Raised on
-// the controller itself; never bubbles.
+// the controller itself; sent without bubbling.
 class PuzzleGridCSEvent : public kit::Event {
 public:
     static constexpr const char* FORCE_PUZZLE = "onForcePuzzle";
@@ -23,11 +25,15 @@ public:
     static constexpr const char* FORCE_MENU = "onForceMenu";
     static constexpr const char* TRANS_MENU = "onTransMenu";
 
-    explicit PuzzleGridCSEvent(std::string type) : kit::Event(std::move(type), false) {}
+    // The senders leave the bubbling flag and the data at their defaults.
+    explicit PuzzleGridCSEvent(std::string type, bool bubbles = false, std::any data = {})
+        : kit::Event(std::move(type), bubbles, std::move(data)) {}
 
     std::shared_ptr<PuzzleData> puzzleData;
     // Where a refold starts; without one it starts at the grid's centre cell.
     std::optional<kit::Point> point;
+    // A developer menu; no sender sets it.
+    std::shared_ptr<kit::EventDispatcher> menu;
     // The single colour of a solved grid.
     int colour = 0;
     // No sender sets it.

@@ -134,6 +134,7 @@ bool GameState::isEveryPuzzle(const std::string& stage, std::map<std::string, bo
 
 void GameState::setLevelDone(const std::string& name, int score, bool shouldSave) {
     if (score == 0) return;
+    score = std::min(score, MAX_BEST);
     const int best = isLevelDone(name);
     if (best == 0 || best > score) {
         if (!shouldSave) {
@@ -391,6 +392,10 @@ bool GameState::loadBytes(const Bytes& bytes, bool latestSave) {
     for (int b = 0; b < stageCount; ++b) {
         const std::string name = reader.readUTF();
         auto stage = PuzzleLister::instance().getStageByName(name);
+        if (stage && stage->puzzles.size() != SLOTS_PER_STAGE && _oddStagesLogged.insert(name).second) {
+            kit::Log::line("[GameState] stage " + name + " holds " + std::to_string(stage->puzzles.size()) +
+                           " puzzles, not 9: its progress has nine slots");
+        }
         for (std::size_t slot = 0; slot < SLOTS_PER_STAGE; ++slot) {
             const int best = reader.readUnsignedByte();
             const int hints = reader.readUnsignedByte();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     static constexpr int SAVE_VERSION = 4;
     static constexpr int ACHIEVEMENTS_VERSION = 1;
     static constexpr int SLOTS_PER_STAGE = 9;
+    // A progress slot holds one unsigned byte: the store keeps no larger best, so that a restart reads back what
+    // it held.
+    static constexpr int MAX_BEST = 255;
     static constexpr const char* KEY_VALUE_STORE = "pelk";
 
     static GameState& instance();
@@ -148,6 +152,8 @@ private:
     std::int32_t _resumeID = 0;
     bool _loadPuzzlesDone = false;
     bool _savesLoaded = false;
+    // Stages whose size the reader has already reported.
+    std::set<std::string> _oddStagesLogged;
     std::optional<std::vector<std::string>> _tempURLCommands;
 
     static inline PuzzleSource _puzzleSource;

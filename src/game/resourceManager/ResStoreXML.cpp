@@ -17,7 +17,8 @@ void ResStoreXML::setData(LoadedData data, std::function<void()> onDone) {
         kit::XmlDocument::parse(bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())
                                       : std::string_view()));
     if (!document->isValid()) {
-        kit::Log::line("[ResLoader] XML does not parse: " + name + ": " + document->error());
+        // The parser's message may quote the file, binary included.
+        kit::Log::line("[ResLoader] XML does not parse: " + name + ": " + kit::Log::excerpt(document->error(), 120));
         if (onDone) onDone();
         return;
     }

@@ -112,7 +112,8 @@ void VandrelAssetManager::enqueueStorage(const std::filesystem::path& path) {
 
 void VandrelAssetManager::enqueueFile(const std::filesystem::path& path) {
     if (!AssetFiles::isSupportedKind(extensionOf(path))) {
-        log("Ignoring unsupported file '" + path.filename().string() + "'");
+        refuse(isUserFile(path.string()), path.string(), "not a puzzle file",
+               "Ignoring unsupported file '" + path.filename().string() + "'");
         return;
     }
     enqueuePath(path.string());
@@ -185,8 +186,8 @@ void VandrelAssetManager::loadPath(const std::shared_ptr<Run>& run, const std::s
         loadBytes(run, path, name, bytes);
         resume();
     };
-    request.onFailure = [this](const std::string& error) {
-        log("IO error: " + error);
+    request.onFailure = [this, path](const std::string& error) {
+        refuse(isUserFile(path), path, "cannot be read: " + error, "IO error: " + error);
         resume();
     };
     request.onProgress = [this, run](std::size_t loadedBytes, std::size_t totalBytes) {
@@ -204,7 +205,7 @@ void VandrelAssetManager::loadBytes(const std::shared_ptr<Run>& run, const std::
     if (kind == "atf") {
         log("Unsupported asset type: compressed texture '" + name + "'");
     } else if (kind == "xml" || kind == "fnt") {
-        addXml(*run, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+        addXml(*run, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path, path);
     } else if (kind == "mp3") {
         std::string error;
         if (auto sound = kit::Sound::fromBytes(bytes, &error)) {
@@ -229,18 +230,19 @@ void VandrelAssetManager::loadEmbedded(const std::shared_ptr<Run>& run, const Em
         if (bytes.size() >= 3 && bytes[0] == 'A' && bytes[1] == 'T' && bytes[2] == 'F') {
             log("Unsupported asset type: compressed texture '" + asset.name + "'");
         } else {
-            addXml(*run, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {});
+            addXml(*run, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {}, asset.name);
         }
     }
 }
 
-void VandrelAssetManager::addXml(Run& run, std::string_view text, const std::string& path) {
+void VandrelAssetManager::addXml(Run& run, std::string_view text, const std::string& path, const std::string& shownName) {
     kit::XmlDocument document = kit::XmlDocument::parse(text);
     if (!document.isValid()) {
-        kit::Log::line("failed to load bytes: " + std::string(text));
+        // Always written, so the line must stay short whatever the file holds.
+        kit::Log::line("failed to load bytes: " + shownName + ": " + kit::Log::excerpt(text));
         return;
     }
-    run.xmls.push_back({std::move(document), run.entries.size(), !path.empty() && isUserFile(path)});
+    run.xmls.push_back({std::move(document), run.entries.size(), !path.empty() && isUserFile(path), path});
 }
 
 std::shared_ptr<kit::Texture> VandrelAssetManager::makeTexture(const kit::Bitmap& bitmap) const {
@@ -288,13 +290,13 @@ void VandrelAssetManager::buildRecord(const LoadedXml& xml) {
 
     if (xml.isUserFile && type != PuzzleData::ELEMENT_NAME) {
         // A file in the player's folder may add a puzzle, never replace a group, a layout or the completion list.
-        log("XML contents not recognized: " + type);
+        refuse(true, xml.path, "it holds " + kit::Log::excerpt(type, 40) + ", not a PuzzleData", {});
     } else if (type == "TextureAtlas") {
         buildAtlas(root);
     } else if (type == "font") {
         buildFont(root);
     } else if (type == PuzzleData::ELEMENT_NAME) {
-        buildPuzzle(root, xml.isUserFile);
+        buildPuzzle(root, xml);
     } else if (type == "StampData") {
         build<StampData>(root, "Error loading stamp: ", [&](auto stamp) { addStamp(name, std::move(stamp)); });
     } else if (type == "ThemeData") {
@@ -349,19 +351,35 @@ void VandrelAssetManager::buildFont(const kit::XmlElement& root) {
     kit::TextFonts::instance().registerBitmapFont(font);
 }
 
-void VandrelAssetManager::buildPuzzle(const kit::XmlElement& root, bool isUserFile) {
+void VandrelAssetManager::buildPuzzle(const kit::XmlElement& root, const LoadedXml& xml) {
     const std::string name = root.attributeText("name");
     auto puzzle = std::make_shared<PuzzleData>();
-    // Every consumer indexes the 160 cells of a 16 × 10 grid; another size would read past the end.
-    if (!puzzle->initWithXML(root) || puzzle->width != PUZZLE_WIDTH || puzzle->height != PUZZLE_HEIGHT) {
-        log("Error loading puzzle: " + name);
+    if (!puzzle->initWithXML(root)) {
+        refuse(xml.isUserFile, xml.path, "its colours do not fill its grid", "Error loading puzzle: " + name);
         return;
     }
-    if (isUserFile && _puzzles.count(name)) {
-        log("Ignoring the player's puzzle named as a shipped one: " + name);
+    // Every consumer indexes the 160 cells of a 16 × 10 grid; another size would read past the end.
+    if (puzzle->width != PUZZLE_WIDTH || puzzle->height != PUZZLE_HEIGHT) {
+        refuse(xml.isUserFile, xml.path,
+               "its grid is " + std::to_string(puzzle->width) + " x " + std::to_string(puzzle->height) + ", not " +
+                   std::to_string(PUZZLE_WIDTH) + " x " + std::to_string(PUZZLE_HEIGHT),
+               "Error loading puzzle: " + name);
+        return;
+    }
+    if (xml.isUserFile && _puzzles.count(name)) {
+        refuse(true, xml.path, "a shipped puzzle is named " + kit::Log::excerpt(name, 40), {});
         return;
     }
     addPuzzle(name, puzzle);
+}
+
+void VandrelAssetManager::refuse(bool isUserFile, const std::string& path, const std::string& reason,
+                                 const std::string& verboseLine) {
+    if (isUserFile) {
+        kit::Log::line("Puzzle file refused: " + path + ": " + reason);
+    } else {
+        log(verboseLine);
+    }
 }
 
 std::shared_ptr<kit::Texture> VandrelAssetManager::getTexture(const std::string& name) const {

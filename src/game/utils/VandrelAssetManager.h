@@ -148,6 +148,7 @@ private:
         // Position of its entry in the run's queue: records are built in queue order.
         std::size_t queueIndex = 0;
         bool isUserFile = false;
+        std::string path;
     };
     struct Run {
         std::vector<Entry> entries;
@@ -168,17 +169,21 @@ private:
     void loadPath(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name);
     void loadBytes(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name, Bytes& bytes);
     void loadEmbedded(const std::shared_ptr<Run>& run, const EmbeddedAsset& asset);
-    void addXml(Run& run, std::string_view text, const std::string& path);
+    // The path is empty for an embedded asset; the name is what a refusal shows.
+    void addXml(Run& run, std::string_view text, const std::string& path, const std::string& shownName);
     void report(const std::shared_ptr<Run>& run, double ratio);
 
     void buildRecords(Run& run);
     void buildRecord(const LoadedXml& xml);
+    // A file of the player's folder is refused with a line that is always written (the player has no other way
+    // to learn why a puzzle is missing); any other file with the verbose line.
+    void refuse(bool isUserFile, const std::string& path, const std::string& reason, const std::string& verboseLine);
     // Registers the record when it accepts the element, else logs the line with the element's name.
     template <class Record, class Register>
     void build(const kit::XmlElement& root, const std::string& errorLine, Register registerRecord);
     void buildAtlas(const kit::XmlElement& root);
     void buildFont(const kit::XmlElement& root);
-    void buildPuzzle(const kit::XmlElement& root, bool isUserFile);
+    void buildPuzzle(const kit::XmlElement& root, const LoadedXml& xml);
 
     template <class Record>
     void addKeepingFirst(Registry<Record>& registry, const std::string& name, std::shared_ptr<Record> record,

@@ -127,7 +127,9 @@ void Tween::advanceTime(double seconds) {
         _isStarted = true;
         startChannels();
         if (_onStart) _onStart();
-        if (isComplete()) return;
+        // Only a start callback that cancelled the tween or dropped its target or owner ends it here; a first step
+        // that covers the whole duration still reaches the end values.
+        if (_isCancelled || !_owner.isAlive() || (_hasTarget && _target.expired())) return;
     }
 
     const double linearRatio = _currentTime / _totalTime;

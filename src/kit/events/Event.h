@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <string>
 
 namespace kit {
@@ -20,11 +21,14 @@ public:
     static constexpr const char* RESIZE = "resize";
     static constexpr const char* ENTER_FRAME = "enterFrame";
 
-    explicit Event(std::string type, bool bubbles = false) : _type(std::move(type)), _bubbles(bubbles) {}
+    explicit Event(std::string type, bool bubbles = false, std::any data = {})
+        : _type(std::move(type)), _bubbles(bubbles), _data(std::move(data)) {}
     virtual ~Event() = default;
 
     const std::string& type() const { return _type; }
     bool bubbles() const { return _bubbles; }
+    // Anything the sender attaches; empty unless given. Subclasses prefer typed fields.
+    const std::any& data() const { return _data; }
     EventDispatcher* target() const { return _target; }
     EventDispatcher* currentTarget() const { return _currentTarget; }
 
@@ -41,6 +45,7 @@ private:
 
     std::string _type;
     bool _bubbles;
+    std::any _data;
     EventDispatcher* _target = nullptr;
     EventDispatcher* _currentTarget = nullptr;
     bool _isPropagationStopped = false;

@@ -55,8 +55,8 @@ void EventDispatcher::dispatchEvent(Event& event) {
     event._target = previousTarget;
 }
 
-void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles) {
-    Event event(type, bubbles);
+void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, std::any data) {
+    Event event(type, bubbles, std::move(data));
     dispatchEvent(event);
 }
 

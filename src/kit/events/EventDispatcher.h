@@ -29,8 +29,8 @@ public:
     bool hasEventListener(const std::string& type, const Listener& listener) const;
 
     void dispatchEvent(Event& event);
-    // Convenience for events that carry no data.
-    void dispatchEventWith(const std::string& type, bool bubbles = false);
+    // Convenience for events without fields of their own.
+    void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
 
 protected:
     // The next dispatcher of a bubbling event; display objects answer their parent.

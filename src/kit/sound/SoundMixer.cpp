@@ -70,6 +70,14 @@ int SoundMixer::playingEffectCount() const {
     return count;
 }
 
+std::vector<std::shared_ptr<SoundChannel>> SoundMixer::playingEffects() const {
+    std::vector<std::shared_ptr<SoundChannel>> playing;
+    for (int index = MUSIC_CHANNEL + 1; index < CHANNELS; ++index) {
+        if (_channels[index]) playing.push_back(_channels[index]);
+    }
+    return playing;
+}
+
 void SoundMixer::stopAll() {
     for (auto& channel : _channels) {
         if (channel) stop(*channel);

@@ -30,6 +30,8 @@ public:
     bool open();
     bool isSilent() const { return _isSilent; }
     int playingEffectCount() const;
+    // The channels playing effects now, in channel order; lets tests and meters see what plays and how loud.
+    std::vector<std::shared_ptr<SoundChannel>> playingEffects() const;
     // Stops every channel without completion notices; for tests and shutdown.
     void stopAll();
 

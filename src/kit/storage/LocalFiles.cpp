@@ -1,11 +1,14 @@
 #include "kit/storage/LocalFiles.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 namespace kit {
@@ -95,12 +98,59 @@ std::optional<LocalFiles::Bytes> LocalFiles::read(const Path& path, std::string*
     return bytes;
 }
 
+namespace {
+
+constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
+
+// The process that wrote a temporary file of ours: "." folder "-" name "." pid ".tmp". None for any other name.
+std::optional<pid_t> writerOf(const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (name.size() <= TEMPORARY_SUFFIX.size() + 3 || name.front() != '.' ||
+        name.compare(name.size() - TEMPORARY_SUFFIX.size(), TEMPORARY_SUFFIX.size(), TEMPORARY_SUFFIX) != 0) {
+        return std::nullopt;
+    }
+    const std::string stem = name.substr(0, name.size() - TEMPORARY_SUFFIX.size());
+    const auto dot = stem.rfind('.');
+    if (dot == std::string::npos || dot == 0 || stem.find('-') > dot) return std::nullopt;
+    const std::string digits = stem.substr(dot + 1);
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    // 0 would ask about our own process group.
+    if (pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// A process we may not signal still runs.
+bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+std::size_t LocalFiles::sweepStaleTemporaries(const Path& folder) {
+    std::vector<fs::path> stale;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored)) continue;
+        if (auto pid = writerOf(it->path()); pid && !isRunning(*pid)) stale.push_back(it->path());
+    }
+    std::size_t removed = 0;
+    for (const auto& file : stale) {
+        std::error_code ignored;
+        removed += fs::remove(file, ignored) ? 1 : 0;
+    }
+    return removed;
+}
+
 LocalFiles::Path LocalFiles::temporaryPathFor(const Path& target) {
     const Path folder = target.parent_path();
     // The parent's parent lies on the same file system, so the rename stays atomic.
     const Path home = folder.has_relative_path() ? folder.parent_path() : folder;
     return home / ("." + folder.filename().string() + "-" + target.filename().string() + "." +
-                   std::to_string(::getpid()) + ".tmp");
+                   std::to_string(::getpid()) + std::string(TEMPORARY_SUFFIX));
 }
 
 LocalFiles::Result LocalFiles::write(const Path& path, const Bytes& bytes) {

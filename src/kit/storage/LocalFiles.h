@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,6 +45,9 @@ public:
     // Where write keeps its temporary file: beside the target's folder, never inside it, so that a listing of
     // that folder never sees a half-written entry.
     static Path temporaryPathFor(const Path& target);
+    // Deletes, anywhere below the folder, the temporary files of write whose writing process no longer runs (a
+    // save killed before its rename leaves one); a running process's file is never touched. Answers how many went.
+    static std::size_t sweepStaleTemporaries(const Path& folder);
 
     // Returns the previous fault; an empty fault writes normally.
     static RenameFault setRenameFault(RenameFault fault);

@@ -1,5 +1,6 @@
 #include "kit/util/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kit {
@@ -17,6 +18,21 @@ void Log::line(std::string_view text) {
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+std::string Log::excerpt(std::string_view text, std::size_t maxBytes) {
+    const bool isCut = text.size() > maxBytes;
+    std::string shown;
+    shown.reserve(std::min(text.size(), maxBytes) + 3);
+    for (unsigned char c : text.substr(0, maxBytes)) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            shown += ' ';
+        } else {
+            shown += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+        }
+    }
+    if (isCut) shown += "...";
+    return shown;
 }
 
 Log::Sink Log::setSink(Sink sink) {

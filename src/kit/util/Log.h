@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ public:
     using Sink = std::function<void(const std::string&)>;
 
     static void line(std::string_view text);
+    // The start of a text fit for one log line: at most maxBytes, control and non-ASCII bytes shown as "?",
+    // and "..." when cut. For naming what failed without copying a whole file, binary included, into the log.
+    static std::string excerpt(std::string_view text, std::size_t maxBytes = 60);
     // Returns the previous sink so that a scope can restore it.
     static Sink setSink(Sink sink);
 };

@@ -8,13 +8,11 @@ namespace {
 
 static_assert(!std::is_default_constructible_v<pelk::Constants>, "Constants holds statics only");
 
-TEST(Constants, developerModeStartsAsTheBuildSays) {
-#ifdef PELK_DEVELOPER_MODE
-    EXPECT_TRUE(pelk::Constants::developerMode);
-#else
-    EXPECT_FALSE(pelk::Constants::developerMode);
-#endif
-    EXPECT_FALSE(pelk::Constants::autoSize.has_value());
+// The tests are told the build option on their own line, so that a switch that does not reach the game (a
+// misspelt or private definition) shows: a shipped build would otherwise show the developer tools, or a
+// developer build hide them.
+TEST(Constants, developerModeStartsAsTheBuildOptionSays) {
+    EXPECT_EQ(pelk::Constants::developerMode, PELK_EXPECTED_DEVELOPER_MODE == 1);
 }
 
 }  // namespace

@@ -165,6 +165,17 @@ TEST(PuzzleData, emptyPuzzleIsOneColourUnderTheEditorTheme) {
     EXPECT_EQ(puzzle.getGridData(), grid('1'));
 }
 
+TEST(PuzzleData, aSolutionWithATurnOffTheGridIsDroppedAndThePuzzleKept) {
+    auto doc = kit::XmlDocument::parse(R"(<PuzzleData name="p" width="16" height="10" colours=")" + grid() +
+                                       R"("><Solution><Turn x="3" y="4" colour="2"/><Turn x="16" y="4" colour="2"/>)"
+                                       R"(</Solution></PuzzleData>)");
+    PuzzleData puzzle;
+    kit::LogCapture log;
+    ASSERT_TRUE(puzzle.initWithXML(doc.root()));
+    EXPECT_FALSE(puzzle.solution.has_value());
+    EXPECT_TRUE(log.contains("[Puzzle] solution refused: turn 2 (x 16, y 4, colour 2)"));
+}
+
 TEST(PuzzleData, solutionWithoutTurnsLeavesThePuzzleWithoutASolution) {
     auto doc = kit::XmlDocument::parse(R"(<PuzzleData name="p" width="2" height="1" colours="12"><Solution length="0"/></PuzzleData>)");
     PuzzleData puzzle;

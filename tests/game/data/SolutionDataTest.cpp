@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/SolutionData.h"
+#include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
 
 namespace pelk {
@@ -40,6 +41,29 @@ TEST(SolutionData, refusesAMissingElementOrOneWithoutTurns) {
     auto doc = kit::XmlDocument::parse(R"(<Solution length="3"><Move x="1"/></Solution>)");
     EXPECT_FALSE(solution.initWithXML(doc.root()));
     EXPECT_TRUE(solution.turns.empty());
+}
+
+// One bad turn spoils the whole solution: a hint replay cannot skip a move.
+TEST(SolutionData, aTurnThatIsNoWholeCellAndColourRefusesTheSolution) {
+    const char* const badTurns[] = {
+        R"(x="16" y="0" colour="1")",   R"(x="0" y="10" colour="1")",  R"(x="-1" y="0" colour="1")",
+        R"(x="0" y="-1" colour="1")",   R"(x="0" y="0" colour="10")",  R"(x="0" y="0" colour="-1")",
+        R"(x="2.5" y="0" colour="1")",  R"(x="0" y="0" colour="1.5")", R"(x="0" y="0" colour="3e9")",
+        R"(x="1e999" y="0" colour="1")", R"(x="0" y="0" colour="-1e999")",
+    };
+    for (const char* bad : badTurns) {
+        SCOPED_TRACE(bad);
+        auto doc = kit::XmlDocument::parse(std::string(R"(<Solution><Turn x="15" y="9" colour="9"/><Turn )") + bad +
+                                           "/></Solution>");
+        SolutionData solution;
+        solution.turns = {TurnData(1, 1, 1, 1)};
+        kit::LogCapture log;
+        EXPECT_FALSE(solution.initWithXML(doc.root()));
+        ASSERT_EQ(solution.turns.size(), 1u) << "the turns are left as they were";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].rfind("[Puzzle] solution refused: turn 2 (", 0), 0u) << log.lines()[0];
+        EXPECT_LT(log.lines()[0].size(), 120u);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,7 @@
 #include "game/events/PuzzleAreaVCEvent.h"
 #include "game/events/PuzzleGridCSEvent.h"
 #include "game/events/PuzzlePallettVCEvent.h"
-#include "kit/events/EventDispatcher.h"
+#include "kit/display/Sprite.h"
 
 namespace {
 
@@ -17,79 +19,83 @@ using pelk::PuzzleAreaVCEvent;
 using pelk::PuzzleGridCSEvent;
 using pelk::PuzzlePallettVCEvent;
 
-// Listeners pick events by these texts, case included; a slip in one silently cuts a view off its controller.
-TEST(PuzzleScreenEvents, typesAreTheseExactTexts) {
-    const std::vector<std::pair<std::string, std::string>> types = {
-        {PuzzleAreaVCEvent::TOUCH_DOWN, "onTouchDown"},
-        {PuzzleAreaVCEvent::TOUCH_MOVED, "onTouchMoved"},
-        {PuzzleAreaVCEvent::PRESS_HOME, "paPressHome"},
-        {PuzzleAreaVCEvent::PRESS_RESET, "paPressReset"},
-        {PuzzleAreaVCEvent::PRESS_HINT, "paPressHint"},
-        {PuzzleAreaVCEvent::PRESS_NEXT, "paPressNext"},
-        {PuzzleAreaVCEvent::PRESS_PREV, "paPressPrev"},
-        {PuzzleAreaVCEvent::PRESS_MENU, "paPressMenu"},
-        {PuzzlePallettVCEvent::PRESS_PALLETT, "onPressPallett"},
-        {PuzzleGridCSEvent::FORCE_PUZZLE, "onForcePuzzle"},
-        {PuzzleGridCSEvent::TRANS_PUZZLE, "onTransPuzzle"},
-        {PuzzleGridCSEvent::COMPLETE_PUZZLE, "onCompletePuzzle"},
-        {PuzzleGridCSEvent::DONE_TRANSITION, "onDoneTrans"},
-        {PuzzleGridCSEvent::GOTO_LEVEL_SELECT, "onGotoLvlSel"},
-        {PuzzleGridCSEvent::FORCE_MENU, "onForceMenu"},
-        {PuzzleGridCSEvent::TRANS_MENU, "onTransMenu"},
-        {HintEvent::SHOW_HINT_SELECT, "shHntSel"},
-        {HintEvent::SHOW_HINT_RESET, "shHntReset"},
-        {HintEvent::PRESS_CLOSE, "prsHntClose"},
-        {HintEvent::PRESS_RESET, "prsHntReset"},
-        {HintEvent::PRESS_PLAY, "prsHntPlay"},
-        {HintEvent::PRESS_NEW, "prsHntNew"},
-        {HintEvent::DO_MOVE, "HntDoMove"},
+// A listener tells events apart by type alone: two types of one sender with the same text would send a press to
+// the wrong handler. The session controller sends both grid and hint events, so those share one set.
+TEST(PuzzleScreenEvents, noTwoTypesThatOneSenderRaisesShareAText) {
+    const std::vector<std::vector<std::string>> senders = {
+        {PuzzleAreaVCEvent::TOUCH_DOWN, PuzzleAreaVCEvent::TOUCH_MOVED, PuzzleAreaVCEvent::PRESS_HOME,
+         PuzzleAreaVCEvent::PRESS_RESET, PuzzleAreaVCEvent::PRESS_HINT, PuzzleAreaVCEvent::PRESS_NEXT,
+         PuzzleAreaVCEvent::PRESS_PREV, PuzzleAreaVCEvent::PRESS_MENU},
+        {PuzzleGridCSEvent::FORCE_PUZZLE, PuzzleGridCSEvent::TRANS_PUZZLE, PuzzleGridCSEvent::COMPLETE_PUZZLE,
+         PuzzleGridCSEvent::DONE_TRANSITION, PuzzleGridCSEvent::GOTO_LEVEL_SELECT, PuzzleGridCSEvent::FORCE_MENU,
+         PuzzleGridCSEvent::TRANS_MENU, HintEvent::SHOW_HINT_SELECT, HintEvent::SHOW_HINT_RESET},
+        {HintEvent::PRESS_CLOSE, HintEvent::PRESS_RESET, HintEvent::PRESS_PLAY, HintEvent::PRESS_NEW,
+         HintEvent::DO_MOVE},
     };
-    for (const auto& [constant, text] : types) EXPECT_EQ(constant, text);
+    for (const auto& types : senders) {
+        SCOPED_TRACE(types.front());
+        EXPECT_EQ(std::set<std::string>(types.begin(), types.end()).size(), types.size());
+    }
 }
 
 TEST(PuzzleScreenEvents, fieldsTheSenderLeavesKeepTheirDefaults) {
     PuzzleGridCSEvent refold(PuzzleGridCSEvent::TRANS_PUZZLE);
+    // No point: the refold starts at the centre cell.
     EXPECT_FALSE(refold.point.has_value());
     EXPECT_FALSE(refold.puzzleData);
-    EXPECT_FALSE(refold.bubbles());
+    EXPECT_FALSE(refold.menu);
+    EXPECT_EQ(refold.stage, 0);
+    EXPECT_FALSE(refold.data().has_value());
     EXPECT_EQ(HintEvent(HintEvent::SHOW_HINT_SELECT).hintStage, -1);
     EXPECT_EQ(PuzzlePallettVCEvent(PuzzlePallettVCEvent::PRESS_PALLETT).colour, 0);
-    EXPECT_FALSE(PuzzleAreaVCEvent(PuzzleAreaVCEvent::TOUCH_DOWN).bubbles());
+    EXPECT_EQ(PuzzleAreaVCEvent(PuzzleAreaVCEvent::PRESS_HOME).colour, 0);
 }
 
-class Scene : public kit::Guarded {
-public:
-    void onComplete(PuzzleGridCSEvent& event) {
-        colours.push_back(event.colour);
-        puzzles.push_back(event.puzzleData);
+// The sender is a display object inside the scene: as the senders make them, the events reach only the
+// listeners on the sender; the kit's flag and data, when given, pass through every constructor.
+TEST(PuzzleScreenEvents, asSentTheyStayOnTheSenderAndTheKitsFlagAndDataPassThrough) {
+    auto scene = std::make_shared<kit::Sprite>();
+    auto sender = std::make_shared<kit::Sprite>();
+    scene->addChild(sender);
+    std::vector<std::string> heardBySender;
+    std::vector<std::string> heardByScene;
+    std::vector<int> data;
+    const auto record = [&](std::vector<std::string>& into) {
+        return kit::Listener::fromFunction([&into, &data](kit::Event& event) {
+            into.push_back(event.type());
+            if (event.data().has_value()) data.push_back(std::any_cast<int>(event.data()));
+        });
+    };
+    const std::vector<std::string> types = {PuzzleAreaVCEvent::TOUCH_DOWN, PuzzlePallettVCEvent::PRESS_PALLETT,
+                                            PuzzleGridCSEvent::COMPLETE_PUZZLE, HintEvent::DO_MOVE};
+    for (const auto& type : types) {
+        sender->addEventListener(type, record(heardBySender));
+        scene->addEventListener(type, record(heardByScene));
     }
-    void onTouch(PuzzleAreaVCEvent& event) { points.push_back(event.point); }
+    const auto sendAll = [&](bool bubbles, std::any given) {
+        PuzzleAreaVCEvent touch(PuzzleAreaVCEvent::TOUCH_DOWN, bubbles, given);
+        PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT, bubbles, given);
+        PuzzleGridCSEvent complete(PuzzleGridCSEvent::COMPLETE_PUZZLE, bubbles, given);
+        HintEvent move(HintEvent::DO_MOVE, bubbles, given);
+        sender->dispatchEvent(touch);
+        sender->dispatchEvent(press);
+        sender->dispatchEvent(complete);
+        sender->dispatchEvent(move);
+    };
 
-    std::vector<int> colours;
-    std::vector<std::shared_ptr<pelk::PuzzleData>> puzzles;
-    std::vector<kit::Point> points;
-};
+    PuzzleGridCSEvent asSent(PuzzleGridCSEvent::COMPLETE_PUZZLE);
+    asSent.colour = 3;
+    sender->dispatchEvent(asSent);
+    EXPECT_EQ(heardBySender, std::vector<std::string>{PuzzleGridCSEvent::COMPLETE_PUZZLE});
+    EXPECT_TRUE(heardByScene.empty());
 
-TEST(PuzzleScreenEvents, listenersOnTheSenderReceiveItsFields) {
-    kit::EventDispatcher controller;
-    kit::EventDispatcher areaView;
-    Scene scene;
-    controller.addEventListener(PuzzleGridCSEvent::COMPLETE_PUZZLE, kit::listen(&scene, &Scene::onComplete));
-    areaView.addEventListener(PuzzleAreaVCEvent::TOUCH_DOWN, kit::listen(&scene, &Scene::onTouch));
-
-    auto puzzle = std::make_shared<pelk::PuzzleData>();
-    PuzzleGridCSEvent complete(PuzzleGridCSEvent::COMPLETE_PUZZLE);
-    complete.colour = 3;
-    complete.puzzleData = puzzle;
-    controller.dispatchEvent(complete);
-    // A touch left of the grid still arrives, floored; dropping it is the controller's business.
-    PuzzleAreaVCEvent touch(PuzzleAreaVCEvent::TOUCH_DOWN);
-    touch.point = {-1, 4};
-    areaView.dispatchEvent(touch);
-
-    EXPECT_EQ(scene.colours, std::vector<int>{3});
-    EXPECT_EQ(scene.puzzles.front(), puzzle);
-    EXPECT_EQ(scene.points, (std::vector<kit::Point>{{-1, 4}}));
+    heardBySender.clear();
+    sendAll(false, 4);
+    EXPECT_EQ(heardBySender, types);
+    EXPECT_TRUE(heardByScene.empty());
+    sendAll(true, 5);
+    EXPECT_EQ(heardByScene, types);
+    EXPECT_EQ(data, (std::vector<int>{4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5}));
 }
 
 }  // namespace

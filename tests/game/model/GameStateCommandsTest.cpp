@@ -119,7 +119,7 @@ TEST_F(GameStateCommandsTest, onlyWholeCountsInTheIntRangeAreRecordedAndEachMove
         int recorded;
     };
     const std::vector<Case> cases = {
-        {"4", 4},           {"2.5", 2},  {" 7 ", 7},         {"0x10", 16}, {"2147483647", 2147483647},
+        {"4", 4},           {"2.5", 2},  {" 7 ", 7},         {"0x10", 16}, {"2147483647", 255},
         {"-3", 0},          {"0", 0},    {"0.5", 0},         {"abc", 0},   {"", 0},
         {"1e999", 0},       {"-1e999", 0}, {"2147483648", 0}, {"1e10", 0},  {"NaN", 0},
     };
@@ -130,6 +130,25 @@ TEST_F(GameStateCommandsTest, onlyWholeCountsInTheIntRangeAreRecordedAndEachMove
         run(std::string("cmd.save:s.A:") + c.count + ":3");
         EXPECT_EQ(state().isLevelDone("A1"), c.recorded);
         EXPECT_EQ(state().isLevelDone("A2"), 3);
+    }
+}
+
+// A progress slot is one byte: what the import holds in memory is what the next start reads back.
+TEST_F(GameStateCommandsTest, importedCountsAboveAByteAreHeldAsTheSlotWillReadThemAfterARestart) {
+    state().setLoadedPuzzles();
+    state().setLevelDone("A4", 200, false);
+    run("cmd.save:s.A:300:255:256:199:2147483647");
+    const std::vector<int> held = {255, 255, 255, 199, 255};
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(state().isLevelDone("A" + std::to_string(i + 1)), held[i]) << i;
+    }
+    ASSERT_EQ(platform.savedFiles.size(), 1u);
+
+    const auto stored = platform.savedFiles.back();
+    GameState::resetInstance();
+    ASSERT_TRUE(state().loadBytes(stored));
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(state().isLevelDone("A" + std::to_string(i + 1)), held[i]) << i;
     }
 }
 

@@ -325,6 +325,9 @@ TEST_F(GameStateTest, countsAboveAByteAreStoredAs255) {
     state().setLevelDone("A2", 256, false);
     state().setLevelDone("A3", 260, false);
     state().setHintsPurchased("A1", 300, false);
+    // Held as the slot will read them back, so a restart changes nothing.
+    EXPECT_EQ(state().isLevelDone("A2"), 255);
+    EXPECT_EQ(state().isLevelDone("A3"), 255);
     const Bytes saved = state().buildSaveBytes();
     GameState::resetInstance();
     state().loadBytes(saved);
@@ -345,10 +348,15 @@ TEST_F(GameStateTest, stagesOfOtherThanNinePuzzlesKeepTheirSlots) {
     // Two blocks of name and 18 bytes each, whatever the stage's size.
     EXPECT_EQ(saved.size(), 2u + 4 + 4 + 1 + 1 + 1 + 2 * (2 + 1 + 18) + 4 + 4 + 1);
     GameState::resetInstance();
+    kit::LogCapture log;
     EXPECT_TRUE(state().loadBytes(saved));
+    EXPECT_TRUE(state().loadBytes(saved, false));
     EXPECT_EQ(state().isLevelDone("S7"), 2);
     EXPECT_EQ(state().isLevelDone("L9"), 2);
     EXPECT_EQ(state().isLevelDone("L10"), 0);
+    // Once per stage, however many files the reader meets.
+    EXPECT_EQ(log.lines(), (Strings{"[GameState] stage S holds 7 puzzles, not 9: its progress has nine slots",
+                                    "[GameState] stage L holds 10 puzzles, not 9: its progress has nine slots"}));
 
     // An older file with nine results for what is now a stage of seven.
     GameState::resetInstance();

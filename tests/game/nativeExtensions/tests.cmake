@@ -1,3 +1,2 @@
 target_sources(game_tests PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/SysAudioTest.cpp
 )

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/data/ThemeData.h"
 #include "game/resourceManager/ResLoader.h"
 #include "game/resourceManager/ResManager.h"
+#include "game/resourceManager/ResStoreXML.h"
 #include "kit/render/Bitmap.h"
 #include "kit/render/GlContext.h"
 #include "kit/render/HeadlessGl.h"
@@ -167,6 +169,33 @@ TEST_F(ResManagerTest, twoThemesOnOneAtlasShareItUntilBothLetGo) {
     EXPECT_FALSE(three->atlas->texture()->isDisposed());
 }
 
+TEST_F(ResManagerTest, aThemeGoneBeforeItsAtlasArrivesTakesNoReferenceAndCallsNothing) {
+    manager.addDirectories({folder});
+    auto gone = theme("theme1", 4);
+    int done = 0;
+    gone->loadAssets([&] { ++done; });
+    gone.reset();
+    // Under the sanitizers a completion that reached the freed theme fails here.
+    pump();
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(manager.getStoreFromName("theme1_full.xml")->refCount, 0) << "nobody is left to release it";
+}
+
+// A bitmap-font description is XML: read as a document, never handed to the image decoder.
+TEST_F(ResManagerTest, fntFilesAreXmlStores) {
+    writeText(folder / "face.fnt", R"(<font><info face="Face"/><pages><page id="0" file="face.png"/></pages></font>)");
+    writeText(folder / "Loud.FNT", R"(<font/>)");
+    manager.addDirectories({folder});
+    for (const char* name : {"face.fnt", "Loud.FNT"}) {
+        EXPECT_NE(std::dynamic_pointer_cast<pelk::ResStoreXML>(manager.getStoreFromName(name)), nullptr) << name;
+    }
+    kit::LogCapture log;
+    manager.load(nullptr, nullptr, {"face.fnt"});
+    pump();
+    EXPECT_TRUE(log.contains("[ResLoader] XML is no texture atlas: face.fnt"));
+    EXPECT_FALSE(log.contains("undecodable image"));
+}
+
 TEST_F(ResManagerTest, halfSizeThemesLoadTheHalfAtlasOfTheSharedTexture) {
     pelk::Constants::halfTheme = true;
     EXPECT_EQ(theme("theme1_three", 3)->atlasFileName(), "theme1_half.xml");
@@ -231,12 +260,21 @@ TEST_F(ResManagerTest, brokenFilesLeaveTheirStoresUnloadedAndTheLoaderGoesOn) {
     writeText(folder / "orphan.xml", R"(<TextureAtlas imagePath="nowhere.png"/>)");
     writeText(folder / "bad.png", "not a picture");
     writeText(folder / "plain.xml", R"(<ThemeData name="t"/>)");
+    // The parser quotes an element's name in its message, and a name may hold any byte above 127.
+    const std::string junk = "<a" + std::string(1024 * 1024, '\xc3') + "></b>";
+    writeText(folder / "junk.xml", junk);
     manager.addDirectories({folder});
     kit::LogCapture log;
     bool completed = false;
-    manager.load([&] { completed = true; }, nullptr, {"broken.xml", "orphan.xml", "bad.png", "plain.xml", "ghost.xml"});
+    manager.load([&] { completed = true; }, nullptr,
+                 {"broken.xml", "orphan.xml", "bad.png", "plain.xml", "ghost.xml", "junk.xml"});
     pump();
     EXPECT_TRUE(completed);
+    EXPECT_TRUE(log.contains("[ResLoader] XML does not parse: junk.xml: "));
+    for (const auto& line : log.lines()) {
+        EXPECT_LT(line.size(), 300u);
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) << line;
+    }
     EXPECT_TRUE(log.contains("[Res Manager] Error, resource not found: ghost.xml"));
     for (const char* name : {"broken.xml", "orphan.xml", "bad.png", "plain.xml"}) {
         EXPECT_FALSE(manager.getStoreFromName(name)->loaded) << name;

@@ -73,13 +73,18 @@ TEST(Root, builtInLayoutsHoldTheItemsTheScreensRegister) {
         std::sort(base.begin(), base.end());
         return base;
     };
-    EXPECT_EQ(names(pelk::Root::LayoutDataAutoMidXML),
-              with({"qen_logo", "loading", "background", "tablePage", "tableScroller", "pageIndicator", "debugButton",
-                    "titleSquare", "iButton", "classicButton", "premiumButton", "percentageIcon",
-                    "percentageIconText", "pallet_cells"},
-                   {}));
+    // Both phone layouts hold the puzzle screen, the tutorial's scale, the stage pages' slots, the credits column
+    // and the title page; only tall ones reshape the top bar's insides.
+    const Names phone = with({"qen_logo", "loading", "background", "tablePage", "tableScroller", "grid", "pallet",
+                              "cornerLayout", "corner", "menu", "hintBox", "stickerScale", "puzzleRender",
+                              "puzzleEmptyImage", "creditsTextArea",
+                              "creditsIcons", "creditsCheck", "pallet_cells", "pageIndicator", "debugButton",
+                              "titleSquare", "iButton", "classicButton", "premiumButton", "percentageIcon",
+                              "percentageIconText"},
+                             puzzles);
+    EXPECT_EQ(names(pelk::Root::LayoutDataAutoMidXML), phone);
     EXPECT_EQ(names(pelk::Root::LayoutDataAutoTallXML),
-              with({"qen_logo", "loading", "background", "tablePage", "tableScroller", "puzzleRender"}, puzzles));
+              with(phone, {"menu_top", "menu_target_text", "menu_hint", "menu_reset", "menu_home"}));
     EXPECT_EQ(names(pelk::Root::LayoutDataAutoTableOnlyXML),
               with({"qen_logo", "loading", "puzzleRender", "cornerLayout", "corner"}, puzzles));
     EXPECT_EQ(names(pelk::Root::LayoutDataAutoDesktopXML),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "game/utils/EventMap.h"
 
@@ -104,13 +105,14 @@ TEST(EventMap, removingAnUnrecordedTripleLeavesAListenerAttachedByOtherMeans) {
 TEST(EventMap, aForgottenListenerNeverRunsOnItsDestroyedOwner) {
     kit::EventDispatcher source;
     auto watcher = std::make_unique<Watcher>();
-    watcher->eventMap.addMap(source, "ping", watcher->ping());
-    source.addEventListener("ping", kit::Listener::fromFunction([](kit::Event&) {}));
+    const kit::Listener ping = watcher->ping();
+    watcher->eventMap.addMap(source, "ping", ping);
     watcher->eventMap.removeAllForDispatcher(source);
     watcher.reset();
-    // Under the sanitizers a call on the freed watcher fails here.
+    // Forgotten by the map, the listener outlives its owner on the dispatcher...
+    ASSERT_TRUE(source.hasEventListener("ping", ping));
+    // ...and under the sanitizers a call on the freed watcher fails here.
     source.dispatchEventWith("ping");
-    EXPECT_TRUE(source.hasEventListener("ping"));
 }
 
 TEST(EventMap, destroyingTheOwnerDetachesWhatItsMapStillRecords) {
@@ -121,17 +123,23 @@ TEST(EventMap, destroyingTheOwnerDetachesWhatItsMapStillRecords) {
     EXPECT_FALSE(source.hasEventListener("ping"));
 }
 
-TEST(EventMap, aDispatcherDestroyedFirstIsNeverTouchedAgain) {
+TEST(EventMap, aDispatcherDestroyedFirstIsNeverTouchedAgainEvenByANewOneAtItsAddress) {
     Watcher watcher;
-    auto source = std::make_unique<kit::EventDispatcher>();
+    std::optional<kit::EventDispatcher> source(std::in_place);
     watcher.eventMap.addMap(*source, "ping", watcher.ping());
     watcher.eventMap.addMap(*source, "pong", watcher.pong());
     source.reset();
-    kit::EventDispatcher replacement;
-    watcher.eventMap.removeMap(replacement, "ping", watcher.ping());
-    watcher.eventMap.removeAllForDispatcher(replacement);
+    // Same storage, so the same address: only the dead dispatcher's guard tells the two apart.
+    source.emplace();
+    source->addEventListener("ping", watcher.ping());
+    source->addEventListener("pong", watcher.pong());
+
+    watcher.eventMap.removeMap(*source, "ping", watcher.ping());
     watcher.eventMap.removeAllMappedEvents();
-    EXPECT_EQ(watcher.pings + watcher.pongs, 0);
+    source->dispatchEventWith("ping");
+    source->dispatchEventWith("pong");
+    EXPECT_EQ(watcher.pings, 1);
+    EXPECT_EQ(watcher.pongs, 1);
 }
 
 TEST(EventMap, aHandlerMayClearItsOwnMapDuringTheDispatch) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "kit/sound/Sound.h"
 #include "kit/storage/LocalFiles.h"
 #include "kit/storage/StorageFolders.h"
+#include "kit/storage/TemporaryFolders.h"
 #include "kit/text/TextFonts.h"
 #include "kit/time/RunLoop.h"
 #include "kit/util/Log.h"
@@ -156,21 +158,23 @@ TEST_F(VandrelAssetManagerTest, loadsTheApplicationFolderIntoEveryRegistryUnderT
     EXPECT_EQ(count(capture, "[AssetManager] Duplicate sound name: tap_01"), 1u);
 
     // Every refusal cost only its own file and said so.
-    const char* const refusals[] = {
+    const std::string brokenLine =
+        "failed to load bytes: " + (APP / "puzzles" / "Broken.xml").string() + ": <PuzzleData name=\"Broken\"";
+    const std::string refusals[] = {
         "[AssetManager] Ignoring unsupported file 'notes.txt'",
         "[AssetManager] Error loading puzzle: Wide",
         "[AssetManager] Error loading puzzle: Short",
         "[AssetManager] XML contents not recognized: Mystery",
-        "[AssetManager] XML contents not recognized: CompletionData",
-        "[AssetManager] XML contents not recognized: LayoutData",
-        "[AssetManager] Ignoring the player's puzzle named as a shipped one: SAL1_TwoSides",
+        "Puzzle file refused: " + (USER_PUZZLES / "CompletionData.xml").string() + ": it holds CompletionData, not a PuzzleData",
+        "Puzzle file refused: " + (USER_PUZZLES / "Title.xml").string() + ": it holds LayoutData, not a PuzzleData",
+        "Puzzle file refused: " + (USER_PUZZLES / "SAL1_TwoSides.xml").string() + ": a shipped puzzle is named SAL1_TwoSides",
         "[AssetManager] Duplicate theme name: theme1",
         "[AssetManager] Texture atlas not built, its image is not loaded: 'missing.png'",
         "[AssetManager] Unsupported asset type: content that is no image ('bad')",
         "[AssetManager] Unsupported asset type: sound that does not decode",
-        "failed to load bytes: <PuzzleData name=\"Broken\"",
+        brokenLine,
     };
-    for (const char* line : refusals) EXPECT_EQ(count(capture, line), 1u) << line;
+    for (const auto& line : refusals) EXPECT_EQ(count(capture, line), 1u) << line;
     EXPECT_EQ(count(capture, "Hidden"), 0u) << "hidden files are skipped silently";
 }
 
@@ -230,6 +234,41 @@ TEST_F(VandrelAssetManagerTest, reportsZeroAtOnceRisingValuesAndOneOnlyAfterEver
     EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](double r) { return r > 0 && r < 1; }));
 }
 
+// Items are taken one per timeout of 1 ms, so that the loading circle is drawn between them.
+TEST_F(VandrelAssetManagerTest, eachEntryStartsOneMillisecondAfterThePreviousOneEnded) {
+    for (const char* name : {"One", "Two", "Three"}) {
+        const std::string layout = std::string("<LayoutData name=\"") + name + "\"/>";
+        assets->enqueue(VandrelAssetManager::EmbeddedAsset{name, VandrelAssetManager::Bytes(layout.begin(), layout.end())});
+    }
+    std::vector<double> times;
+    std::vector<double> ratios;
+    assets->loadQueue([&](double ratio) {
+        times.push_back(now);
+        ratios.push_back(ratio);
+    });
+    for (int turn = 0; turn < 3; ++turn) loop.runDue();
+    EXPECT_EQ(times.size(), 1u) << "nothing more within the same millisecond";
+    for (int turn = 0; turn < 40 && loop.hasPending(); ++turn) {
+        now += 0.25;
+        loop.runDue();
+    }
+    EXPECT_EQ(times, (std::vector<double>{5000, 5001, 5002, 5003}));
+    ASSERT_EQ(ratios.size(), 4u);
+    for (std::size_t i = 0; i < ratios.size(); ++i) EXPECT_NEAR(ratios[i], i / 3.0, 1e-12) << i;
+}
+
+// An empty file reports no bytes of no size: that is no share of its item, not a whole one.
+TEST_F(VandrelAssetManagerTest, byteProgressClaimsNoShareOfAFileWhileItsSizeIsUnknown) {
+    const fs::path folder = fs::temp_directory_path() / ("pelk-empty-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    ASSERT_TRUE(kit::LocalFiles::write(folder / "empty.png", {}));
+    assets->enqueue(folder / "empty.png");
+    std::vector<double> reports;
+    loadAll([&](double ratio) { reports.push_back(ratio); });
+    fs::remove_all(folder);
+    EXPECT_EQ(reports, (std::vector<double>{0, 0, 1}));
+}
+
 TEST_F(VandrelAssetManagerTest, aRunOfNothingOrOfOnlyFailuresStillEndsWithOne) {
     std::vector<double> empty;
     assets->loadQueue([&](double ratio) { empty.push_back(ratio); });
@@ -282,6 +321,76 @@ TEST_F(VandrelAssetManagerTest, logsNothingButUnparsableTextWhenNotVerbose) {
         EXPECT_EQ(line.find("[AssetManager]"), std::string::npos) << line;
     }
     EXPECT_EQ(count(capture, "failed to load bytes: "), 1u);
+}
+
+// The player has no other way to learn why a puzzle of theirs is missing: one line per file, verbose or not.
+TEST_F(VandrelAssetManagerTest, everyRefusalOfAFileInThePlayersFolderIsLoggedWithItsReason) {
+    assets->setVerbose(false);
+    kittest::TemporaryFolders folders;
+    const fs::path mine = kit::StorageFolders::resolve(kit::StorageFolder::Documents, VandrelAssetManager::USER_PUZZLE_FOLDER);
+    const auto write = [&](const std::string& file, const std::string& text) {
+        ASSERT_TRUE(kit::LocalFiles::write(mine / file, VandrelAssetManager::Bytes(text.begin(), text.end())));
+    };
+    const auto puzzle = [](const std::string& name, const std::string& size, std::size_t cells) {
+        return "<PuzzleData name=\"" + name + "\" " + size + " colours=\"" + std::string(cells, '1') + "\"/>";
+    };
+    write("Good.xml", puzzle("Good", R"(width="16" height="10")", 160));
+    write("Small.xml", puzzle("Small", R"(width="8" height="5")", 40));
+    write("Nothing.xml", puzzle("Nothing", "", 0));
+    write("Short.xml", puzzle("Short", R"(width="16" height="10")", 159));
+    write("SAL2.xml", puzzle("SAL2", R"(width="16" height="10")", 160));
+    write("Stage.xml", R"(<StageData name="A"/>)");
+    write("Broken.xml", "<PuzzleData name=");
+    write("notes.txt", "my puzzle ideas");
+    write("Gone.xml", puzzle("Gone", R"(width="16" height="10")", 160));
+    kit::LogCapture capture;
+    assets->enqueue(mine);
+    assets->enqueue(APP / "puzzles" / "StageA");
+    fs::remove(mine / "Gone.xml");
+    loadAll();
+
+    EXPECT_NE(assets->getPuzzle("Good"), nullptr);
+    const std::vector<std::string> expected = {
+        "Puzzle file refused: " + (mine / "Small.xml").string() + ": its grid is 8 x 5, not 16 x 10",
+        "Puzzle file refused: " + (mine / "Nothing.xml").string() + ": its grid is 0 x 0, not 16 x 10",
+        "Puzzle file refused: " + (mine / "Short.xml").string() + ": its colours do not fill its grid",
+        "Puzzle file refused: " + (mine / "SAL2.xml").string() + ": a shipped puzzle is named SAL2",
+        "Puzzle file refused: " + (mine / "Stage.xml").string() + ": it holds StageData, not a PuzzleData",
+        "failed to load bytes: " + (mine / "Broken.xml").string() + ": <PuzzleData name=",
+        "Puzzle file refused: " + (mine / "notes.txt").string() + ": not a puzzle file",
+        "Puzzle file refused: " + (mine / "Gone.xml").string() + ": cannot be read: ",
+    };
+    for (const auto& line : expected) EXPECT_EQ(count(capture, line), 1u) << line;
+    // The puzzle's own line about its colours is the only other one.
+    EXPECT_EQ(capture.lines().size(), expected.size() + 1);
+    EXPECT_EQ(count(capture, "data length: 159"), 1u);
+    EXPECT_EQ(assets->getAllPuzzles().size(), 3u) << "Good and the two shipped ones";
+}
+
+// The line is written whatever the verbose switch says, so it must not carry the file.
+TEST_F(VandrelAssetManagerTest, anUnparsableTextIsLoggedByItsNameWithAShortPrintableExcerpt) {
+    assets->setVerbose(false);
+    const fs::path folder = fs::temp_directory_path() / ("pelk-junk-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    VandrelAssetManager::Bytes junk(3 * 1024 * 1024);
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+    junk[0] = '<';
+    ASSERT_TRUE(kit::LocalFiles::write(folder / "junk.xml", junk));
+    assets->enqueue(folder / "junk.xml");
+    assets->enqueue(VandrelAssetManager::EmbeddedAsset{"packedJunk", junk});
+    kit::LogCapture capture;
+    loadAll();
+    fs::remove_all(folder);
+
+    ASSERT_EQ(capture.lines().size(), 2u);
+    const std::string heads[] = {"failed to load bytes: packedJunk: <", "failed to load bytes: " + (folder / "junk.xml").string() + ": <"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& line = capture.lines()[i];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.rfind(heads[i], 0), 0u);
+        EXPECT_LE(line.size(), heads[i].size() + 62);
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; }));
+    }
 }
 
 TEST_F(VandrelAssetManagerTest, theTallSetReplacesTheMidSetsLayoutsOfTheSameName) {

@@ -181,6 +181,23 @@ TEST(Tween, aNameTheTargetLacksIsLoggedOnceAndTheOtherNamesStillRun) {
     EXPECT_EQ(log.lines(), std::vector<std::string>{"[Tween] unknown property \"alhpa\" refused"});
 }
 
+TEST(Tween, aFirstStepOverTheWholeDurationEndsAtTheEndValuesUnlessTheStartCancelledIt) {
+    kit::Juggler juggler;
+    auto props = std::make_shared<Props>();
+    int completed = 0;
+    juggler.tween(props, 0.5, {{"x", 10}})->onComplete([&] { ++completed; });
+    juggler.advanceTime(2.0);
+    EXPECT_DOUBLE_EQ(props->values["x"], 10.0);
+    EXPECT_EQ(completed, 1);
+
+    auto cancelled = juggler.tween(props, 0.5, {{"x", 20}});
+    cancelled->onStart([&] { cancelled->cancel(); }).onComplete([&] { ++completed; });
+    juggler.advanceTime(2.0);
+    EXPECT_DOUBLE_EQ(props->values["x"], 10.0);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(juggler.size(), 0u);
+}
+
 TEST(Tween, easingsMeetAtTheEnds) {
     for (const char* name : {"linear", "easeIn", "easeOut", "easeInOut"}) {
         auto curve = kit::Transitions::get(name);

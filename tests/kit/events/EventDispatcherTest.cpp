@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,19 @@ TEST(EventDispatcher, handlerMayDestroyTheDispatcher) {
     dispatcher->dispatchEventWith("t");
     EXPECT_EQ(dispatcher, nullptr);
     EXPECT_EQ(laterCalls, 0);
+}
+
+TEST(EventDispatcher, theDataGivenWithAnEventReachesItsListeners) {
+    kit::EventDispatcher dispatcher;
+    std::vector<int> seen;
+    dispatcher.addEventListener("t", kit::Listener::fromFunction([&](kit::Event& event) {
+        seen.push_back(event.data().has_value() ? std::any_cast<int>(event.data()) : -1);
+    }));
+    dispatcher.dispatchEventWith("t", false, 7);
+    dispatcher.dispatchEventWith("t");
+    kit::Event withData("t", false, 9);
+    dispatcher.dispatchEvent(withData);
+    EXPECT_EQ(seen, (std::vector<int>{7, -1, 9}));
 }
 
 TEST(EventDispatcher, immediateStopEndsTheDispatchAndTargetsAreSet) {

@@ -100,6 +100,26 @@ TEST_F(SoundTest, volumeChangesWhilePlayingAndIsKeptInRange) {
     EXPECT_TRUE(channel->isPlaying());
 }
 
+TEST_F(SoundTest, playingEffectsListsEachChannelWithItsVolumeUntilItEnds) {
+    auto music = tone->playMusic(Sound::LOOP_FOREVER, 0.9);
+    auto quiet = tone->play(0, 0, 0.3);
+    auto loud = tone->play(0, Sound::LOOP_FOREVER, 0.6);
+    ASSERT_TRUE(music && quiet && loud);
+    auto playing = SoundMixer::instance().playingEffects();
+    ASSERT_EQ(playing.size(), 2u);
+    EXPECT_EQ(playing[0], quiet);
+    EXPECT_DOUBLE_EQ(playing[0]->volume(), 0.3);
+    EXPECT_EQ(playing[1], loud);
+    EXPECT_EQ(playing[1]->sound(), tone);
+
+    advanceTo(tone->lengthMilliseconds());
+    playing = SoundMixer::instance().playingEffects();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0], loud);
+    loud->stop();
+    EXPECT_TRUE(SoundMixer::instance().playingEffects().empty());
+}
+
 TEST_F(SoundTest, thirtyTwoEffectChannelsThenNoneUntilOneEnds) {
     std::vector<std::shared_ptr<SoundChannel>> channels;
     for (int i = 0; i < SoundMixer::EFFECT_CHANNELS; ++i) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -99,3 +101,107 @@ TEST_F(LocalFilesTest, listsExistsAndDeletes) {
 }
 
 }  // namespace
+
+// Sweeping stale temporaries --------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::filesystem::path> temporariesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() == ".tmp") found.push_back(entry.path());
+    }
+    return found;
+}
+
+// A process that has ended and been reaped: its id names no running process.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST_F(LocalFilesTest, aSaveKilledBeforeItsRenameLeavesATemporaryThatTheSweepRemoves) {
+    const auto target = progress / "PELK_1000";
+    ASSERT_TRUE(LocalFiles::write(target, bytesOf("old")));
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // Killed at the worst moment: the new bytes are flushed, the rename never happens.
+        LocalFiles::setRenameFault([](const std::filesystem::path&) -> std::optional<std::string> { ::_exit(0); });
+        LocalFiles::write(target, bytesOf("new"));
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto root = folders.root / "storage";
+    ASSERT_EQ(temporariesIn(root).size(), 1u);
+
+    EXPECT_EQ(LocalFiles::sweepStaleTemporaries(root), 1u);
+    EXPECT_TRUE(temporariesIn(root).empty());
+    EXPECT_EQ(LocalFiles::read(target), bytesOf("old"));
+}
+
+TEST_F(LocalFilesTest, theSweepNeverTouchesTheTemporaryOfASaveStillRunning) {
+    const auto target = progress / "PELK_1000";
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        LocalFiles::setRenameFault([&](const std::filesystem::path&) -> std::optional<std::string> {
+            char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(2);
+            return std::nullopt;
+        });
+        ::_exit(LocalFiles::write(target, bytesOf("new")) ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const auto root = folders.root / "storage";
+    EXPECT_EQ(LocalFiles::sweepStaleTemporaries(root), 0u);
+    EXPECT_EQ(temporariesIn(root).size(), 1u);
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(LocalFiles::read(target), bytesOf("new"));
+    EXPECT_TRUE(temporariesIn(root).empty());
+}
+
+TEST_F(LocalFilesTest, theSweepTakesOnlyFilesNamedAsTemporariesOfEndedProcesses) {
+    const auto root = folders.root / "storage";
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool isRemoved;
+    } cases[] = {
+        {".PELK-options." + ended + ".tmp", true},
+        {"PELK/.progress-PELK_17." + ended + ".tmp", true},
+        {".stores-pelk.xml." + ended + ".tmp", true},
+        {".PELK-options." + running + ".tmp", false},
+        {".PELK-options." + std::to_string(::getpid()) + ".tmp", false},
+        {"PELK-options." + ended + ".tmp", false},
+        {".options." + ended + ".tmp", false},
+        {".PELK-options.tmp", false},
+        {".PELK-options.0.tmp", false},
+        {".PELK-options.12x.tmp", false},
+        {".PELK-options." + ended + ".tmpx", false},
+        {".PELK-options." + ended, false},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(LocalFiles::write(root / c.name, bytesOf("x")));
+    ASSERT_TRUE(LocalFiles::createDirectories(root / (".PELK-folder." + ended + ".tmp")));
+
+    EXPECT_EQ(LocalFiles::sweepStaleTemporaries(root), 3u);
+    for (const auto& c : cases) EXPECT_EQ(LocalFiles::exists(root / c.name), !c.isRemoved) << c.name;
+    EXPECT_TRUE(LocalFiles::isDirectory(root / (".PELK-folder." + ended + ".tmp")));
+    EXPECT_EQ(LocalFiles::sweepStaleTemporaries(folders.root / "missing"), 0u);
+}

@@ -1,0 +1,43 @@
+#include "game/view/IndentView.h"
+
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
+#include "kit/anim/Juggler.h"
+#include "kit/display/MovieClip.h"
+
+namespace pelk {
+
+namespace {
+
+std::vector<std::shared_ptr<kit::Texture>> pressShadowFrames() {
+    const auto assets = Root::assets;
+    return assets ? assets->getTextures(IndentView::FRAMES_PREFIX) : std::vector<std::shared_ptr<kit::Texture>>{};
+}
+
+}  // namespace
+
+IndentView::IndentView() : _clip(std::make_shared<kit::MovieClip>(pressShadowFrames(), FRAMES_PER_SECOND)) {
+    _clip->setLoop(false);
+    addChild(_clip);
+    _clip->addEventListener(kit::Event::COMPLETE, kit::listen(this, &IndentView::onClipComplete));
+    kit::Juggler::instance().add(_clip);
+}
+
+void IndentView::dispose() {
+    _clip->stop();
+    kit::Juggler::instance().remove(_clip.get());
+    _clip->removeEventListener(kit::Event::COMPLETE, kit::listen(this, &IndentView::onClipComplete));
+    kit::Sprite::dispose();
+}
+
+void IndentView::onClipComplete() {
+    // Leaving the parent may drop the last holder while this handler runs.
+    const auto keep = weak_from_this().lock();
+    if (parent()) {
+        removeFromParent(true);
+    } else {
+        dispose();
+    }
+}
+
+}  // namespace pelk
