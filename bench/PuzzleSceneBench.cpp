@@ -10,8 +10,6 @@
 
 #include "BenchSupport.h"
 #include "game/controllers/PuzzleGridController.h"
-#include "game/data/Constants.h"
-#include "game/data/LayoutDataAuto.h"
 #include "game/data/PuzzleData.h"
 #include "game/data/PuzzleLister.h"
 #include "game/events/PuzzleGridCSEvent.h"
@@ -22,7 +20,6 @@
 #include "game/scenes/Game.h"
 #include "game/scenes/Root.h"
 #include "game/utils/VandrelAssetManager.h"
-#include "game/view/AutoSizer.h"
 #include "game/view/PuzzleAreaView.h"
 #include "game/view/PuzzleGridView.h"
 #include "kit/anim/Juggler.h"
@@ -32,7 +29,6 @@
 #include "kit/render/RenderTexture.h"
 #include "kit/time/RunLoop.h"
 #include "kit/util/Log.h"
-#include "kit/xml/XmlDocument.h"
 
 namespace {
 
@@ -63,13 +59,7 @@ World& world() {
         w.screen = kit::RenderTexture::create(WIDTH, HEIGHT, true, 1);
         kit::LogCapture quiet;
         pelk::Root::registerFonts();
-        pelk::Constants::autoSize = "mid";
-        pelk::Constants::layoutWidth = static_cast<int>(WIDTH);
-        pelk::Constants::layoutHeight = static_cast<int>(HEIGHT);
-        auto layout = std::make_shared<pelk::LayoutDataAuto>();
-        layout->initWithXML(kit::XmlDocument::parse(pelk::Root::LayoutDataAutoMidXML).root());
-        pelk::AutoSizer::instance().setCurrentLayout(layout);
-        pelk::AutoSizer::instance().onResize();
+        bench::useAutoLayout("mid", pelk::Root::LayoutDataAutoMidXML, WIDTH, HEIGHT);
         // The frame's cost, not the mixer's.
         pelk::GameState::instance().setEnabledSoundFX(false, false);
 
@@ -105,17 +95,17 @@ void play(World& w, double seconds) {
     }
 }
 
-void frame(World& w) {
-    kit::Juggler::instance().advanceTime(FRAME_SECONDS);
+void draw(World& w) {
     w.painter->resetStatistics();
     w.screen->clear(0xFF000000, 1);
     w.screen->draw(*w.stage);
     glFinish();
 }
 
-void report(benchmark::State& state, const kit::Painter& painter) {
-    state.counters["drawCalls"] = painter.statistics().drawCalls;
-    state.counters["quads"] = painter.statistics().quads;
+// Out of line, so that callgrind can collect exactly the frames (--toggle-collect).
+[[gnu::noinline]] void frame(World& w) {
+    kit::Juggler::instance().advanceTime(FRAME_SECONDS);
+    draw(w);
 }
 
 // The bar has slid in (1.8 s) and the palette's slots have risen (1.57 s); no fold runs.
@@ -126,8 +116,10 @@ void BM_IdlePuzzleFrame(benchmark::State& state) {
         return;
     }
     play(w, 3);
+    // The first draw of a new state compiles the driver's shaders.
+    draw(w);
     for (auto _ : state) frame(w);
-    report(state, *w.painter);
+    bench::reportDrawCalls(state, *w.painter);
 }
 
 // The refold is asked for as the developer menu asks for it and plays until the palette has risen in the new
@@ -145,6 +137,7 @@ void BM_RefoldFrameWith160RunningClips(benchmark::State& state) {
     const auto& grid = w.scene->_puzzleView->gridView;
     if (!isRefolding) {
         isRefolding = true;
+        kit::LogCapture quiet;
         pelk::PuzzleGridCSEvent refold(pelk::PuzzleGridCSEvent::TRANS_PUZZLE);
         refold.puzzleData = pelk::Root::assets->getPuzzle(OTHER_THEME_PUZZLE);
         w.scene->_currentGridController->dispatchEvent(refold);
@@ -161,9 +154,10 @@ void BM_RefoldFrameWith160RunningClips(benchmark::State& state) {
             start.duration = FOLD_SECONDS;
             w.scene->_gridModel->dispatchEvent(start);
         }
+        draw(w);
     }
     for (auto _ : state) frame(w);
-    report(state, *w.painter);
+    bench::reportDrawCalls(state, *w.painter);
     state.counters["clips"] = grid->transitionContainer()->numChildren();
     state.counters["refolding"] = w.scene->displayState == pelk::Game::DS_TRANSITION;
 }

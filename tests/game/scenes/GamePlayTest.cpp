@@ -225,7 +225,7 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
             EXPECT_GT(grid.count(PuzzleGridMVEvent::TRANSITION_CELL_START), 0);
             if (turn.turnNumber == 2) {
                 play(0.35);
-                screenshot("puzzle-mid-move-" + std::string(screen->name));
+                screenshot("scene_mid_move_" + std::string(screen->name));
             }
             playUntilStill();
             // Every fold set its own cell.
@@ -270,7 +270,7 @@ TEST_F(ShippedPuzzleScene, theRestartButtonRefoldsTheGridIntoTheStartingColours)
         const auto& clips = *scene->_puzzleView->gridView->transitionContainer();
         for (int frame = 0; frame < 60 * 5 && clips.numChildren() < 10; ++frame) play(1.0 / 60);
         EXPECT_GE(clips.numChildren(), 10);
-        screenshot("puzzle-mid-refold-" + std::string(screen->name));
+        screenshot("scene_mid_refold_" + std::string(screen->name));
         for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
         ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
         EXPECT_EQ(scene->_gridModel->_colours, puzzle->colours());

@@ -90,6 +90,8 @@ TEST_F(GameSceneTest, aRestartRefoldsFromTheCentreIntoAFreshAttemptKeepingThePic
     play(10);
     const auto first = scene->_currentGridController;
     EXPECT_EQ(first->getTurns(), 1);
+    // Two presses before the atlas is in: one refold, from the grid as it was played.
+    press(PuzzleAreaVCEvent::PRESS_RESET);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
     turn();
