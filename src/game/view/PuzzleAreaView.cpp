@@ -145,12 +145,6 @@ LayoutItem itemOf(const LayoutData* layout, const char* name) {
     return item ? *item : LayoutItem{};
 }
 
-// Applies an automatic item once and keeps no entry.
-void applyOnce(const std::shared_ptr<kit::PropertyTarget>& target, const char* item) {
-    AutoSizer::instance().addElement(target, item, true);
-    AutoSizer::instance().removeElement(target);
-}
-
 // The factors the automatic layout may set for both counters' text fields.
 class TextScale : public kit::PropertyTarget {
 public:
@@ -218,7 +212,7 @@ PuzzleAreaView::PuzzleAreaView()
     addChild(gridView);
     eventMap.addMap(*gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
     itemOf(layout.get(), "grid").applyTo(*gridView);
-    applyOnce(gridView, "grid");
+    AutoSizer::instance().applyOnce(gridView, "grid");
 
     buildMenuBar(layout.get());
 }
@@ -255,7 +249,7 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
     _menuSprite->setVisible(false);
 
     const auto scale = std::make_shared<TextScale>();
-    applyOnce(scale, "menu_target_text");
+    AutoSizer::instance().applyOnce(scale, "menu_target_text");
     _menuTarget = makeCounter(itemOf(layout, "menu_target"), *scale, "0", TARGET_COLOUR);
     _menuSprite->addChild(_menuTarget);
     AutoSizer::instance().addElement(_menuTarget, "menu_target");
@@ -555,6 +549,8 @@ void PuzzleAreaView::setDebugMenuUp(bool up) {
         tween->setOwner(guard());
         _debugMenuTween = tween;
     } else {
+        // A closed menu takes no more typing.
+        if (_levelNameField->hasFocus()) _levelNameField->clearFocus();
         auto tween = kit::Juggler::instance().tween(_debugMenu, DEBUG_FADE_SECONDS, {{"alpha", 0}});
         tween->setOwner(guard()).onComplete([this] { _debugMenu->setVisible(false); });
         _debugMenuTween = tween;
