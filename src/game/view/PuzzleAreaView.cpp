@@ -1,6 +1,7 @@
 #include "game/view/PuzzleAreaView.h"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "game/data/Constants.h"
@@ -149,13 +150,18 @@ LayoutItem itemOf(const LayoutData* layout, const char* name) {
 class TextScale : public kit::PropertyTarget {
 public:
     std::optional<double> getProperty(std::string_view name) const override {
-        if (const double* field = find(name)) return *field;
+        for (const auto& [key, field] : FIELDS) {
+            if (key == name) return this->*field;
+        }
         return std::nullopt;
     }
     bool setProperty(std::string_view name, double value) override {
-        double* field = const_cast<double*>(find(name));
-        if (field) *field = value;
-        return field != nullptr;
+        for (const auto& [key, field] : FIELDS) {
+            if (key != name) continue;
+            this->*field = value;
+            return true;
+        }
+        return false;
     }
 
     double widthScale = 1;
@@ -165,14 +171,9 @@ public:
     double scaleY = 1;
 
 private:
-    const double* find(std::string_view name) const {
-        if (name == "widthScale") return &widthScale;
-        if (name == "heightScale") return &heightScale;
-        if (name == "fontSizeScale") return &fontSizeScale;
-        if (name == "scaleX") return &scaleX;
-        if (name == "scaleY") return &scaleY;
-        return nullptr;
-    }
+    static constexpr std::pair<std::string_view, double TextScale::*> FIELDS[] = {
+        {"widthScale", &TextScale::widthScale}, {"heightScale", &TextScale::heightScale},
+        {"fontSizeScale", &TextScale::fontSizeScale}, {"scaleX", &TextScale::scaleX}, {"scaleY", &TextScale::scaleY}};
 };
 
 std::shared_ptr<kit::TextField> makeCounter(const LayoutItem& item, const TextScale& scale, const char* text,
