@@ -450,7 +450,7 @@ void PuzzleAreaView::peelResult(int reward, int score, double speed) {
     const double h = image->height();
     const double side = _foldCanvas->width();
     auto eraser = std::make_shared<kit::Quad>(w + 2 * ERASE_MARGIN, h + 2 * ERASE_MARGIN);
-    eraser->setBlendMode("erase");
+    eraser->setBlendMode(kit::BlendMode::ERASE);
     eraser->setPosition(side - w - ERASE_MARGIN, -ERASE_MARGIN);
     auto picture = std::make_shared<kit::Image>(image);
     picture->setPosition(side - w, 0);

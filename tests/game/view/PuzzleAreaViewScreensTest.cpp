@@ -18,6 +18,7 @@
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
 #include "kit/display/Sprite.h"
+#include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
 
 namespace pelk::test {
@@ -72,7 +73,10 @@ protected:
         Root::makeRenderCanvas();
         Constants::autoSize = screen.isTall ? "tall" : "mid";
         AutoSizer::instance().setCurrentLayout(nullptr);
-        AutoSizer::instance().onResize();
+        {
+            kit::LogCapture quiet;
+            AutoSizer::instance().onResize();
+        }
         AutoSizer::instance().setCurrentLayout(
             parseAuto(screen.isTall ? Root::LayoutDataAutoTallXML : Root::LayoutDataAutoMidXML));
     }
