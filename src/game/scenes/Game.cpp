@@ -1,29 +1,52 @@
 #include "game/scenes/Game.h"
 
+#include <algorithm>
+#include <numbers>
 #include <utility>
 
 #include "game/controllers/PuzzleGridSessionController.h"
 #include "game/controllers/PuzzleGridTransitionController.h"
 #include "game/data/ColourTheme.h"
+#include "game/data/Constants.h"
 #include "game/data/GameTimeRecorder.h"
+#include "game/data/LayoutData.h"
 #include "game/data/PuzzleData.h"
 #include "game/data/PuzzleLister.h"
 #include "game/data/StageData.h"
 #include "game/data/ThemeData.h"
 #include "game/events/HintEvent.h"
 #include "game/events/PuzzleGridCSEvent.h"
+#include "game/events/PuzzleGridMVEvent.h"
+#include "game/events/PuzzlePallettMVEvent.h"
 #include "game/model/GameState.h"
 #include "game/model/GridModel.h"
 #include "game/model/GridPuzzleModel.h"
 #include "game/model/GridTransitionModel.h"
 #include "game/model/PuzzlePallettModel.h"
 #include "game/scenes/PuzzleHost.h"
+#include "game/scenes/Root.h"
+#include "game/sounds/SoundManager.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
+#include "game/view/HintOverlay.h"
+#include "game/view/HintPopupPleaseRate.h"
+#include "game/view/HintPopupReset.h"
+#include "game/view/HintPopupSelectNewUL.h"
+#include "game/view/HintPopupSelectNextUL.h"
 #include "game/view/PuzzleAreaView.h"
 #include "game/view/PuzzleGridView.h"
+#include "game/view/PuzzlePallettView.h"
+#include "game/view/Sticker.h"
+#include "game/view/StickerAnimNode.h"
 #include "kit/anim/Juggler.h"
+#include "kit/display/Image.h"
+#include "kit/display/Quad.h"
+#include "kit/input/TouchEvent.h"
+#include "kit/render/RenderTexture.h"
 #include "kit/service/Analytics.h"
+#include "kit/text/TextField.h"
 #include "kit/time/RunLoop.h"
+#include "kit/util/Log.h"
 
 namespace pelk {
 
@@ -40,6 +63,49 @@ int gradeMoves(const PuzzleData& puzzle, int moves) {
     if (moves > puzzle.silver) return 1;
     if (moves > puzzle.gold) return 2;
     return 3;
+}
+
+
+constexpr const char* TUTORIAL_LAYOUT = "Tutorial";
+constexpr const char* BOX_TEXTURE = "tutorialStickerBox";
+constexpr const char* ARROW_TEXTURE = "tutorialStickerArrow";
+// Cells 87 and 88 (row 5, columns 7 and 8) meet in the middle of the first puzzle's boundary.
+constexpr int FILL_CELL_A = 87;
+constexpr int FILL_CELL_B = 88;
+// A sticker's node starts this far off and peels on to the origin.
+constexpr double PEEL_X = 500;
+constexpr double PEEL_Y = 300;
+constexpr double PEEL_ON_SECONDS = 0.7;
+constexpr double SEND_AWAY = 400;
+constexpr double SEND_AWAY_SECONDS = 0.6;
+// The target-count box stands this far above its arrow's origin.
+constexpr double SCORE_BOX_ABOVE = 150;
+
+std::shared_ptr<LayoutData> tutorialLayout() {
+    return Root::assets ? Root::assets->getLayout(Game::TUTORIAL_LAYOUT) : nullptr;
+}
+
+std::shared_ptr<kit::Texture> texture(const char* name) {
+    return Root::assets ? Root::assets->getTexture(name) : nullptr;
+}
+
+// The layout's item, or one with every default.
+LayoutItem layoutItem(const LayoutData* layout, const char* name) {
+    if (layout) {
+        if (auto found = layout->item(name)) return *found;
+    }
+    return {};
+}
+
+// One more of a kind whose number is not fixed; the finished ones are let go.
+template <class T>
+void keep(std::vector<kit::ScheduledHandle<T>>& handles, const std::shared_ptr<T>& object) {
+    std::erase_if(handles, [](const kit::ScheduledHandle<T>& held) { return !held.isScheduled(); });
+    handles.emplace_back(object);
+}
+
+void playSound(const std::string& name) {
+    if (auto sound = Root::assets ? Root::assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
 }
 
 }  // namespace
@@ -93,9 +159,24 @@ void Game::dispose() {
     _ratingPromptChecks.clear();
     _gradeCall = {};
     _slideTween = {};
+    _hintPopupTween = {};
+    _hintFadeOutTween = {};
+    _closingHintTweens.clear();
+    _tutorialTweens.clear();
+    _tutorialCalls.clear();
+    hintPopupEvents.removeAllMappedEvents();
+    hintFadeOutEvents.removeAllMappedEvents();
+    tutorialEvents.removeAllMappedEvents();
     _puzzleView->dispose();
     dropModelAndController();
     kit::Sprite::dispose();
+    for (auto* face : {&sticker1Texture, &sticker2Texture, &sticker3Texture}) {
+        if (auto made = std::exchange(*face, nullptr)) made->dispose();
+    }
+}
+
+std::array<std::shared_ptr<Sticker>, 6> Game::tutorialStickers() const {
+    return {_tutSticker1Box, _tutSticker1Arrow, _tutSticker2Box, _tutSticker2Arrow, _tutSticker3Box, _tutSticker3Arrow};
 }
 
 void Game::onForcePuzzle(PuzzleGridCSEvent& event) { forcePuzzle(event.puzzleData); }
@@ -259,5 +340,390 @@ void Game::doAnimOutComplete(const CompleteCallback& onDone) {
 }
 
 PuzzleHost* Game::host() const { return dynamic_cast<PuzzleHost*>(parent()); }
+
+void Game::onShowHintSelect(HintEvent&) { showHintSelect(); }
+
+void Game::onShowHintReset(HintEvent&) { showHintReset(); }
+
+void Game::showHintSelect() {
+    // No hints while the tutorial teaches the first puzzle.
+    if (_paletteModel->isTutorial) return;
+    cancelHintBox();
+    if (_gridModel->hintStage != 0) {
+        showHintReset();
+        return;
+    }
+    if (!_nextPuzzle) return;
+    const std::string& name = _nextPuzzle->name;
+    std::shared_ptr<HintPopup> popup;
+    if (GameState::instance().getHintsPurchased(name) > 0) {
+        popup = std::make_shared<HintPopupSelectNextUL>(name);
+    } else {
+        popup = std::make_shared<HintPopupSelectNewUL>(name);
+    }
+    openHintPopup(popup);
+    hintPopupEvents.addMap(*popup, HintEvent::PRESS_CLOSE, kit::listen(this, &Game::onHintClose));
+    hintPopupEvents.addMap(*popup, HintEvent::PRESS_PLAY, kit::listen(this, &Game::onHintPlay));
+    hintPopupEvents.addMap(*popup, HintEvent::PRESS_NEW, kit::listen(this, &Game::onHintNew));
+}
+
+void Game::showHintReset() {
+    if (_currentHintPopup) return;
+    auto popup = std::make_shared<HintPopupReset>();
+    openHintPopup(popup);
+    hintPopupEvents.addMap(*popup, HintEvent::PRESS_CLOSE, kit::listen(this, &Game::onHintClose));
+    hintPopupEvents.addMap(*popup, HintEvent::PRESS_RESET, kit::listen(this, &Game::onHintReset));
+}
+
+void Game::openHintPopup(const std::shared_ptr<kit::DisplayObject>& popup) {
+    auto& juggler = kit::Juggler::instance();
+    auto fadeOut = std::make_shared<kit::Quad>(Constants::layoutWidth, Constants::layoutHeight, 0x000000);
+    // It takes every touch aimed below it from the start, but closes the popup only once it has faded in.
+    fadeOut->setAlpha(0);
+    addChild(fadeOut);
+    _currentHintFadeOut = fadeOut;
+    auto dim = juggler.tween(fadeOut, HINT_FADE_SECONDS, {{"alpha", HINT_FADE_ALPHA}});
+    dim->setOwner(guard()).onComplete([this, weak = std::weak_ptr<kit::Quad>(fadeOut)] {
+        const auto faded = weak.lock();
+        if (!faded || faded != _currentHintFadeOut) return;
+        hintFadeOutEvents.addMap(*faded, kit::TouchEvent::TOUCH, kit::listen(this, &Game::onHintFadeOutTouch));
+    });
+    _hintFadeOutTween = dim;
+
+    popup->setAlpha(0);
+    addChild(popup);
+    _currentHintPopup = popup;
+    AutoSizer::instance().addElement(popup, HINT_BOX_ITEM);
+    auto show = juggler.tween(popup, HINT_FADE_SECONDS, {{"alpha", 1}});
+    show->setOwner(guard());
+    _hintPopupTween = show;
+}
+
+void Game::cancelHintBox() {
+    auto& juggler = kit::Juggler::instance();
+    // Each slot is empty at once; what it held fades out on its own, so the next popup can fade in over it.
+    const auto fadeAway = [&](const std::shared_ptr<kit::DisplayObject>& object, double seconds) {
+        auto tween = juggler.tween(object, seconds, {{"alpha", 0}});
+        tween->setOwner(guard()).onComplete([weak = std::weak_ptr<kit::DisplayObject>(object)] {
+            if (auto gone = weak.lock()) gone->removeFromParent(true);
+        });
+        keep(_closingHintTweens, tween);
+    };
+    if (auto popup = std::exchange(_currentHintPopup, nullptr)) {
+        hintPopupEvents.removeAllMappedEvents();
+        _hintPopupTween = {};
+        fadeAway(popup, HINT_CLOSE_SECONDS);
+        // From the fold-down on there is no grid view.
+        if (_puzzleView->gridView) _puzzleView->gridView->setTouchable(true);
+    }
+    if (auto fadeOut = std::exchange(_currentHintFadeOut, nullptr)) {
+        hintFadeOutEvents.removeAllMappedEvents();
+        _hintFadeOutTween = {};
+        fadeAway(fadeOut, HINT_FADE_SECONDS);
+    }
+}
+
+void Game::onHintFadeOutTouch(kit::TouchEvent& event) {
+    // The touch that ends here began here: a touch stays with the object it began on.
+    if (event.getTouch(_currentHintFadeOut.get(), kit::Touch::ENDED)) cancelHintBox();
+}
+
+void Game::onHintClose() { cancelHintBox(); }
+
+void Game::onHintNew() {
+    auto& state = GameState::instance();
+    const std::string& name = _nextPuzzle->name;
+    // Saved at once: a revealed move stays revealed.
+    state.setHintsPurchased(name, state.getHintsPurchased(name) + 1);
+    showHintNumber(1);
+}
+
+void Game::onHintPlay() {
+    if (GameState::instance().getHintsPurchased(_nextPuzzle->name) > 0) showHintNumber(1);
+}
+
+void Game::onHintReset() {
+    cancelHintBox();
+    _showHintsAfterTransition = true;
+    if (auto* session = dynamic_cast<PuzzleGridSessionController*>(_currentGridController.get())) {
+        session->resetPuzzle();
+    } else if (_gridModel->puzzleData) {
+        transitionPuzzle(_gridModel->puzzleData);
+    }
+}
+
+void Game::openHintsAfterReset() {
+    if (!std::exchange(_showHintsAfterTransition, false)) return;
+    // The finished refold's model is still current, and fresh: the hint menu opens, not the reset popup.
+    showHintSelect();
+}
+
+void Game::showHintNumber(int number, double delaySeconds) {
+    cancelHintBox();
+    const auto& puzzle = _nextPuzzle;
+    if (!puzzle || !puzzle->solution || number < 1 ||
+        static_cast<int>(puzzle->solution->turns.size()) < number) {
+        return;
+    }
+    const auto& grid = _puzzleView->gridView;
+    if (!grid || !_puzzleView->pallettView) return;
+    _currentHintTurn = puzzle->solution->turns[static_cast<std::size_t>(number - 1)];
+    const int column = static_cast<int>(_currentHintTurn.x);
+    const int row = static_cast<int>(_currentHintTurn.y);
+    const int colour = static_cast<int>(_currentHintTurn.colour);
+    kit::Log::line("hint " + std::to_string(number) + ": x " + std::to_string(column) + ", y " +
+                   std::to_string(row) + ", colour " + std::to_string(colour));
+
+    const kit::Point target = cellInScene(row * PuzzleGridController::GRID_WIDTH + column);
+    auto overlay = std::make_shared<HintOverlay>(colourInScene(colour), target, delaySeconds);
+    _currentHintPopup = overlay;
+    hintPopupEvents.addMap(*overlay, HintEvent::DO_MOVE, kit::listen(this, &Game::onHintDoMove));
+    // The palette stays touchable, so that the player can pick the circled colour.
+    grid->setTouchable(false);
+    addChild(overlay);
+}
+
+void Game::onHintDoMove() {
+    // A refold takes no moves; the overlay closes when the refolded puzzle is forced.
+    if (displayState == DS_TRANSITION || !_currentGridController) return;
+    const TurnData turn = _currentHintTurn;
+    if (_paletteModel->currentColour != static_cast<int>(turn.colour)) {
+        kit::Log::line("Wrong colour selected");
+        return;
+    }
+    cancelHintBox();
+    // Counted and heard like any other move; a move the model refuses still moves the replay on.
+    const kit::Guard alive = guard();
+    _currentGridController->takeMove({turn.x, turn.y});
+    if (!alive.isAlive()) return;
+    _gridModel->hintStage = turn.turnNumber;
+    if (GameState::instance().getHintsPurchased(_nextPuzzle->name) > turn.turnNumber) {
+        showHintNumber(turn.turnNumber + 1, NEXT_HINT_DELAY_SECONDS);
+    }
+}
+
+void Game::checkRatingPrompt() {
+    const auto& state = GameState::instance();
+    if (state.voteDone() || !state.isLevelPassed(RATING_PUZZLE)) return;
+    // It replaces an open hint menu or a replay in progress.
+    cancelHintBox();
+    auto popup = std::make_shared<HintPopupPleaseRate>();
+    openHintPopup(popup);
+    hintPopupEvents.addMap(*popup, HintEvent::PRESS_CLOSE, kit::listen(this, &Game::onHintClose));
+}
+
+void Game::runTutorial() {
+    // The cleared pick goes out before the lock, so that the palette shows no selection.
+    _paletteModel->pickupColour(0);
+    _paletteModel->isTutorial = true;
+    tutorialEvents.addMap(*_paletteModel, PuzzlePallettMVEvent::CHANGED_COLOUR,
+                          kit::listen(this, &Game::onTutorialColourPicked));
+
+    const auto layout = tutorialLayout();
+    const kit::Point scale = stickerScale();
+    sticker1Texture = makeBoxFace("Press to select this color", layoutItem(layout.get(), "boxText"), scale, false);
+    _tutSticker1Box = makeTutorialSticker(sticker1Texture, {1, 1}, true);
+    layoutItem(layout.get(), "colourBox").applyTo(*_tutSticker1Box);
+    addChild(_tutSticker1Box);
+    _tutSticker1Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), scale, true);
+    const kit::Point point = colourInScene(1);
+    _tutSticker1Arrow->setPosition(point.x, point.y);
+    addChild(_tutSticker1Arrow);
+    _tutSticker1Box->animationNode->setPosition(-PEEL_X, -PEEL_Y);
+    _tutSticker1Arrow->animationNode->setPosition(-PEEL_X, -PEEL_Y);
+
+    auto& box = *_tutSticker1Box;
+    auto& arrow = *_tutSticker1Arrow;
+    if (layoutItem(layout.get(), "colourArrow").rotation == 90) {
+        // Stood on end just above the colour, the box directly above it, left edges aligned.
+        arrow.setRotation(std::numbers::pi / 2);
+        arrow.animationNode->setY(PEEL_Y);
+        const kit::Rectangle bounds = arrow.getBounds(this);
+        arrow.setPosition(arrow.x() + bounds.width / 2, arrow.y() - bounds.height);
+        box.setPosition(arrow.x() - bounds.width, arrow.y() - box.getBounds(this).height);
+    } else {
+        // Pointing at the colour from the left, its top edge level with it, the box beside it.
+        const kit::Rectangle bounds = arrow.getBounds(this);
+        arrow.setX(arrow.x() - 0.7 * bounds.width);
+        const kit::Rectangle boxBounds = box.getBounds(this);
+        box.setPosition(arrow.x() - boxBounds.width, arrow.y() + bounds.height / 2 - boxBounds.height / 2);
+    }
+    peelOn(&Game::_tutSticker1Box, 1.5, {{"fold_next_4", 2.1}});
+    peelOn(&Game::_tutSticker1Arrow, 1.8, {{"fold_next_5", 2.4}});
+}
+
+void Game::onTutorialColourPicked() {
+    removeAllTutorialSticker();
+    const auto layout = tutorialLayout();
+    const kit::Point scale = stickerScale();
+    const kit::Point later{scale.x, scale.x};
+
+    sticker2Texture = makeBoxFace("Fill this area to make everything one color",
+                                  layoutItem(layout.get(), "boxText"), scale, true);
+    _tutSticker2Box = makeTutorialSticker(sticker2Texture, {1, 1}, false);
+    layoutItem(layout.get(), "fillBox").applyTo(*_tutSticker2Box);
+    addChild(_tutSticker2Box);
+    _tutSticker2Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), later, false);
+    _tutSticker2Arrow->setRotation(-std::numbers::pi / 2);
+    addChild(_tutSticker2Arrow);
+
+    const kit::Point a = cellInScene(FILL_CELL_A);
+    const kit::Point b = cellInScene(FILL_CELL_B);
+    auto& fillArrow = *_tutSticker2Arrow;
+    auto& fillBox = *_tutSticker2Box;
+    const bool isFlipped = layoutItem(layout.get(), "fillArrow").rotation == -90;
+    if (isFlipped) fillArrow.setRotation(-std::numbers::pi);
+    const kit::Rectangle arrowBounds = fillArrow.getBounds(this);
+    fillArrow.setPosition(b.x, (a.y + b.y) / 2 + arrowBounds.height);
+    fillBox.setPosition(fillArrow.x() + arrowBounds.height / 2 - fillBox.getBounds(this).width / 2,
+                        fillArrow.y() - 20);
+    fillBox.animationNode->setPosition(-PEEL_X, -PEEL_Y);
+    fillArrow.animationNode->setPosition(PEEL_X, isFlipped ? PEEL_Y : -PEEL_Y);
+    peelOn(&Game::_tutSticker2Box, 0, {{"fold_next_8", 0.6}});
+    peelOn(&Game::_tutSticker2Arrow, 0.2, {{"fold_next_6", 0.8}});
+
+    const auto scoreText = layout && layout->item("boxText_ScoreOverride") ? "boxText_ScoreOverride" : "boxText";
+    sticker3Texture = makeBoxFace("Aim to complete in the perfect number", layoutItem(layout.get(), scoreText),
+                                  scale, true);
+    _tutSticker3Box = makeTutorialSticker(sticker3Texture, {1, 1}, false);
+    const LayoutItem scoreBox = layoutItem(layout.get(), "scoreBox");
+    scoreBox.applyTo(*_tutSticker3Box);
+    addChild(_tutSticker3Box);
+    _tutSticker3Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), later, false);
+    addChild(_tutSticker3Arrow);
+
+    const LayoutItem scoreArrow = layoutItem(layout.get(), "scoreArrow");
+    kit::Point target;
+    if (const auto& field = _puzzleView->_menuTarget) {
+        const kit::Rectangle own = field->getBounds(field.get());
+        const kit::Point local = scoreArrow.rotation > 0 ? kit::Point{own.x + own.width / 2, own.y + own.height / 4}
+                                                         : kit::Point{own.x, own.y + own.height / 2};
+        target = field->getTransformationMatrix(this).transformPoint(local);
+    }
+    auto& scoreSticker = *_tutSticker3Arrow;
+    // Measured as made, before the turn: centred over the count, its tip 20 above it.
+    const kit::Rectangle unturned = scoreSticker.getBounds(this);
+    if (scoreArrow.setRotation) {
+        scoreSticker.setRotation(std::numbers::pi / 2);
+        scoreSticker.setPosition(target.x + unturned.height / 2, target.y - unturned.width - 20);
+    } else {
+        scoreSticker.setPosition(target.x - unturned.width, target.y - unturned.height / 2);
+    }
+    _tutSticker3Box->setY(scoreSticker.y() - SCORE_BOX_ABOVE);
+    _tutSticker3Box->animationNode->setPosition(-PEEL_X, -PEEL_Y);
+    scoreSticker.animationNode->setPosition(-PEEL_X, scoreBox.rotation == 90 ? PEEL_Y : -PEEL_Y);
+    peelOn(&Game::_tutSticker3Box, 1, {{"fold_next_4", 1.6}});
+    peelOn(&Game::_tutSticker3Arrow, 1.2, {{"fold_next_5", 1.8}});
+
+    // The model of this attempt; a restart before the first move leaves the fill stickers up.
+    tutorialEvents.addMap(*_gridModel, PuzzleGridMVEvent::UPDATE_CELL, kit::listen(this, &Game::onTutorialCellChanged));
+}
+
+void Game::onTutorialCellChanged(kit::Event& event) {
+    // Only the first changed cell counts.
+    if (auto* model = event.currentTarget()) {
+        tutorialEvents.removeMap(*model, PuzzleGridMVEvent::UPDATE_CELL,
+                                 kit::listen(this, &Game::onTutorialCellChanged));
+    }
+    sendAway(std::exchange(_tutSticker2Box, nullptr), {SEND_AWAY, SEND_AWAY});
+    sendAway(std::exchange(_tutSticker2Arrow, nullptr), {SEND_AWAY, SEND_AWAY});
+}
+
+void Game::removeAllTutorialSticker() {
+    for (auto field : {&Game::_tutSticker1Box, &Game::_tutSticker1Arrow, &Game::_tutSticker2Box,
+                       &Game::_tutSticker2Arrow, &Game::_tutSticker3Box, &Game::_tutSticker3Arrow}) {
+        auto sticker = std::exchange(this->*field, nullptr);
+        if (!sticker) continue;
+        const double rotation = sticker->rotation();
+        const kit::Point to = rotation > 0 ? kit::Point{SEND_AWAY, -SEND_AWAY}
+                              : rotation < 0 ? kit::Point{-SEND_AWAY, SEND_AWAY}
+                                             : kit::Point{SEND_AWAY, SEND_AWAY};
+        sendAway(std::move(sticker), to);
+    }
+}
+
+void Game::sendAway(std::shared_ptr<Sticker> sticker, const kit::Point& to) {
+    if (!sticker) return;
+    auto& juggler = kit::Juggler::instance();
+    // The move away takes over the node from a peel-on that has not ended.
+    juggler.removeTweens(sticker->animationNode.get());
+    auto tween = juggler.tween(sticker->animationNode, SEND_AWAY_SECONDS, {{"x", to.x}, {"y", to.y}});
+    tween->setOwner(guard()).onComplete([weak = std::weak_ptr<Sticker>(sticker)] {
+        if (auto gone = weak.lock()) gone->removeFromParent(true);
+    });
+    keep(_tutorialTweens, tween);
+}
+
+void Game::peelOn(std::shared_ptr<Sticker> Game::*field, double delaySeconds,
+                  std::initializer_list<std::pair<const char*, double>> sounds) {
+    const auto& sticker = this->*field;
+    sticker->setVisible(false);
+    auto& juggler = kit::Juggler::instance();
+    auto tween = juggler.tween(sticker->animationNode, PEEL_ON_SECONDS, {{"x", 0}, {"y", 0}});
+    // Shown only while the scene still holds it: a sticker sent away before its peel began never shows.
+    tween->setDelay(delaySeconds).setOwner(guard()).onStart([this, field] {
+        if (const auto& held = this->*field) held->setVisible(true);
+    });
+    keep(_tutorialTweens, tween);
+    for (const auto& [name, atSeconds] : sounds) {
+        auto call = juggler.delayCall(
+            [this, field, name = std::string(name)] {
+                if (this->*field) playSound(name);
+            },
+            atSeconds, guard());
+        keep(_tutorialCalls, call);
+    }
+}
+
+// The box image's scale from the automatic item, 1 without one.
+kit::Point Game::stickerScale() {
+    auto box = std::make_shared<kit::Image>(texture(BOX_TEXTURE));
+    AutoSizer::instance().addElement(box, "stickerScale", true);
+    AutoSizer::instance().removeElement(box);
+    return {box->scaleX(), box->scaleY()};
+}
+
+// The box art with its white, bold, centred text, drawn once into a texture of the art's scaled size. The first
+// box scales its text's height by the vertical scale, the later ones by the horizontal.
+std::shared_ptr<kit::RenderTexture> Game::makeBoxFace(const std::string& text, const LayoutItem& item,
+                                                      const kit::Point& scale, bool isLater) {
+    auto group = std::make_shared<kit::Sprite>();
+    auto box = std::make_shared<kit::Image>(texture(BOX_TEXTURE));
+    box->setScaleX(scale.x);
+    box->setScaleY(scale.y);
+    group->addChild(box);
+    auto field = std::make_shared<kit::TextField>(item.width * scale.x, item.height * (isLater ? scale.x : scale.y),
+                                                  text, Root::uiFont, item.scaleX * scale.x, 0xFFFFFF, true);
+    field->setPosition(item.x * scale.x, item.y * scale.x);
+    group->addChild(field);
+    auto face = kit::RenderTexture::create(std::max(1.0, box->width()), std::max(1.0, box->height()), true,
+                                           kit::TextField::contentScale());
+    face->draw(*group);
+    group->dispose();
+    return face;
+}
+
+std::shared_ptr<Sticker> Game::makeTutorialSticker(const std::shared_ptr<kit::Texture>& face,
+                                                   const kit::Point& scale, bool isTouchable) {
+    auto sticker = std::make_shared<Sticker>(face);
+    sticker->setScaleX(scale.x);
+    sticker->setScaleY(scale.y);
+    sticker->setAlpha(TUTORIAL_ALPHA);
+    // Step 1's stickers keep touches from what lies below; the later ones let them through.
+    sticker->setTouchable(isTouchable);
+    return sticker;
+}
+
+kit::Point Game::cellInScene(int cell) const {
+    const auto& grid = _puzzleView->gridView;
+    if (!grid) return {};
+    return grid->getTransformationMatrix(this).transformPoint(grid->getLocalCellPosition(cell));
+}
+
+kit::Point Game::colourInScene(int colour) const {
+    const auto& palette = _puzzleView->pallettView;
+    if (!palette) return {};
+    return palette->getTransformationMatrix(this).transformPoint({palette->getColourXCoord(colour), 0});
+}
 
 }  // namespace pelk

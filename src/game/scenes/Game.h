@@ -1,20 +1,32 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/data/TurnData.h"
 #include "game/utils/EventMap.h"
 #include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Point.h"
 #include "kit/display/Sprite.h"
 
+namespace kit {
+class Event;
+class Quad;
+class RenderTexture;
+class Texture;
+class TouchEvent;
+}  // namespace kit
+
 namespace pelk {
 
 class GridModel;
 class HintEvent;
+class LayoutItem;
 class PuzzleAreaView;
 class PuzzleData;
 class PuzzleGridController;
@@ -22,11 +34,14 @@ class PuzzleGridCSEvent;
 class PuzzleHost;
 class PuzzlePallettModel;
 class StageData;
+class Sticker;
 
 // The puzzle scene: one opened puzzle, played one attempt after another. Each attempt is a fresh grid model with
 // its own session controller; a restart is a radial refold of the grid into the same puzzle, which ends by forcing
 // that puzzle again. Tells its host (its display parent, a PuzzleHost) when the puzzle is solved or left, grades
-// the result when asked to animate out, reports the fast-perfect achievement and records play time.
+// the result when asked to animate out, reports the fast-perfect achievement and records play time. It also runs
+// the hints (a menu, the reset popup or the rating prompt over a dimmed background, or one solution move's
+// overlay, in one popup slot) and the first puzzle's tutorial stickers.
 //
 // Owned by the host. Owns the area view, the palette model (kept for all attempts, so the pick carries over) and
 // the current model and controller, whose events it hears through its EventMap. Its delayed calls and tweens live
@@ -46,6 +61,16 @@ public:
     static constexpr const char* ZEN_ACHIEVEMENT = "zen_1";
     static constexpr double ZEN_MILLISECONDS = 10000;
     static constexpr const char* FIRST_START_EVENT = "First Start: ";
+    // Once this puzzle is passed, the rating prompt is offered after every start until it is answered.
+    static constexpr const char* RATING_PUZZLE = "SBL1_NewColour";
+    static constexpr const char* HINT_BOX_ITEM = "hintBox";
+    static constexpr double HINT_FADE_SECONDS = 0.3;
+    static constexpr double HINT_FADE_ALPHA = 0.3;
+    static constexpr double HINT_CLOSE_SECONDS = 0.4;
+    // Between a performed hinted move and the overlay of the next.
+    static constexpr double NEXT_HINT_DELAY_SECONDS = 0.5;
+    static constexpr const char* TUTORIAL_LAYOUT = "Tutorial";
+    static constexpr double TUTORIAL_ALPHA = 0.6;
 
     using ReadyCallback = std::function<void(Game& scene)>;
     using CompleteCallback = std::function<void(std::shared_ptr<const StageData> stage,
@@ -63,6 +88,12 @@ public:
     void animOutComplete(CompleteCallback onDone);
     // Folds an unsolved puzzle away and stops its model; the host slides the scene off.
     void animOutDiscard();
+    // Teaches the first puzzle with paper stickers; the host calls it right after animIn. From then on, for the
+    // scene's life, only colour 1 can be picked and the hint button does nothing.
+    void runTutorial();
+    // Shows solution move `number` (from 1) in the popup slot after the delay; nothing more when the puzzle has no
+    // such move.
+    void showHintNumber(int number, double delaySeconds = 0);
     // Twice does no harm.
     void dispose() override;
 
@@ -78,16 +109,26 @@ public:
     const std::shared_ptr<PuzzlePallettModel>& paletteModel() const { return _paletteModel; }
     const std::shared_ptr<PuzzleData>& nextPuzzle() const { return _nextPuzzle; }
     double lastPuzzleTime() const { return _lastPuzzleTime; }
+    // A hint menu, the reset popup, the rating prompt or a hint overlay; null when the slot is empty.
+    const std::shared_ptr<kit::DisplayObject>& currentHintPopup() const { return _currentHintPopup; }
+    // The dimmed background under a popup; an overlay has none.
+    const std::shared_ptr<kit::Quad>& currentHintFadeOut() const { return _currentHintFadeOut; }
+    const TurnData& currentHintTurn() const { return _currentHintTurn; }
+    // Step 1's box and arrow, the fill's, the target count's; null once sent away or before they are made.
+    std::array<std::shared_ptr<Sticker>, 6> tutorialStickers() const;
 
 protected:
-    // Where the hint flow and the tutorial take part. None of them exists yet: with no popup, no reset request,
-    // no sticker and no prompt, each does nothing.
-    virtual void cancelHintBox() {}
-    virtual void openHintsAfterReset() {}
-    virtual void onShowHintSelect(HintEvent&) {}
-    virtual void onShowHintReset(HintEvent&) {}
-    virtual void removeAllTutorialSticker() {}
-    virtual void checkRatingPrompt() {}
+    // Where the scene's own steps call into the hint flow and the tutorial; a test may count the calls.
+    // Empties the popup slot and the background at once; what they held fades out and goes.
+    virtual void cancelHintBox();
+    // After a hint reset's refold, the hint menu opens by itself.
+    virtual void openHintsAfterReset();
+    virtual void onShowHintSelect(HintEvent& event);
+    virtual void onShowHintReset(HintEvent& event);
+    // Sends every tutorial sticker away; the target count's stay up until the puzzle animates out.
+    virtual void removeAllTutorialSticker();
+    // 1 s after every ready step.
+    virtual void checkRatingPrompt();
 
 private:
     void onForcePuzzle(PuzzleGridCSEvent& event);
@@ -110,6 +151,33 @@ private:
     void doAnimOutComplete(const CompleteCallback& onDone);
     PuzzleHost* host() const;
 
+    // The hint button: a hint menu, or the reset popup once the attempt has taken a tap.
+    void showHintSelect();
+    void showHintReset();
+    // The background fades to 0.3 and the popup in, both over 0.3 s; the popup follows the automatic "hintBox".
+    void openHintPopup(const std::shared_ptr<kit::DisplayObject>& popup);
+    void onHintFadeOutTouch(kit::TouchEvent& event);
+    void onHintClose();
+    void onHintNew();
+    void onHintPlay();
+    void onHintReset();
+    void onHintDoMove();
+    kit::Point cellInScene(int cell) const;
+    kit::Point colourInScene(int colour) const;
+
+    void onTutorialColourPicked();
+    void onTutorialCellChanged(kit::Event& event);
+    static kit::Point stickerScale();
+    static std::shared_ptr<kit::RenderTexture> makeBoxFace(const std::string& text, const LayoutItem& item,
+                                                           const kit::Point& scale, bool isLater);
+    static std::shared_ptr<Sticker> makeTutorialSticker(const std::shared_ptr<kit::Texture>& face,
+                                                        const kit::Point& scale, bool isTouchable);
+    // Hides the sticker until its node moves from its offset to the origin, after the delay; each sound plays at
+    // its time, counted from now, while the scene still holds the sticker.
+    void peelOn(std::shared_ptr<Sticker> Game::*sticker, double delaySeconds,
+                std::initializer_list<std::pair<const char*, double>> sounds);
+    void sendAway(std::shared_ptr<Sticker> sticker, const kit::Point& to);
+
     std::shared_ptr<PuzzlePallettModel> _paletteModel;
     std::shared_ptr<PuzzleData> _nextPuzzle;
     // None starts the refold at the grid's centre.
@@ -123,6 +191,36 @@ private:
     std::vector<kit::DelayedCallHandle> _ratingPromptChecks;
     kit::DelayedCallHandle _gradeCall;
     kit::TweenHandle _slideTween;
+
+    std::shared_ptr<kit::DisplayObject> _currentHintPopup;
+    std::shared_ptr<kit::Quad> _currentHintFadeOut;
+    TurnData _currentHintTurn;
+    // Open the hint menu when the puzzle is next forced.
+    bool _showHintsAfterTransition = false;
+    kit::TweenHandle _hintPopupTween;
+    kit::TweenHandle _hintFadeOutTween;
+    // Closed popups and backgrounds fading out.
+    std::vector<kit::TweenHandle> _closingHintTweens;
+
+    std::shared_ptr<Sticker> _tutSticker1Box;
+    std::shared_ptr<Sticker> _tutSticker1Arrow;
+    std::shared_ptr<Sticker> _tutSticker2Box;
+    std::shared_ptr<Sticker> _tutSticker2Arrow;
+    std::shared_ptr<Sticker> _tutSticker3Box;
+    std::shared_ptr<Sticker> _tutSticker3Arrow;
+    // The three boxes' faces.
+    std::shared_ptr<kit::RenderTexture> sticker1Texture;
+    std::shared_ptr<kit::RenderTexture> sticker2Texture;
+    std::shared_ptr<kit::RenderTexture> sticker3Texture;
+    // Peel-ons and sends away, and the delayed sounds.
+    std::vector<kit::TweenHandle> _tutorialTweens;
+    std::vector<kit::DelayedCallHandle> _tutorialCalls;
+
+    // The listeners on the popup slot's object and on the background, dropped when each closes; the tutorial's on
+    // the palette model and on a grid model; the controller's, dropped with each controller.
+    EventMap hintPopupEvents;
+    EventMap hintFadeOutEvents;
+    EventMap tutorialEvents;
     EventMap eventMap;
 };
 

@@ -52,7 +52,7 @@ public:
     std::vector<Result> results;
 };
 
-// A scene that counts where the hint flow and the tutorial are called in; they do nothing yet.
+// A scene that counts where its own steps call into the hint flow and the tutorial, and does nothing more there.
 class ProbeGame : public Game {
 public:
     int hintBoxesClosed = 0;

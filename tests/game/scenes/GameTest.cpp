@@ -325,9 +325,11 @@ TEST_F(GameSceneTest, hintAndTutorialCallsComeWhereThePuzzleIsForcedSolvedOrLeft
     open(stagedPuzzle("D1"));
     EXPECT_EQ(scene->hintBoxesClosed, 1);
     EXPECT_EQ(scene->hintResetRequestsTaken, 1);
+    // The hint button closes what the popup slot holds before it opens a menu.
     press(PuzzleAreaVCEvent::PRESS_HINT);
-    press(PuzzleAreaVCEvent::PRESS_HOME);
     EXPECT_EQ(scene->hintBoxesClosed, 2);
+    press(PuzzleAreaVCEvent::PRESS_HOME);
+    EXPECT_EQ(scene->hintBoxesClosed, 3);
     EXPECT_EQ(scene->stickersSentAway, 1);
 
     open(stagedPuzzle("D2"));
