@@ -401,8 +401,10 @@ void Game::openHintPopup(const std::shared_ptr<kit::DisplayObject>& popup) {
 
 void Game::cancelHintBox() {
     auto& juggler = kit::Juggler::instance();
-    // Each slot is empty at once; what it held fades out on its own, so the next popup can fade in over it.
+    // Each slot is empty at once; what it held fades out on its own, so the next popup can fade in over it. A
+    // closed popup or background takes no more touches: they reach the puzzle as soon as it has closed.
     const auto fadeAway = [&](const std::shared_ptr<kit::DisplayObject>& object, double seconds) {
+        object->setTouchable(false);
         auto tween = juggler.tween(object, seconds, {{"alpha", 0}});
         tween->setOwner(guard()).onComplete([weak = std::weak_ptr<kit::DisplayObject>(object)] {
             if (auto gone = weak.lock()) gone->removeFromParent(true);

@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShippedSceneSupport.h"
+#include "game/data/Configuration.h"
+#include "game/data/LayoutData.h"
+#include "game/data/PuzzleData.h"
+#include "game/model/GameState.h"
+#include "game/model/GridModel.h"
+#include "game/model/ProgressWorld.h"
+#include "game/model/PuzzlePallettModel.h"
+#include "game/view/HintOverlay.h"
+#include "game/view/HintPopupPleaseRate.h"
+#include "game/view/HintPopupReset.h"
+#include "game/view/HintPopupSelectNewUL.h"
+#include "game/view/HintPopupSelectNextUL.h"
+#include "kit/display/Button.h"
+#include "kit/display/Image.h"
+#include "kit/display/Quad.h"
+#include "kit/sys/RecordingDesktop.h"
+#include "kit/text/TextField.h"
+#include "kit/util/Log.h"
+
+namespace pelk::test {
+namespace {
+
+constexpr const char* PUZZLE = "SBL3_Diag";
+
+// The shipped puzzle scene with the hint flow: progress is written to a recording platform, as after start-up,
+// and addresses open on a recording desktop.
+class GameHints : public ShippedPuzzleScene {
+protected:
+    void SetUp() override {
+        ShippedPuzzleScene::SetUp();
+        platform = &progress_test::RecordingPlatform::installNew();
+        GameState::instance().setLoadedPuzzles();
+        previousDesktop = kit::Desktop::install(desktop);
+    }
+    void TearDown() override {
+        kit::Desktop::install(previousDesktop);
+        Constants::store = previousStore;
+        ShippedPuzzleScene::TearDown();
+        progress_test::RecordingPlatform::uninstall();
+    }
+
+    template <class Popup>
+    Popup* slot() const {
+        return dynamic_cast<Popup*>(scene->currentHintPopup().get());
+    }
+    // Taps the hint button and lets the popup fade in.
+    void pressHint() {
+        tapOn(*scene->_puzzleView->hintButton());
+        play(0.35);
+    }
+    static int revealed(const std::string& name = PUZZLE) { return GameState::instance().getHintsPurchased(name); }
+    // What a fresh progress store reads back from the newest progress file; the fresh store stays in place.
+    int revealedAfterRestart(const std::string& name = PUZZLE) {
+        if (platform->savedFiles.empty()) return -1;
+        const auto bytes = platform->savedFiles.back();
+        GameState::resetInstance();
+        GameState::instance().setLoadedPuzzles();
+        EXPECT_TRUE(GameState::instance().loadBytes(bytes));
+        return revealed(name);
+    }
+    const PuzzleData& puzzle() const { return *assets->getPuzzle(PUZZLE); }
+    int moves() const { return scene->_currentGridController->getTurns(); }
+    bool isGridTouchable() const { return scene->_puzzleView->gridView->touchable(); }
+
+    // The overlay circles the move's colour on the palette (offset by the layout's "palletCircle") and its cell.
+    void expectOverlayOn(const HintOverlay& overlay, const TurnData& turn) const {
+        const LayoutItem offset = *assets->getLayout(HintOverlay::LAYOUT)->item("palletCircle");
+        const auto& palette = *scene->_puzzleView->pallettView;
+        const kit::Point point =
+            palette.getTransformationMatrix(scene.get()).transformPoint({palette.getColourXCoord(turn.colour), 0});
+        EXPECT_NEAR(overlay.palletCircle()->x(), point.x + offset.x, 1e-6);
+        EXPECT_NEAR(overlay.palletCircle()->y(), point.y + offset.y, 1e-6);
+        const auto& grid = *scene->_puzzleView->gridView;
+        const kit::Point cell =
+            grid.getTransformationMatrix(scene.get()).transformPoint({turn.x + 0.5, turn.y + 0.5});
+        EXPECT_NEAR(overlay.gridCircle()->x(), cell.x, 1e-6);
+        EXPECT_NEAR(overlay.gridCircle()->y(), cell.y, 1e-6);
+        EXPECT_EQ(scene->currentHintTurn().turnNumber, turn.turnNumber);
+    }
+    // Picks the circled colour and touches the circled cell.
+    void followHint(HintOverlay& overlay) {
+        tapColour(static_cast<int>(scene->currentHintTurn().colour));
+        tapOn(*overlay.gridCircle());
+    }
+
+    progress_test::RecordingPlatform* platform = nullptr;
+    std::shared_ptr<kit::RecordingDesktop> desktop = std::make_shared<kit::RecordingDesktop>();
+    std::shared_ptr<kit::Desktop> previousDesktop;
+    const std::string previousStore = Constants::store;
+};
+
+TEST_F(GameHints, revealedHintsAreSavedAtOnceAndReplayedFromTheFirstMoveByTouches) {
+    for (const ShippedScreen* screen : {&MID, &TALL}) {
+        SCOPED_TRACE(screen->name);
+        GameState::instance().setHintsPurchased(PUZZLE, 0, false);
+        useScreen(*screen);
+        open(PUZZLE);
+        const auto& turns = puzzle().solution->turns;
+        ASSERT_EQ(turns.size(), 4u);
+
+        pressHint();
+        auto* menu = slot<HintPopupSelectNewUL>();
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(scene->currentHintFadeOut());
+        EXPECT_NEAR(scene->currentHintFadeOut()->alpha(), 0.3, 1e-9);
+        tapOn(*menu->newButton());
+        EXPECT_EQ(revealed(), 1);
+        EXPECT_EQ(revealedAfterRestart(), 1);
+
+        // Move 1, shown with no background; the grid takes no touch but through the overlay.
+        auto* overlay = slot<HintOverlay>();
+        ASSERT_TRUE(overlay);
+        EXPECT_FALSE(scene->currentHintFadeOut());
+        EXPECT_FALSE(isGridTouchable());
+        expectOverlayOn(*overlay, turns[0]);
+        play(4);
+        {
+            // Another colour picked: the circled cell refuses, and the overlay stays.
+            kit::LogCapture log;
+            tapColour(static_cast<int>(turns[0].colour) % 4 + 1);
+            tapOn(*overlay->gridCircle());
+            EXPECT_TRUE(log.contains("Wrong colour selected"));
+            EXPECT_EQ(moves(), 0);
+            EXPECT_EQ(slot<HintOverlay>(), overlay);
+        }
+        followHint(*overlay);
+        EXPECT_EQ(moves(), 1);
+        EXPECT_FALSE(scene->currentHintPopup());
+        EXPECT_EQ(scene->_gridModel->hintStage, 1);
+        EXPECT_TRUE(isGridTouchable());
+        playUntilStill();
+
+        // With a move made, the hint button asks for a reset; after the refold the menu opens by itself.
+        pressHint();
+        auto* reset = slot<HintPopupReset>();
+        ASSERT_TRUE(reset);
+        tapOn(*reset->resetButton());
+        pump();
+        EXPECT_FALSE(scene->currentHintPopup());
+        EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+        for (int frame = 0; frame < 60 * 20 && !scene->currentHintPopup(); ++frame) play(1.0 / 60);
+        auto* next = slot<HintPopupSelectNextUL>();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->text()->text(), "You have used 1 hint on this puzzle");
+        pump();
+        EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+        EXPECT_EQ(scene->_gridModel->_colours, puzzle().colours());
+        play(0.35);
+
+        // A second hint: the replay runs from move 1 again, and each move follows the one performed before it,
+        // its circles half a second later than the first's.
+        tapOn(*next->newButton());
+        EXPECT_EQ(revealed(), 2);
+        EXPECT_EQ(revealedAfterRestart(), 2);
+        for (int move = 1; move <= 2; ++move) {
+            SCOPED_TRACE(move);
+            overlay = slot<HintOverlay>();
+            ASSERT_TRUE(overlay);
+            expectOverlayOn(*overlay, turns[static_cast<std::size_t>(move - 1)]);
+            const double hidden = move == 1 ? 0.75 : 1.25;
+            play(hidden);
+            EXPECT_EQ(overlay->palletCircle()->alpha(), 0);
+            play(0.1);
+            EXPECT_GT(overlay->palletCircle()->alpha(), 0);
+            playUntilStill();
+            play(3);
+            followHint(*overlay);
+            EXPECT_EQ(moves(), move);
+            EXPECT_EQ(scene->_gridModel->hintStage, move);
+        }
+        playUntilStill();
+        // The replay stops after the last revealed move; the count never went down.
+        EXPECT_FALSE(scene->currentHintPopup());
+        EXPECT_TRUE(isGridTouchable());
+        EXPECT_EQ(revealed(), 2);
+        pressHint();
+        EXPECT_TRUE(slot<HintPopupReset>());
+    }
+}
+
+TEST_F(GameHints, anyTapOffersTheResetAndTheBackgroundClosesThePopupOnceItHasFadedIn) {
+    useScreen(MID);
+    open(PUZZLE);
+    // A tap on a cell that already has the picked colour changes nothing, but the attempt is no longer fresh.
+    const auto& turn = puzzle().solution->turns[0];
+    const int own = scene->_gridModel->getStaticColourAt(static_cast<int>(turn.y * 16 + turn.x));
+    tapColour(own);
+    tapCell(static_cast<int>(turn.x), static_cast<int>(turn.y));
+    EXPECT_EQ(scene->_gridModel->hintStage, -1);
+
+    pressHint();
+    auto* reset = slot<HintPopupReset>();
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->text()->text(), "You must to reset the puzzle to use hints.");
+    tapOn(*reset->closeButton());
+    EXPECT_FALSE(scene->currentHintPopup());
+    EXPECT_FALSE(scene->currentHintFadeOut());
+    EXPECT_TRUE(isGridTouchable());
+
+    // The background takes the touch at once, but closes the popup only from 0.3 s on.
+    tapOn(*scene->_puzzleView->hintButton());
+    play(0.1);
+    const kit::Point corner{5, 5};
+    tapAt(corner);
+    EXPECT_TRUE(slot<HintPopupReset>());
+    EXPECT_EQ(moves(), 0);
+    play(0.25);
+    tapAt(corner);
+    EXPECT_FALSE(scene->currentHintPopup());
+    // What closed fades out and goes: 0.4 s for a popup, 0.3 s for a background.
+    EXPECT_GT(scene->numChildren(), 1);
+    play(0.45);
+    EXPECT_EQ(scene->numChildren(), 1);
+
+    pressHint();
+    tapOn(*slot<HintPopupReset>()->resetButton());
+    for (int frame = 0; frame < 60 * 20 && !scene->currentHintPopup(); ++frame) play(1.0 / 60);
+    EXPECT_TRUE(slot<HintPopupSelectNewUL>());
+    EXPECT_EQ(scene->_gridModel->hintStage, 0);
+}
+
+TEST_F(GameHints, theMenuFollowsTheRevealedCountAndDimsItsNewHintButtonFromGoldOn) {
+    useScreen(MID);
+    struct Case {
+        int revealed;
+        const char* text;
+        bool isDimmed;
+    };
+    // Gold is 4; a count above it may come from older data.
+    const Case cases[] = {
+        {2, "You have used 2 hints on this puzzle", false},
+        {4, "You have used 4 hints on this puzzle", true},
+        {6, "You have used 6 hints on this puzzle", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.revealed);
+        GameState::instance().setHintsPurchased(PUZZLE, c.revealed, false);
+        open(PUZZLE);
+        pressHint();
+        auto* menu = slot<HintPopupSelectNextUL>();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->text()->text(), c.text);
+        tapOn(*menu->newButton());
+        if (c.isDimmed) {
+            EXPECT_EQ(menu->newButton()->alpha(), 0.5);
+            EXPECT_EQ(slot<HintPopupSelectNextUL>(), menu);
+            EXPECT_EQ(revealed(), c.revealed);
+            // Playing the revealed hints still works.
+            tapOn(*menu->playButton());
+        } else {
+            EXPECT_EQ(revealed(), c.revealed + 1);
+        }
+        ASSERT_TRUE(slot<HintOverlay>());
+        EXPECT_EQ(scene->currentHintTurn().turnNumber, 1);
+        scene->removeFromParent();
+        scene->dispose();
+    }
+}
+
+TEST_F(GameHints, aPuzzleWithoutASolutionStillCountsANewHintButShowsNothing) {
+    useScreen(MID);
+    auto bare = std::make_shared<PuzzleData>(puzzle());
+    bare->name = "Bare";
+    bare->solution.reset();
+    assets->addPuzzle("Bare", bare);
+    open("Bare");
+    pressHint();
+    tapOn(*slot<HintPopupSelectNewUL>()->newButton());
+    EXPECT_EQ(revealed("Bare"), 1);
+    EXPECT_FALSE(scene->currentHintPopup());
+    EXPECT_TRUE(isGridTouchable());
+    pressHint();
+    tapOn(*slot<HintPopupSelectNextUL>()->playButton());
+    EXPECT_FALSE(scene->currentHintPopup());
+}
+
+TEST_F(GameHints, theRatingPromptComesOneSecondAfterEachStartOncePassedUntilAnswered) {
+    useScreen(MID);
+    const auto& configuration = Configuration::instance();
+    // Not passed yet: no prompt.
+    open(PUZZLE);
+    EXPECT_FALSE(scene->currentHintPopup());
+    scene->removeFromParent();
+    scene->dispose();
+
+    GameState::instance().setLevelDone(Game::RATING_PUZZLE, assets->getPuzzle(Game::RATING_PUZZLE)->silver, false);
+    ASSERT_TRUE(GameState::instance().isLevelPassed(Game::RATING_PUZZLE));
+    struct Case {
+        const char* label;
+        std::string store;
+        bool isTick;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"cross", "gplay", false, {}},
+        {"tick, gplay", "gplay", true, {*configuration.reviewAddress("gplay")}},
+        {"tick, amazon", "amazon", true, {*configuration.reviewAddress("amazon")}},
+        {"tick, samsung: no page", "samsung", true, {}},
+    };
+    const auto restart = [this] {
+        tapOn(*scene->_puzzleView->resetButton());
+        pump();
+        ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
+        ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Constants::store = c.store;
+        GameState::instance().setVoteDone(false, false);
+        desktop->openedUrls.clear();
+        open(PUZZLE, false, 0.95);
+        EXPECT_FALSE(scene->currentHintPopup());
+        play(0.1);
+        ASSERT_TRUE(slot<HintPopupPleaseRate>());
+        play(1);
+        // Closed unanswered through its background, it comes again after the next start and replaces an open
+        // menu.
+        tapAt({5, 5});
+        EXPECT_FALSE(scene->currentHintPopup());
+        EXPECT_FALSE(GameState::instance().voteDone());
+        restart();
+        pressHint();
+        ASSERT_TRUE(slot<HintPopupSelectNewUL>());
+        play(0.5);
+        EXPECT_TRUE(slot<HintPopupSelectNewUL>());
+        play(0.2);
+        auto* prompt = slot<HintPopupPleaseRate>();
+        ASSERT_TRUE(prompt);
+        play(0.35);
+
+        const int optionsSaves = platform->optionsSaves;
+        tapOn(c.isTick ? *prompt->tickButton() : *prompt->closeButton());
+        EXPECT_FALSE(scene->currentHintPopup());
+        EXPECT_TRUE(GameState::instance().voteDone());
+        EXPECT_EQ(platform->optionsSaves, optionsSaves + 1);
+        EXPECT_EQ(desktop->openedUrls, c.opened);
+        // Answered: neither a restart nor a new start brings it again.
+        restart();
+        play(2);
+        EXPECT_FALSE(scene->currentHintPopup());
+        scene->removeFromParent();
+        scene->dispose();
+        open(PUZZLE);
+        EXPECT_FALSE(scene->currentHintPopup());
+        scene->removeFromParent();
+        scene->dispose();
+    }
+}
+
+TEST_F(GameHints, aDisposedSceneLeavesNothingOnTheClock) {
+    useScreen(MID);
+    GameState::instance().setHintsPurchased(PUZZLE, 2, false);
+    open(PUZZLE);
+    pressHint();
+    tapOn(*slot<HintPopupSelectNextUL>()->playButton());
+    // A closing menu, its background and a running overlay.
+    play(1);
+    ASSERT_TRUE(slot<HintOverlay>());
+    scene->removeFromParent();
+    scene->dispose();
+    scene.reset();
+    play(5);
+}
+
+}  // namespace
+}  // namespace pelk::test
