@@ -185,6 +185,47 @@ TEST_F(GameHints, revealedHintsAreSavedAtOnceAndReplayedFromTheFirstMoveByTouche
     }
 }
 
+TEST_F(GameHints, followingEveryRevealedHintSolvesAPuzzleOfEachStageInGold) {
+    useScreen(MID);
+    GameState::instance().setVoteDone(true, false);
+    // The quickest puzzle of each stage: three, four and five colours, every theme kind.
+    for (const char* name : {"SAL1_TwoSides", "SBL1_NewColour", "SCL1_Rings1", "SDL1_Spiral1", "SEL1_Mosaic",
+                             "S5C1L1_Diag1", "SPat1L1_Blocks1", "SConvL1_Meet"}) {
+        SCOPED_TRACE(name);
+        const auto& data = *assets->getPuzzle(name);
+        ASSERT_TRUE(data.solution);
+        GameState::instance().setHintsPurchased(name, data.gold, false);
+        host->results.clear();
+        open(name);
+        pressHint();
+        tapOn(*slot<HintPopupSelectNextUL>()->playButton());
+        for (int move = 1; move <= data.gold; ++move) {
+            SCOPED_TRACE(move);
+            auto* overlay = slot<HintOverlay>();
+            ASSERT_TRUE(overlay);
+            EXPECT_EQ(scene->currentHintTurn().turnNumber, move);
+            // Both circles' centres lie on the screen.
+            for (const kit::Image* circle : {overlay->palletCircle().get(), overlay->gridCircle().get()}) {
+                const kit::Rectangle bounds = circle->getBounds(nullptr);
+                const kit::Point centre{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+                EXPECT_TRUE(centre.x >= 0 && centre.x <= 640 && centre.y >= 0 && centre.y <= height)
+                    << centre.x << ", " << centre.y;
+            }
+            playUntilStill();
+            play(1.3);
+            followHint(*overlay);
+            EXPECT_EQ(moves(), move);
+        }
+        playUntilStill();
+        play(6);
+        ASSERT_EQ(host->results.size(), 1u);
+        EXPECT_EQ(host->results[0].reward, 3);
+        EXPECT_EQ(host->results[0].moves, data.gold);
+        scene->removeFromParent();
+        scene->dispose();
+    }
+}
+
 TEST_F(GameHints, anyTapOffersTheResetAndTheBackgroundClosesThePopupOnceItHasFadedIn) {
     useScreen(MID);
     open(PUZZLE);
@@ -352,6 +393,60 @@ TEST_F(GameHints, theRatingPromptComesOneSecondAfterEachStartOncePassedUntilAnsw
         EXPECT_FALSE(scene->currentHintPopup());
         scene->removeFromParent();
         scene->dispose();
+    }
+}
+
+TEST_F(GameHints, screensOfTheOverlayOnAMoveEachMenuAndTheRatingPrompt) {
+    for (const ShippedScreen* screen : {&MID, &TALL}) {
+        SCOPED_TRACE(screen->name);
+        const std::string size = screen->name;
+        GameState::instance().setHintsPurchased(PUZZLE, 0, false);
+        GameState::instance().setVoteDone(true, false);
+        useScreen(*screen);
+        open(PUZZLE);
+        pressHint();
+        screenshot("hints-menu-new-" + size);
+        tapOn(*slot<HintPopupSelectNewUL>()->closeButton());
+        play(0.5);
+
+        GameState::instance().setHintsPurchased(PUZZLE, 2, false);
+        pressHint();
+        screenshot("hints-menu-next-" + size);
+        tapOn(*slot<HintPopupSelectNextUL>()->playButton());
+        // The first two moves: on the mid set one arrow turns a corner and one runs straight.
+        for (int move = 1; move <= 2; ++move) {
+            auto* overlay = slot<HintOverlay>();
+            ASSERT_TRUE(overlay) << move;
+            playUntilStill();
+            play(4);
+            EXPECT_EQ(overlay->isElbow(), screen == &TALL || move == 1) << move;
+            screenshot("hints-overlay-move" + std::to_string(move) + "-" + size);
+            followHint(*overlay);
+        }
+        playUntilStill();
+        pressHint();
+        ASSERT_TRUE(slot<HintPopupReset>());
+        screenshot("hints-reset-" + size);
+        scene->removeFromParent();
+        scene->dispose();
+
+        // Every move revealed: the new-hint button is dimmed.
+        GameState::instance().setHintsPurchased(PUZZLE, 4, false);
+        open(PUZZLE);
+        pressHint();
+        screenshot("hints-menu-next-all-revealed-" + size);
+        scene->removeFromParent();
+        scene->dispose();
+
+        GameState::instance().setLevelDone(Game::RATING_PUZZLE, 1, false);
+        GameState::instance().setVoteDone(false, false);
+        open(PUZZLE);
+        ASSERT_TRUE(slot<HintPopupPleaseRate>());
+        screenshot("hints-rating-" + size);
+        // A popup lies inside the screen, centred on it.
+        const kit::Rectangle box = slot<HintPopupPleaseRate>()->box()->getBounds(nullptr);
+        EXPECT_NEAR(box.x + box.width / 2, 320, 1);
+        EXPECT_NEAR(box.y + box.height / 2, screen->height / 2.0, 1);
     }
 }
 

@@ -5,7 +5,6 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/foldMCFactoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HintOverlayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HintPopupTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/HintScreensTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndentViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PercentageIconTest.cpp
