@@ -267,6 +267,34 @@ TEST_F(GameHints, anyTapOffersTheResetAndTheBackgroundClosesThePopupOnceItHasFad
     EXPECT_EQ(scene->_gridModel->hintStage, 0);
 }
 
+TEST_F(GameHints, aRestartUnderAnOverlayRefoldsAndTheCircledCellTakesNoMoveMeanwhile) {
+    useScreen(MID);
+    GameState::instance().setHintsPurchased(PUZZLE, 1, false);
+    open(PUZZLE);
+    pressHint();
+    tapOn(*slot<HintPopupSelectNextUL>()->playButton());
+    auto* overlay = slot<HintOverlay>();
+    ASSERT_TRUE(overlay);
+    play(4);
+    // The overlay has no background: the restart button still works, and the overlay stays over the refold.
+    tapOn(*scene->_puzzleView->resetButton());
+    pump();
+    ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
+    EXPECT_EQ(slot<HintOverlay>(), overlay);
+    play(0.5);
+    tapColour(static_cast<int>(scene->currentHintTurn().colour));
+    tapOn(*overlay->gridCircle());
+    EXPECT_EQ(slot<HintOverlay>(), overlay);
+    for (int frame = 0; frame < 60 * 20 && scene->currentHintPopup(); ++frame) play(1.0 / 60);
+    // Closed as the refolded puzzle is forced; the new attempt is untouched.
+    EXPECT_FALSE(scene->currentHintPopup());
+    pump();
+    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(scene->_gridModel->hintStage, 0);
+    EXPECT_TRUE(isGridTouchable());
+}
+
 TEST_F(GameHints, theMenuFollowsTheRevealedCountAndDimsItsNewHintButtonFromGoldOn) {
     useScreen(MID);
     struct Case {
