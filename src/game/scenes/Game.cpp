@@ -65,8 +65,6 @@ int gradeMoves(const PuzzleData& puzzle, int moves) {
     return 3;
 }
 
-
-constexpr const char* TUTORIAL_LAYOUT = "Tutorial";
 constexpr const char* BOX_TEXTURE = "tutorialStickerBox";
 constexpr const char* ARROW_TEXTURE = "tutorialStickerArrow";
 // Cells 87 and 88 (row 5, columns 7 and 8) meet in the middle of the first puzzle's boundary.
