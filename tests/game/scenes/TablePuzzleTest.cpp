@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PuzzleFlowWorld.h"
+#include "kit/display/Button.h"
+#include "kit/display/Quad.h"
+#include "kit/sound/SoundTransform.h"
+#include "kit/storage/StorageFolders.h"
+#include "kit/text/TextField.h"
+#include "kit/util/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using menu_test::PuzzleFlowWorld;
+using pelk::GameState;
+using pelk::Table;
+
+// Gold 1, silver 2: its left half is colour 1, its right half colour 2.
+constexpr const char* TWO_SIDES = "SAL1_TwoSides";
+
+// Moves on the right half of the two-sides puzzle that end it after `count` moves: colours 3 and 2 in turn keep two
+// colours on the grid, colour 1 makes it one.
+void solveTwoSidesIn(PuzzleFlowWorld& world, int count) {
+    for (int k = 1; k < count; ++k) world.move(12, 5, k % 2 == 1 ? 3 : 2);
+    world.move(12, 5, 1);
+}
+
+std::size_t progressFileCount() {
+    const fs::path folder = kit::StorageFolders::resolve(kit::StorageFolder::ApplicationStorage, "PELK/progress");
+    if (!fs::exists(folder)) return 0;
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+std::shared_ptr<kit::DisplayObject> placeOf(Table& table, const std::string& stage, const std::string& puzzle) {
+    auto page = std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName(stage));
+    return page ? page->place(puzzle) : nullptr;
+}
+
+std::string labelOf(Table& table, const std::string& stage, const std::string& puzzle) {
+    auto place = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(placeOf(table, stage, puzzle));
+    auto holder = place ? std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place->getChildByName("label")) : nullptr;
+    auto field = holder ? std::dynamic_pointer_cast<kit::TextField>(holder->getChildByName("label")) : nullptr;
+    return field ? field->text() : "";
+}
+
+fs::path screenPath(const std::string& name) {
+    const fs::path folder = fs::path(PELK_SOURCE_DIR) / "build" / "screens";
+    fs::create_directories(folder);
+    return folder / (name + ".png");
+}
+
+// A tap on a place opens its puzzle grown out of the thumbnail; its stored solution, played by touches, is recorded,
+// saved (a fresh progress store reads it back) and drawn on its place. Pictures of the opening and the landing at
+// both phone heights are left under build/screens.
+TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPlace) {
+    for (bool isTall : {false, true}) {
+        const std::string size = isTall ? "1136" : "960";
+        SCOPED_TRACE(size);
+        PuzzleFlowWorld world(isTall, true);
+        Table& table = world.start();
+        world.chooseClassic();
+        const auto place = placeOf(table, "A", TWO_SIDES);
+        ASSERT_TRUE(place);
+        const kit::Rectangle thumbnail =
+            std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place)->getChildByName("render")->getBounds(world.stage.get());
+
+        world.tap(*std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place)->getChildByName(TWO_SIDES));
+        ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
+        pelk::Game& scene = *table.openPuzzle();
+        EXPECT_TRUE(table.isBusyAnimating());
+        EXPECT_FALSE(scene.touchable());
+        // The grow starts with the grid over the thumbnail.
+        const kit::Rectangle grid = scene._puzzleView->gridView->getBounds(world.stage.get());
+        EXPECT_NEAR(grid.x, thumbnail.x, 2);
+        EXPECT_NEAR(grid.width, thumbnail.width, 2);
+        EXPECT_NEAR(grid.y, thumbnail.y, 2);
+        world.advance(0.5);
+        world.draw()->readPixels().savePng(screenPath("puzzle_opening_" + size).string());
+
+        world.advance(0.55);
+        EXPECT_DOUBLE_EQ(scene.scaleX(), 1);
+        EXPECT_DOUBLE_EQ(scene.x(), 0);
+        EXPECT_DOUBLE_EQ(scene.y(), 0);
+        EXPECT_TRUE(scene.touchable());
+        EXPECT_FALSE(table.isBusyAnimating());
+        EXPECT_TRUE(table._pages->visible());
+        world.advance(2);
+        EXPECT_FALSE(table._pages->visible());
+
+        world.playSolution();
+        EXPECT_EQ(world.moves(), 1);
+        // The last frame of the shrink: the folded result on its place, where its diamond is drawn next.
+        ASSERT_TRUE(world.playUntil([&] {
+            const auto open = table.openPuzzle();
+            if (open && open->_puzzleView->scaleX() < 0.3) {
+                world.draw()->readPixels().savePng(screenPath("result_landing_" + size).string());
+            }
+            return !open;
+        }));
+
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
+        EXPECT_EQ(PuzzleFlowWorld::resultEvents(TWO_SIDES),
+                  (std::vector<std::string>{"First Complete: SAL1_TwoSides", "First Perfect: SAL1_TwoSides"}));
+        EXPECT_TRUE(std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place)->getChildByName("icon0"));
+        EXPECT_EQ(labelOf(table, "A", TWO_SIDES), "1");
+        EXPECT_TRUE(table._pages->visible());
+        EXPECT_TRUE(table._pages->touchable());
+        EXPECT_FALSE(table.isTutorial());
+
+        world.restart();
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
+    }
+}
+
+// Results of the two-sides puzzle (gold 1, silver 2) against the best before: what is kept on screen and shrunk
+// onto its place, what is recorded and reported.
+TEST(TablePuzzle, aResultIsShrunkRecordedAndReportedOnlyWhenItBeatsTheBest) {
+    struct Case {
+        int bestBefore;
+        int moves;
+        bool isShrunk;
+        int bestAfter;
+        std::vector<std::string> events;
+        bool failsFirst;
+    };
+    const std::string complete = std::string("First Complete: ") + TWO_SIDES;
+    const std::string perfect = std::string("First Perfect: ") + TWO_SIDES;
+    const std::vector<Case> cases = {
+        {0, 1, true, 1, {complete, perfect}, false},
+        {0, 2, true, 2, {complete}, false},
+        {0, 3, false, 3, {}, false},
+        {2, 2, true, 2, {}, false},
+        {2, 1, true, 1, {perfect}, false},
+        {1, 2, false, 1, {}, false},
+        {2, 3, false, 2, {}, true},
+        {5, 3, false, 3, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("best " + std::to_string(c.bestBefore) + ", moves " + std::to_string(c.moves));
+        PuzzleFlowWorld world;
+        if (c.bestBefore > 0) GameState::instance().setLevelDone(TWO_SIDES, c.bestBefore, false);
+        Table& table = world.start();
+        world.chooseClassic();
+        world.openFromPlace(TWO_SIDES);
+        kit::LogCapture log;
+        solveTwoSidesIn(world, c.moves);
+        bool wasShrunk = false;
+        ASSERT_TRUE(world.playUntil([&] {
+            if (table.openPuzzle() && table.openPuzzle()->_puzzleView->scaleX() < 1) wasShrunk = true;
+            return !table.openPuzzle();
+        }));
+        EXPECT_EQ(wasShrunk, c.isShrunk);
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), c.bestAfter);
+        EXPECT_EQ(PuzzleFlowWorld::resultEvents(TWO_SIDES), c.events);
+        EXPECT_EQ(log.contains("submitted achievement: failed_first"), c.failsFirst);
+        EXPECT_FALSE(table.isBusyAnimating());
+        // The place shows the best, whichever result came last; a best above silver shows nothing.
+        EXPECT_EQ(labelOf(table, "A", TWO_SIDES), c.bestAfter <= 2 ? std::to_string(c.bestAfter) : "");
+    }
+}
+
+// Home leaves the puzzle: the scene slides off, a progress file is written though nothing changed, the menu comes
+// back and takes touches, and the music returns.
+TEST(TablePuzzle, homeSlidesThePuzzleAwayAndWritesProgress) {
+    PuzzleFlowWorld world;
+    Table& table = world.start();
+    world.chooseClassic();
+    pelk::Game& scene = world.openFromPlace(TWO_SIDES);
+    world.advance(3);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    const std::size_t filesBefore = progressFileCount();
+
+    world.tap(*scene._puzzleView->homeButton());
+    world.turn();
+    EXPECT_TRUE(table.isBusyAnimating());
+    EXPECT_TRUE(table._pages->visible());
+    EXPECT_EQ(progressFileCount(), filesBefore + 1);
+    world.advance(0.3);
+    EXPECT_DOUBLE_EQ(scene.x(), 0);
+    world.advance(0.6);
+    EXPECT_GT(scene.x(), 0);
+    ASSERT_TRUE(world.playUntilMenu());
+    EXPECT_FALSE(table.isBusyAnimating());
+    EXPECT_TRUE(table._pages->touchable());
+    EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 0);
+    world.advance(7);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+    // And the next tap opens a puzzle again.
+    world.openFromPlace(TWO_SIDES);
+}
+
+// Without a thumbnail on its place a puzzle opens at full size.
+TEST(TablePuzzle, aPlaceWithoutAThumbnailOpensThePuzzleAtFullSize) {
+    PuzzleFlowWorld world;
+    pelk::ThumbnailCache::instance().clear();
+    Table& table = world.start();
+    world.chooseClassic();
+    world.tap(*std::dynamic_pointer_cast<kit::DisplayObjectContainer>(placeOf(table, "A", TWO_SIDES))
+                   ->getChildByName(TWO_SIDES));
+    ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
+    EXPECT_DOUBLE_EQ(table.openPuzzle()->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(table.openPuzzle()->x(), 0);
+    EXPECT_DOUBLE_EQ(table.openPuzzle()->y(), 0);
+}
+
+// The music-in-puzzles option is read as each puzzle opens: changed in a puzzle, it changes the next one.
+TEST(TablePuzzle, theMusicInPuzzlesOptionTakesEffectAtTheNextPuzzle) {
+    PuzzleFlowWorld world;
+    Table& table = world.start();
+    world.chooseClassic();
+    pelk::Game& scene = world.openFromPlace(TWO_SIDES);
+    world.advance(2.1);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+
+    GameState::instance().setEnabledGameMusic(true);
+    world.tap(*scene._puzzleView->homeButton());
+    ASSERT_TRUE(world.playUntilMenu());
+    world.advance(7);
+    world.openFromPlace(TWO_SIDES);
+    world.advance(3);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+}
+
+// The menu scene that goes while a puzzle opens, grows or shrinks takes its puzzle with it; nothing runs after.
+TEST(TablePuzzle, aMenuGoneMidwayLeavesNothingRunning) {
+    for (double seconds : {0.0, 0.5, 4.0}) {
+        SCOPED_TRACE(seconds);
+        PuzzleFlowWorld world;
+        Table& table = world.start();
+        world.chooseClassic();
+        world.openFromPlace(TWO_SIDES);
+        world.move(12, 5, 1);
+        world.advance(seconds);
+        table.removeFromParent();
+        world.table->dispose();
+        world.table.reset();
+        world.advance(5);
+    }
+}
+
+}  // namespace
