@@ -535,7 +535,7 @@ void Table::makeResume() {
         _completed->isRecorded = true;
         const auto puzzle = Root::assets ? Root::assets->getPuzzle(_completed->puzzle) : nullptr;
         const auto stage = PuzzleLister::instance().getStageForPuzzle(_completed->puzzle);
-        if (puzzle && stage) recordResult(*puzzle, Game::gradeMoves(*puzzle, _completed->turns), _completed->turns);
+        if (puzzle && stage) recordResult(*puzzle, StagePage::rewardFor(_completed->turns, puzzle->gold, puzzle->silver), _completed->turns);
         return;
     }
 

@@ -124,7 +124,10 @@ public:
         tap(view.gridView->localToGlobal({column + 0.5, row + 0.5}));
         turn();
         // The fill spreads fold by fold before the next move.
-        advance(2);
+        EXPECT_TRUE(playUntil([this] {
+            const auto& model = table->openPuzzle() ? table->openPuzzle()->_gridModel : nullptr;
+            return !model || !model->isTransitioning();
+        }));
     }
     // A point on the screen that touches the colour's slot: across the strip at the colour, along it where the
     // strip is on the screen. The slots rise a moment after the puzzle shows.
