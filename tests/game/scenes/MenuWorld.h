@@ -56,6 +56,9 @@ public:
     std::vector<std::string> openedPuzzles;
     bool opensPuzzles = false;
 
+    // Opens a puzzle as the developer puzzle list does, from no place.
+    std::shared_ptr<pelk::Game> openDirectly(const std::string& name) { return Table::gotoPuzzle(name); }
+
 protected:
     std::shared_ptr<pelk::Game> gotoPuzzle(const std::string& name, pelk::Game::ReadyCallback doneFunc) override {
         openedPuzzles.push_back(name);

@@ -227,6 +227,33 @@ TEST(TablePuzzle, theMusicInPuzzlesOptionTakesEffectAtTheNextPuzzle) {
     EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
 }
 
+// A puzzle that no stage holds (one of the developer's) opens at full size, slides away once solved and leaves no
+// trace in the progress.
+TEST(TablePuzzle, aSolvedPuzzleThatNoStageHoldsSlidesAwayAndRecordsNothing) {
+    PuzzleFlowWorld world;
+    auto spare = std::make_shared<pelk::PuzzleData>(*world.assets->getPuzzle(TWO_SIDES));
+    spare->name = "SpareTwoSides";
+    world.assets->addPuzzle(spare->name, spare);
+    auto& table = world.start();
+    ASSERT_TRUE(table.openDirectly(spare->name));
+    ASSERT_TRUE(world.playUntil([&] { return !table.isBusyAnimating(); }));
+    const std::size_t filesBefore = progressFileCount();
+    world.move(12, 5, 1);
+    bool wasShrunk = false;
+    ASSERT_TRUE(world.playUntil([&] {
+        if (table.openPuzzle() && table.openPuzzle()->_puzzleView->scaleX() < 1) wasShrunk = true;
+        return !table.openPuzzle();
+    }));
+    EXPECT_FALSE(wasShrunk);
+    EXPECT_EQ(GameState::instance().isLevelDone(spare->name), 0);
+    EXPECT_TRUE(PuzzleFlowWorld::resultEvents(spare->name).empty());
+    EXPECT_EQ(progressFileCount(), filesBefore);
+    EXPECT_FALSE(table.isBusyAnimating());
+    // A name the game does not know opens nothing.
+    EXPECT_FALSE(table.openDirectly("NoSuchPuzzle"));
+    EXPECT_FALSE(table.isBusyAnimating());
+}
+
 // The menu scene that goes while a puzzle opens, grows or shrinks takes its puzzle with it; nothing runs after.
 TEST(TablePuzzle, aMenuGoneMidwayLeavesNothingRunning) {
     for (double seconds : {0.0, 0.5, 4.0}) {
