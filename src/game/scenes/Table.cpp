@@ -275,7 +275,8 @@ void Table::discardActivePuzzle(Game& scene) {
     leaving->animOutDiscard();
     const double away = _bgCover ? _bgCover->width() : Constants::layoutWidth;
     _growTween = {};
-    auto slide = kit::Juggler::instance().tween(leaving, DISCARD_SLIDE_SECONDS, {{"x", away}}, kit::Transitions::EASE_IN);
+    auto slide =
+        kit::Juggler::instance().tween(leaving, DISCARD_SLIDE_SECONDS, {{"x", away}}, kit::Transitions::EASE_IN);
     slide->setDelay(DISCARD_SLIDE_DELAY_SECONDS).setOwner(guard()).onComplete([this] { doneDiscard(); });
     _discardSlide = slide;
     fadeMusicTo(1, MUSIC_BACK_SECONDS, MUSIC_BACK_DELAY_SECONDS);
@@ -535,7 +536,10 @@ void Table::makeResume() {
         _completed->isRecorded = true;
         const auto puzzle = Root::assets ? Root::assets->getPuzzle(_completed->puzzle) : nullptr;
         const auto stage = PuzzleLister::instance().getStageForPuzzle(_completed->puzzle);
-        if (puzzle && stage) recordResult(*puzzle, StagePage::rewardFor(_completed->turns, puzzle->gold, puzzle->silver), _completed->turns);
+        if (puzzle && stage) {
+            const int turns = _completed->turns;
+            recordResult(*puzzle, StagePage::rewardFor(turns, puzzle->gold, puzzle->silver), turns);
+        }
         return;
     }
 

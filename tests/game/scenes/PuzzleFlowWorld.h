@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@
 #include "kit/ui/ScrollContainer.h"
 
 namespace menu_test {
+
+// A stage point that touches the colour's slot of the palette: across the strip at the colour, along it where the
+// strip is on the screen; none while no slot is there.
+inline std::optional<kit::Point> paletteSlotOnScreen(const pelk::PuzzlePallettView& palette, kit::Stage& stage,
+                                                     int colour) {
+    const kit::Rectangle strip = palette.getBounds(&palette);
+    for (double y = strip.y + 1; y < strip.bottom(); y += 4) {
+        const kit::Point at = palette.localToGlobal({palette.getColourXCoord(colour), y});
+        for (auto* hit = stage.hitTest(at); hit; hit = hit->parent()) {
+            if (hit == &palette) return at;
+        }
+    }
+    return std::nullopt;
+}
 
 // The whole game between the menu and its puzzles, over the shipped assets and layouts: the menu scene opens real
 // puzzle scenes (theme atlases, the shared canvas, the fold-down), the progress store reads and writes its files
@@ -129,25 +144,13 @@ public:
             return !model || !model->isTransitioning();
         }));
     }
-    // A point on the screen that touches the colour's slot: across the strip at the colour, along it where the
-    // strip is on the screen. The slots rise a moment after the puzzle shows.
+    // A point on the screen that touches the colour's slot; the slots rise a moment after the puzzle shows.
     kit::Point paletteSlot(int colour) {
-        auto& palette = *scene()._puzzleView->pallettView;
-        kit::Point found;
-        const auto isFound = [&] {
-            const kit::Rectangle strip = palette.getBounds(&palette);
-            for (double y = strip.y + 1; y < strip.bottom(); y += 4) {
-                const kit::Point at = palette.localToGlobal({palette.getColourXCoord(colour), y});
-                for (auto* hit = stage->hitTest(at); hit; hit = hit->parent()) {
-                    if (hit != &palette) continue;
-                    found = at;
-                    return true;
-                }
-            }
-            return false;
-        };
-        EXPECT_TRUE(playUntil(isFound, 3)) << "colour " << colour << " is not on the screen";
-        return found;
+        std::optional<kit::Point> found;
+        const auto& palette = *scene()._puzzleView->pallettView;
+        EXPECT_TRUE(playUntil([&] { return (found = paletteSlotOnScreen(palette, *stage, colour)).has_value(); }, 3))
+            << "colour " << colour << " is not on the screen";
+        return found.value_or(kit::Point{});
     }
     // The puzzle's stored solution, move by move.
     void playSolution() {
@@ -158,8 +161,15 @@ public:
         }
     }
     int moves() { return scene()._currentGridController->getTurns(); }
-    // Plays the fold-down and the shrink or slide until the menu has the scene back.
-    bool playUntilMenu() { return playUntil([this] { return !table->openPuzzle(); }); }
+    // Plays the fold-down and the shrink or slide until the menu has the scene back; notes in wasShrunk whether
+    // the puzzle view was scaled down on the way.
+    bool playUntilMenu(bool* wasShrunk = nullptr) {
+        return playUntil([this, wasShrunk] {
+            const auto& open = table->openPuzzle();
+            if (open && wasShrunk && open->_puzzleView->scaleX() < 1) *wasShrunk = true;
+            return !open;
+        });
+    }
 
     static std::vector<std::string> analyticsLines() {
         std::vector<std::string> lines;

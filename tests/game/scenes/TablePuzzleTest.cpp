@@ -37,14 +37,15 @@ std::size_t progressFileCount() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-std::shared_ptr<kit::DisplayObject> placeOf(Table& table, const std::string& stage, const std::string& puzzle) {
+std::shared_ptr<kit::DisplayObjectContainer> placeOf(Table& table, const std::string& stage, const std::string& puzzle) {
     auto page = std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName(stage));
     return page ? page->place(puzzle) : nullptr;
 }
 
 std::string labelOf(Table& table, const std::string& stage, const std::string& puzzle) {
-    auto place = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(placeOf(table, stage, puzzle));
-    auto holder = place ? std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place->getChildByName("label")) : nullptr;
+    auto place = placeOf(table, stage, puzzle);
+    auto holder =
+        place ? std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place->getChildByName("label")) : nullptr;
     auto field = holder ? std::dynamic_pointer_cast<kit::TextField>(holder->getChildByName("label")) : nullptr;
     return field ? field->text() : "";
 }
@@ -67,10 +68,9 @@ TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPla
         world.chooseClassic();
         const auto place = placeOf(table, "A", TWO_SIDES);
         ASSERT_TRUE(place);
-        const kit::Rectangle thumbnail =
-            std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place)->getChildByName("render")->getBounds(world.stage.get());
+        const kit::Rectangle thumbnail = place->getChildByName("render")->getBounds(world.stage.get());
 
-        world.tap(*std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place)->getChildByName(TWO_SIDES));
+        world.tap(*place->getChildByName(TWO_SIDES));
         ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
         pelk::Game& scene = *table.openPuzzle();
         EXPECT_TRUE(table.isBusyAnimating());
@@ -107,7 +107,7 @@ TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPla
         EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
         EXPECT_EQ(PuzzleFlowWorld::resultEvents(TWO_SIDES),
                   (std::vector<std::string>{"First Complete: SAL1_TwoSides", "First Perfect: SAL1_TwoSides"}));
-        EXPECT_TRUE(std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place)->getChildByName("icon0"));
+        EXPECT_TRUE(place->getChildByName("icon0"));
         EXPECT_EQ(labelOf(table, "A", TWO_SIDES), "1");
         EXPECT_TRUE(table._pages->visible());
         EXPECT_TRUE(table._pages->touchable());
@@ -151,10 +151,7 @@ TEST(TablePuzzle, aResultIsShrunkRecordedAndReportedOnlyWhenItBeatsTheBest) {
         kit::LogCapture log;
         solveTwoSidesIn(world, c.moves);
         bool wasShrunk = false;
-        ASSERT_TRUE(world.playUntil([&] {
-            if (table.openPuzzle() && table.openPuzzle()->_puzzleView->scaleX() < 1) wasShrunk = true;
-            return !table.openPuzzle();
-        }));
+        ASSERT_TRUE(world.playUntilMenu(&wasShrunk));
         EXPECT_EQ(wasShrunk, c.isShrunk);
         EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), c.bestAfter);
         EXPECT_EQ(PuzzleFlowWorld::resultEvents(TWO_SIDES), c.events);
@@ -201,8 +198,7 @@ TEST(TablePuzzle, aPlaceWithoutAThumbnailOpensThePuzzleAtFullSize) {
     pelk::ThumbnailCache::instance().clear();
     Table& table = world.start();
     world.chooseClassic();
-    world.tap(*std::dynamic_pointer_cast<kit::DisplayObjectContainer>(placeOf(table, "A", TWO_SIDES))
-                   ->getChildByName(TWO_SIDES));
+    world.tap(*placeOf(table, "A", TWO_SIDES)->getChildByName(TWO_SIDES));
     ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
     EXPECT_DOUBLE_EQ(table.openPuzzle()->scaleX(), 1);
     EXPECT_DOUBLE_EQ(table.openPuzzle()->x(), 0);
@@ -240,10 +236,7 @@ TEST(TablePuzzle, aSolvedPuzzleThatNoStageHoldsSlidesAwayAndRecordsNothing) {
     const std::size_t filesBefore = progressFileCount();
     world.move(12, 5, 1);
     bool wasShrunk = false;
-    ASSERT_TRUE(world.playUntil([&] {
-        if (table.openPuzzle() && table.openPuzzle()->_puzzleView->scaleX() < 1) wasShrunk = true;
-        return !table.openPuzzle();
-    }));
+    ASSERT_TRUE(world.playUntilMenu(&wasShrunk));
     EXPECT_FALSE(wasShrunk);
     EXPECT_EQ(GameState::instance().isLevelDone(spare->name), 0);
     EXPECT_TRUE(PuzzleFlowWorld::resultEvents(spare->name).empty());
