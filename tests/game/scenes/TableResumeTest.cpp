@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PuzzleFlowWorld.h"
+#include "game/data/PuzzleLister.h"
 #include "game/data/ResumeData.h"
 #include "game/view/StagePageInd.h"
 #include "kit/display/Quad.h"
@@ -181,6 +183,57 @@ TEST(TableResume, aRecordOfAnUnknownPuzzleIsNoRecord) {
     EXPECT_TRUE(table._pages->visible());
     EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
     EXPECT_TRUE(world.table->openedPuzzles.empty());
+}
+
+// The pages scroll behind the cover to the record's stage when its page is open, in the group that holds it; a
+// locked stage or a puzzle of no stage leaves them where they are; the puzzle opens every time.
+TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
+    struct Case {
+        const char* puzzle;
+        bool passesAandB;
+        // The group chosen for the scroll; none when the pages stay on the title page.
+        std::optional<std::string> group;
+        int pageIndex;
+    };
+    const Case cases[] = {
+        {"SCL1_Rings1", true, Table::GROUP_CLASSIC, 4},
+        {"SCL1_Rings1", false, std::nullopt, Table::TITLE_PAGE},
+        {"SpareTwoSides", false, std::nullopt, Table::TITLE_PAGE},
+        {"SPat1L1_Blocks1", false, Table::GROUP_PREMIUM, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.puzzle) + (c.passesAandB ? ", A and B passed" : ""));
+        PuzzleFlowWorld world;
+        auto spare = std::make_shared<pelk::PuzzleData>(*world.assets->getPuzzle(TWO_SIDES));
+        spare->name = "SpareTwoSides";
+        world.assets->addPuzzle(spare->name, spare);
+        const auto puzzle = world.assets->getPuzzle(c.puzzle);
+        ASSERT_TRUE(puzzle);
+        if (c.passesAandB) {
+            for (const char* stage : {"A", "B"}) {
+                for (const auto& name : pelk::PuzzleLister::instance().getStageByName(stage)->puzzles) {
+                    GameState::instance().setLevelDone(name, world.assets->getPuzzle(name)->silver, false);
+                }
+            }
+        }
+        auto record = std::make_shared<pelk::ResumeData>();
+        record->puzzle = c.puzzle;
+        record->turns = 1;
+        record->grid = puzzle->colours();
+        GameState::instance().resume = record;
+
+        Table& table = world.start();
+        ASSERT_TRUE(table.isResuming());
+        if (c.group) EXPECT_EQ(table.currentPuzzleGroup(), c.group);
+        world.advance(1.5);
+        // The scroll takes its 3 s.
+        if (c.pageIndex != Table::TITLE_PAGE) EXPECT_TRUE(table.isScrolling());
+        world.advance(1.7);
+        EXPECT_EQ(table._pages->horizontalPageIndex(), c.pageIndex);
+        ASSERT_TRUE(table.openPuzzle());
+        EXPECT_EQ(table.openPuzzle()->_gridModel->puzzleData->name, c.puzzle);
+        EXPECT_EQ(world.moves(), 1);
+    }
 }
 
 // What the Back key does where; Backspace is the same key on this target, unless a text input takes it.
