@@ -28,8 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Gold 1, silver 2: its left half is colour 1, its right half colour 2.
+// Gold 1, silver 2: its left half is colour 1, its right half colour 2. Its tutorial lets it be played with colour
+// 1 alone.
 constexpr const char* TWO_SIDES = "SAL1_TwoSides";
+// Gold 1, silver 2: a box of colour 2 (columns 4 to 10, rows 3 to 6) in a border of colour 3.
+constexpr const char* BOX = "SAL2_Box";
 
 bool hasResumeFile() {
     return fs::exists(kit::StorageFolders::resolve(kit::StorageFolder::Cache, "PELK/resume"));
@@ -97,13 +100,13 @@ protected:
         tap(scene._puzzleView->gridView->localToGlobal({column + 0.5, row + 0.5}));
         EXPECT_TRUE(playUntil([&] { return !scene._gridModel->isTransitioning(); }));
     }
-    // Classic, then the two-sides place; plays until the puzzle has grown.
-    pelk::Game& openTwoSides(pelk::Table& table) {
+    // Classic, then the puzzle's place on the first page; plays until the puzzle has grown.
+    pelk::Game& openFromPlace(pelk::Table& table, const std::string& puzzle) {
         tap(*table.titlePage->classicButton());
         advance(0.8);
         auto page = std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName("A"));
         EXPECT_TRUE(page);
-        tap(*page->place(TWO_SIDES)->getChildByName(TWO_SIDES));
+        tap(*page->place(puzzle)->getChildByName(puzzle));
         EXPECT_TRUE(playUntil([&] { return table.openPuzzle() && !table.isBusyAnimating(); }));
         return *table.openPuzzle();
     }
@@ -116,9 +119,11 @@ TEST_F(Pelk_AndroidResumeTest, eachWayOfHibernatingBringsThePuzzleBackAtTheNextS
     for (Way way : {Way::backgroundWait, Way::key75, Way::closingTheWindow}) {
         SCOPED_TRACE(static_cast<int>(way));
         pelk::Table& table = startToMenu();
-        pelk::Game& scene = openTwoSides(table);
-        move(scene, 12, 5, 3);
-        move(scene, 3, 5, 2);
+        // The tutorial passed, the box puzzle two moves in: the border 1, the box 3.
+        pelk::GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+        pelk::Game& scene = openFromPlace(table, BOX);
+        move(scene, 1, 1, 1);
+        move(scene, 7, 5, 3);
         const std::vector<int> cells = scene._gridModel->_colours;
         switch (way) {
             case Way::backgroundWait:
@@ -145,9 +150,9 @@ TEST_F(Pelk_AndroidResumeTest, eachWayOfHibernatingBringsThePuzzleBackAtTheNextS
         EXPECT_EQ(resumed._currentGridController->getTurns(), 2);
         EXPECT_EQ(resumed._puzzleView->currentTargetPrize(), 2);
         // Solved now, it records as any attempt.
-        move(resumed, 3, 5, 3);
+        move(resumed, 1, 1, 3);
         EXPECT_TRUE(playUntil([&] { return !next.openPuzzle(); }));
-        EXPECT_EQ(pelk::GameState::instance().isLevelDone(TWO_SIDES), 3);
+        EXPECT_EQ(pelk::GameState::instance().isLevelDone(BOX), 3);
         endProgram();
         fs::remove(kit::StorageFolders::resolve(kit::StorageFolder::Cache, "PELK/resume"));
         fs::remove_all(kit::StorageFolders::resolve(kit::StorageFolder::ApplicationStorage, "PELK"));
@@ -171,7 +176,7 @@ TEST_F(Pelk_AndroidResumeTest, hibernatingOnTheMenuWritesNoRecord) {
 // opens the menu.
 TEST_F(Pelk_AndroidResumeTest, aWinHibernatedBeforeItsShrinkIsRecorded) {
     pelk::Table& table = startToMenu();
-    pelk::Game& scene = openTwoSides(table);
+    pelk::Game& scene = openFromPlace(table, TWO_SIDES);
     move(scene, 12, 5, 1);
     ASSERT_TRUE(table.isBusyAnimating());
     app->stage()->dispatchEventWith(kit::Stage::DEACTIVATE);

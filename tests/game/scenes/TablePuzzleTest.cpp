@@ -21,14 +21,17 @@ using menu_test::PuzzleFlowWorld;
 using pelk::GameState;
 using pelk::Table;
 
-// Gold 1, silver 2: its left half is colour 1, its right half colour 2.
+// Gold 1, silver 2: its left half is colour 1, its right half colour 2. Its tutorial lets it be played with colour
+// 1 alone.
 constexpr const char* TWO_SIDES = "SAL1_TwoSides";
+// Gold 1, silver 2: a box of colour 2 (columns 4 to 10, rows 3 to 6) in a border of colour 3.
+constexpr const char* BOX = "SAL2_Box";
 
-// Moves on the right half of the two-sides puzzle that end it after `count` moves: colours 3 and 2 in turn keep two
-// colours on the grid, colour 1 makes it one.
-void solveTwoSidesIn(PuzzleFlowWorld& world, int count) {
-    for (int k = 1; k < count; ++k) world.move(12, 5, k % 2 == 1 ? 3 : 2);
-    world.move(12, 5, 1);
+// Moves on the border of the box puzzle that end it after `count` moves: colours 1 and 3 in turn keep two colours on
+// the grid, colour 2 makes it one.
+void solveBoxIn(PuzzleFlowWorld& world, int count) {
+    for (int k = 1; k < count; ++k) world.move(1, 1, k % 2 == 1 ? 1 : 3);
+    world.move(1, 1, 2);
 }
 
 std::size_t progressFileCount() {
@@ -118,8 +121,8 @@ TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPla
     }
 }
 
-// Results of the two-sides puzzle (gold 1, silver 2) against the best before: what is kept on screen and shrunk
-// onto its place, what is recorded and reported.
+// Results of the box puzzle (gold 1, silver 2) against the best before: what is kept on screen and shrunk onto its
+// place, what is recorded and reported.
 TEST(TablePuzzle, aResultIsShrunkRecordedAndReportedOnlyWhenItBeatsTheBest) {
     struct Case {
         int bestBefore;
@@ -127,38 +130,55 @@ TEST(TablePuzzle, aResultIsShrunkRecordedAndReportedOnlyWhenItBeatsTheBest) {
         bool isShrunk;
         int bestAfter;
         std::vector<std::string> events;
-        bool failsFirst;
     };
-    const std::string complete = std::string("First Complete: ") + TWO_SIDES;
-    const std::string perfect = std::string("First Perfect: ") + TWO_SIDES;
+    const std::string complete = std::string("First Complete: ") + BOX;
+    const std::string perfect = std::string("First Perfect: ") + BOX;
     const std::vector<Case> cases = {
-        {0, 1, true, 1, {complete, perfect}, false},
-        {0, 2, true, 2, {complete}, false},
-        {0, 3, false, 3, {}, false},
-        {2, 2, true, 2, {}, false},
-        {2, 1, true, 1, {perfect}, false},
-        {1, 2, false, 1, {}, false},
-        {2, 3, false, 2, {}, true},
-        {5, 3, false, 3, {}, false},
+        {0, 1, true, 1, {complete, perfect}},
+        {0, 2, true, 2, {complete}},
+        {0, 3, false, 3, {}},
+        {2, 2, true, 2, {}},
+        {2, 1, true, 1, {perfect}},
+        {1, 2, false, 1, {}},
+        {2, 3, false, 2, {}},
+        {5, 3, false, 3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("best " + std::to_string(c.bestBefore) + ", moves " + std::to_string(c.moves));
         PuzzleFlowWorld world;
-        if (c.bestBefore > 0) GameState::instance().setLevelDone(TWO_SIDES, c.bestBefore, false);
+        GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+        if (c.bestBefore > 0) GameState::instance().setLevelDone(BOX, c.bestBefore, false);
         Table& table = world.start();
         world.chooseClassic();
-        world.openFromPlace(TWO_SIDES);
+        world.openFromPlace(BOX);
         kit::LogCapture log;
-        solveTwoSidesIn(world, c.moves);
+        solveBoxIn(world, c.moves);
         bool wasShrunk = false;
         ASSERT_TRUE(world.playUntilMenu(&wasShrunk));
         EXPECT_EQ(wasShrunk, c.isShrunk);
-        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), c.bestAfter);
-        EXPECT_EQ(PuzzleFlowWorld::resultEvents(TWO_SIDES), c.events);
-        EXPECT_EQ(log.contains("submitted achievement: failed_first"), c.failsFirst);
+        EXPECT_EQ(GameState::instance().isLevelDone(BOX), c.bestAfter);
+        EXPECT_EQ(PuzzleFlowWorld::resultEvents(BOX), c.events);
+        EXPECT_FALSE(log.contains("submitted achievement: failed_first"));
         EXPECT_FALSE(table.isBusyAnimating());
         // The place shows the best, whichever result came last; a best above silver shows nothing.
-        EXPECT_EQ(labelOf(table, "A", TWO_SIDES), c.bestAfter <= 2 ? std::to_string(c.bestAfter) : "");
+        EXPECT_EQ(labelOf(table, "A", BOX), c.bestAfter <= 2 ? std::to_string(c.bestAfter) : "");
+    }
+}
+
+// A result of the tutorial puzzle that fails and does not beat its best submits "failed_first"; the same result as
+// its first ever is recorded and submits nothing.
+TEST(TablePuzzle, aFailedResultOfTheTutorialPuzzleThatBeatsNothingSubmitsFailedFirst) {
+    for (int bestBefore : {2, 0}) {
+        SCOPED_TRACE(bestBefore);
+        PuzzleFlowWorld world;
+        if (bestBefore > 0) GameState::instance().setLevelDone(TWO_SIDES, bestBefore, false);
+        Table& table = world.start();
+        world.chooseClassic();
+        kit::LogCapture log;
+        table.doneComplete(pelk::PuzzleLister::instance().getStageByName("A"), world.assets->getPuzzle(TWO_SIDES),
+                           pelk::StagePage::REWARD_NOT_PASSED, 3);
+        EXPECT_EQ(log.contains("submitted achievement: failed_first"), bestBefore != 0);
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), bestBefore != 0 ? bestBefore : 3);
     }
 }
 

@@ -24,8 +24,11 @@ using pelk::Game;
 using pelk::GameState;
 using pelk::Table;
 
-// Gold 1, silver 2: its left half is colour 1, its right half colour 2.
+// Gold 1, silver 2: its left half is colour 1, its right half colour 2. Its tutorial lets it be played with colour
+// 1 alone.
 constexpr const char* TWO_SIDES = "SAL1_TwoSides";
+// Gold 1, silver 2: a box of colour 2 (columns 4 to 10, rows 3 to 6) in a border of colour 3.
+constexpr const char* BOX = "SAL2_Box";
 
 bool hasResumeFile() {
     return fs::exists(kit::StorageFolders::resolve(kit::StorageFolder::Cache, "PELK/resume"));
@@ -38,12 +41,14 @@ bool pressKey(PuzzleFlowWorld& world, std::uint32_t code) {
     return key.isDefaultPrevented;
 }
 
-// Opens the two-sides puzzle and makes two moves that leave it unsolved: the right half 3, then the left half 2.
+// With the tutorial passed, opens the box puzzle and makes two moves that leave it unsolved: the border 1, then
+// the box 3. The border in 3 solves it.
 void playTwoMoves(PuzzleFlowWorld& world) {
+    GameState::instance().setLevelDone(TWO_SIDES, 1, false);
     world.chooseClassic();
-    world.openFromPlace(TWO_SIDES);
-    world.move(12, 5, 3);
-    world.move(3, 5, 2);
+    world.openFromPlace(BOX);
+    world.move(1, 1, 1);
+    world.move(7, 5, 3);
 }
 
 // A puzzle left open mid-attempt comes back at the next start exactly as it was: its cells, its move count and its
@@ -85,9 +90,9 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
 
     // The pages scrolled to the puzzle's stage behind the cover.
     EXPECT_EQ(table._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
-    world.move(3, 5, 3);
+    world.move(1, 1, 3);
     EXPECT_TRUE(world.playUntilMenu());
-    EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 3);
+    EXPECT_EQ(GameState::instance().isLevelDone(BOX), 3);
 }
 
 // No record comes of a hibernation on the menu, before the menu exists, while the puzzle is being left or while it
@@ -99,9 +104,10 @@ TEST(TableResume, noRecordIsWrittenWithoutAPuzzleInPlay) {
         PuzzleFlowWorld world;
         Table& table = world.start();
         if (when != When::onTheMenu) {
+            GameState::instance().setLevelDone(TWO_SIDES, 1, false);
             world.chooseClassic();
-            world.openFromPlace(TWO_SIDES);
-            world.move(12, 5, 3);
+            world.openFromPlace(BOX);
+            world.move(1, 1, 1);
             world.tap(when == When::whileLeaving ? *world.scene()._puzzleView->homeButton()
                                                  : *world.scene()._puzzleView->resetButton());
             world.turn();
