@@ -195,12 +195,12 @@ void Table::doneGotoPuzzle(Game& scene) {
     // A scene replaced or dropped before its theme loaded is shown no more.
     if (&scene != _isInPuzzle.get()) return;
     const auto shown = _isInPuzzle;
+    const std::string name = shown->nextPuzzle() ? shown->nextPuzzle()->name : std::string();
     fadeInBGCover();
     shown->animIn();
     playSound(PICKUP_SOUND);
     addChild(shown);
 
-    const std::string name = shown->nextPuzzle() ? shown->nextPuzzle()->name : std::string();
     if (!placeOverThumbnail(*shown, name)) {
         shown->setPosition(0, 0);
         shown->setScale(1);
