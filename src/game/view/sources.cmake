@@ -1,14 +1,19 @@
 target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DebugPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeveloperScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foldMCFactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndentView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PercentageIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleMenuView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzlePallettView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleRender.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleSaveMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversibleClip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StagePageInd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sticker.cpp

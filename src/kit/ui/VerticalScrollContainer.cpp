@@ -12,6 +12,7 @@ namespace kit {
 VerticalScrollContainer::VerticalScrollContainer(double width, double height, double gap) : _gap(std::max(0.0, gap)) {
     setSize(width, height);
     addEventListener(TouchEvent::TOUCH, listen(this, &VerticalScrollContainer::onTouch));
+    addEventListener(Event::ADDED, listen(this, &VerticalScrollContainer::onAdded));
 }
 
 void VerticalScrollContainer::setSize(double width, double height) {
@@ -70,6 +71,11 @@ DisplayObject* VerticalScrollContainer::hitTest(const Point& localPoint) {
     // The column answers between and below its controls, so that a drag can begin anywhere on it.
     DisplayObject* hit = DisplayObjectContainer::hitTest(localPoint);
     return hit != nullptr ? hit : this;
+}
+
+void VerticalScrollContainer::onAdded(Event& event) {
+    // Placed at once, so that whoever adds a control can read where it stands before the next frame.
+    if (event.target() != this) layoutChildren();
 }
 
 void VerticalScrollContainer::onTouch(TouchEvent& event) {

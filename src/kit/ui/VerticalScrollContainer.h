@@ -39,8 +39,10 @@ public:
     DisplayObject* hitTest(const Point& localPoint) override;
 
 private:
-    // Places the children for the current scroll; children may have been added, removed or resized since.
+    // Places the children for the current scroll: on every addition, and before each draw and touch, since
+    // children may have been removed or resized meanwhile.
     void layoutChildren();
+    void onAdded(Event& event);
     void onTouch(TouchEvent& event);
 
     double _viewWidth = 0;

@@ -1,2 +1,3 @@
 target_sources(game_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleMenuControllerTest.cpp
 )

@@ -41,12 +41,15 @@ TEST_F(VerticalScrollContainerTest, stacksControlsOfAnyHeightInChildOrder) {
     column->addChildAt(tall, 1);
     EXPECT_DOUBLE_EQ(column->contentHeight(), 5 * 80 + 120 + 5 * 10);
     EXPECT_DOUBLE_EQ(column->maxVerticalScrollPosition(), 570 - 300);
-    // Laid out whenever it is touched or drawn, so a control added late needs no call of its own.
-    ui.tap(150, 60);
+    // Placed as soon as it is added.
     EXPECT_DOUBLE_EQ(buttons[0]->y(), 0);
     EXPECT_DOUBLE_EQ(tall->y(), 90);
     EXPECT_DOUBLE_EQ(buttons[1]->y(), 220);
     EXPECT_DOUBLE_EQ(buttons[4]->y(), 490);
+    // A control whose size changes takes its new room by the next touch or draw.
+    tall->setHeight(20);
+    ui.tap(150, 60);
+    EXPECT_DOUBLE_EQ(buttons[1]->y(), 120);
     // The column measures as its viewport, whatever it holds.
     EXPECT_DOUBLE_EQ(column->height(), 300);
 }
