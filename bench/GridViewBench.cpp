@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "BenchSupport.h"
 #include "game/data/PuzzleData.h"
 #include "game/data/ThemeData.h"
 #include "game/events/PuzzleGridMVEvent.h"
@@ -31,7 +32,8 @@
 
 namespace {
 
-std::filesystem::path assetsDir() { return std::filesystem::path(PELK_SOURCE_DIR) / "assets"; }
+using bench::assetsDir;
+using bench::pump;
 
 // The loaded assets, the painter and a view bound to a shipped puzzle, made once for every benchmark.
 struct World {
@@ -41,14 +43,6 @@ struct World {
     std::shared_ptr<pelk::PuzzleGridView> view;
     bool isReady = false;
 };
-
-void pump(double& now) {
-    auto& loop = kit::RunLoop::instance();
-    for (int turn = 0; turn < 200000 && loop.hasPending(); ++turn) {
-        now += 1;
-        loop.runDue();
-    }
-}
 
 World& world() {
     static World made = [] {

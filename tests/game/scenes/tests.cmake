@@ -1,3 +1,5 @@
 target_sources(game_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/MenuScreenshotTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RootTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableTest.cpp
 )

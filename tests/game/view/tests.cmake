@@ -1,6 +1,7 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CreditsPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DebugPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foldMCFactoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndentViewTest.cpp
@@ -15,6 +16,8 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleRenderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversibleClipTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StagePageIndTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StagePageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StickerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThumbnailCacheTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TitlePageTest.cpp
 )
