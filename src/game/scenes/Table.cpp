@@ -13,6 +13,7 @@
 #include "game/data/SoundGroupData.h"
 #include "game/data/StageData.h"
 #include "game/data/ThemeData.h"
+#include "game/events/PuzzleMenuVCEvent.h"
 #include "game/model/GameState.h"
 #include "game/nativeExtensions/SysAudio.h"
 #include "game/scenes/Root.h"
@@ -20,6 +21,7 @@
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
 #include "game/view/CreditsPage.h"
+#include "game/view/DebugPage.h"
 #include "game/view/MenuPage.h"
 #include "game/view/StagePage.h"
 #include "game/view/StagePageInd.h"
@@ -96,6 +98,8 @@ std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(int reward) { return S
 void Table::dispose() {
     cancelScheduled();
     _eventMap.removeAllMappedEvents();
+    // Kept for the run while off the screen, so not always among the children.
+    if (_debugPage && _debugPage->parent() != this) _debugPage->dispose();
     kit::Sprite::dispose();
 }
 
@@ -356,6 +360,8 @@ void Table::fadeMusicTo(double value, double duration, double delay) {
 }
 
 void Table::showMenu(bool value) {
+    // A puzzle saved by the editor meanwhile is listed from now on.
+    if (value && _debugPage) _debugPage->refreshLevelList1();
     _pages->setVisible(value);
     if (_pageInd) _pageInd->setVisible(value);
     _menuDisableDC = {};
@@ -458,7 +464,19 @@ void Table::onPressPremium() { setPagesPremium(); }
 
 void Table::onPressIButton() { pagesScrollControl(CREDITS_PAGE, 0, CREDITS_SCROLL_SECONDS); }
 
-void Table::onPressDebugButton() {}
+void Table::onPressDebugButton() {
+    if (!_debugPage) {
+        _debugPage = DebugPage::create();
+        if (!_debugPage) return;
+        _eventMap.addMap(*_debugPage, PuzzleMenuVCEvent::GOTO_LEVEL_SELECT, kit::listen(this, &Table::onMenuGotoPuzzle));
+    }
+    addChild(_debugPage);
+}
+
+void Table::onMenuGotoPuzzle(PuzzleMenuVCEvent& event) {
+    // Any puzzle, whatever its stage and whether that stage is open.
+    if (event.puzzle) gotoPuzzle(event.puzzle->name);
+}
 
 void Table::onPressToggleMusic() {
     const bool value = _creditsPage->musicCheck()->isSelected();
