@@ -10,6 +10,7 @@ target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MenuPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PercentageIcon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleMenuView.cpp

@@ -8,6 +8,9 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MenuBaseTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PercentageIconTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaViewFoldDownTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaViewScreensTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridViewScreensTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridViewTest.cpp
