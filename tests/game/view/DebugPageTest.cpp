@@ -8,6 +8,7 @@
 #include "game/view/DebugPage.h"
 #include "game/view/DeveloperScreen.h"
 #include "game/view/DeveloperScreenSupport.h"
+#include "game/view/ScreenshotSupport.h"
 #include "kit/display/Button.h"
 #include "kit/display/Quad.h"
 #include "kit/time/Timer.h"
@@ -181,6 +182,13 @@ TEST_F(DebugPageTest, withoutItsLayoutTheListIsNotBuiltAndTheLogSaysSo) {
     kit::LogCapture log;
     EXPECT_FALSE(DebugPage::create());
     EXPECT_TRUE(log.contains("Developer layout missing: Debug; not built: the developer puzzle list"));
+}
+
+TEST_F(DebugPageTest, screenshotOfTheListOverTheMenu) {
+    auto page = addPage();
+    ASSERT_TRUE(page);
+    tap(LIST_X, rowY(2));
+    saveScreenshot(*page, 640, 960, 0x2E2A30, "developer_list");
 }
 
 }  // namespace

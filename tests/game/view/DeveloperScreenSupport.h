@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         MenuWidgetTest::SetUp();
         if (HasFatalFailure()) return;
+        Root::registerFonts();
         const auto layouts = std::filesystem::path(PELK_SOURCE_DIR) / "assets" / "layouts";
         for (const char* name : {"Debug", "PuzzleMenu", "PuzzleSaveMenu"}) {
             assets->enqueue(VandrelAssetManager::Asset(layouts / "desktop_1080" / (std::string(name) + ".xml")));

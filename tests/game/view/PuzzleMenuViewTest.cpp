@@ -9,6 +9,7 @@
 #include "game/view/DeveloperScreenSupport.h"
 #include "game/view/PuzzleMenuView.h"
 #include "game/view/PuzzleSaveMenu.h"
+#include "game/view/ScreenshotSupport.h"
 #include "kit/display/Button.h"
 #include "kit/input/KeyboardEvent.h"
 #include "kit/render/RenderTexture.h"
@@ -208,6 +209,13 @@ TEST_F(PuzzleMenuViewTest, aPanelDroppedByItsOwnRequestAsksNothingMore) {
     }));
     tap(COLUMN_X, columnButtonY(0));
     EXPECT_EQ(trace, std::vector<std::string>{"onGotoLevelSelect"});
+}
+
+TEST_F(PuzzleMenuViewTest, screenshotsOfThePanelAndItsSaveBox) {
+    panel->setCurrentPuzzle(assets->getPuzzle("SAL1_TwoSides"));
+    saveScreenshot(*panel, 1024, 768, 0x404040, "developer_panel");
+    panel->showSaveMenu();
+    saveScreenshot(*panel, 1024, 768, 0x404040, "developer_panel_save");
 }
 
 }  // namespace
