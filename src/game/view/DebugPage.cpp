@@ -42,9 +42,7 @@ DebugPage::DebugPage(const LayoutData& layout) {
 
     kit::DesktopTheme::apply();
 
-    const LayoutItem list = DeveloperScreen::item(layout, "levelList1");
-    _levelList1 = std::make_shared<kit::List>(list.width, list.height);
-    _levelList1->setPosition(list.x, list.y);
+    _levelList1 = DeveloperScreen::sized<kit::List>(DeveloperScreen::item(layout, "levelList1"));
     addChild(_levelList1);
     refreshLevelList1();
     eventMap.addMap(*_levelList1, kit::TouchEvent::TOUCH, kit::listen(this, &DebugPage::onListTouch));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/data/LayoutItem.h"
@@ -29,6 +30,13 @@ public:
     static LayoutItem item(const LayoutData& layout, const std::string& name);
     // A desktop-theme button with the label, of the item's size at its place.
     static std::shared_ptr<kit::Button> button(std::string_view label, const LayoutItem& item);
+    // A control made at the item's size (width and height first, then the arguments) and put at its place.
+    template <class Control, class... Arguments>
+    static std::shared_ptr<Control> sized(const LayoutItem& item, Arguments&&... arguments) {
+        auto control = std::make_shared<Control>(item.width, item.height, std::forward<Arguments>(arguments)...);
+        control->setPosition(item.x, item.y);
+        return control;
+    }
 
     // Every loaded puzzle in name order, shown by name, each carrying its record.
     static std::vector<kit::ListItem> allPuzzleItems();

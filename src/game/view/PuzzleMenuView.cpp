@@ -34,21 +34,16 @@ std::shared_ptr<PuzzleMenuView> PuzzleMenuView::create() {
 PuzzleMenuView::PuzzleMenuView(const LayoutData& layout, const LayoutData& saveLayout) {
     kit::DesktopTheme::apply();
 
-    const LayoutItem background = DeveloperScreen::item(layout, "background");
-    _background = std::make_shared<kit::Quad>(background.width, background.height, BACKGROUND_COLOUR);
-    _background->setPosition(background.x, background.y);
+    _background = DeveloperScreen::sized<kit::Quad>(DeveloperScreen::item(layout, "background"), BACKGROUND_COLOUR);
     addChild(_background);
 
-    const LayoutItem list = DeveloperScreen::item(layout, "levelList1");
-    _levelList1 = std::make_shared<kit::List>(list.width, list.height);
-    _levelList1->setPosition(list.x, list.y);
+    _levelList1 = DeveloperScreen::sized<kit::List>(DeveloperScreen::item(layout, "levelList1"));
     addChild(_levelList1);
     eventMap.addMap(*_levelList1, kit::Event::CHANGE, kit::listen(this, &PuzzleMenuView::onLevelListChange));
     refreshLevelList1();
 
-    const LayoutItem column = DeveloperScreen::item(layout, "buttonCont");
-    _buttonCont = std::make_shared<kit::VerticalScrollContainer>(column.width, column.height, COLUMN_GAP);
-    _buttonCont->setPosition(column.x, column.y);
+    _buttonCont = DeveloperScreen::sized<kit::VerticalScrollContainer>(DeveloperScreen::item(layout, "buttonCont"),
+                                                                       COLUMN_GAP);
     addChild(_buttonCont);
     buildColumn();
 
@@ -56,9 +51,7 @@ PuzzleMenuView::PuzzleMenuView(const LayoutData& layout, const LayoutData& saveL
     addChild(_closeButton);
     eventMap.addMap(*_closeButton, kit::Event::TRIGGERED, kit::listen(this, &PuzzleMenuView::onClose));
 
-    const LayoutItem data = DeveloperScreen::item(layout, "dataText");
-    _dataText = std::make_shared<kit::TextInput>(data.width, data.height);
-    _dataText->setPosition(data.x, data.y);
+    _dataText = DeveloperScreen::sized<kit::TextInput>(DeveloperScreen::item(layout, "dataText"));
     // Shown for reading; an edit here would change nothing.
     _dataText->setEditable(false);
     addChild(_dataText);

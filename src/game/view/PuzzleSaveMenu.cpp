@@ -11,14 +11,9 @@
 namespace pelk {
 
 PuzzleSaveMenu::PuzzleSaveMenu(const LayoutData& layout) {
-    const LayoutItem background = DeveloperScreen::item(layout, "background");
-    _background = std::make_shared<kit::Quad>(background.width, background.height, BACKGROUND_COLOUR);
-    _background->setPosition(background.x, background.y);
+    _background = DeveloperScreen::sized<kit::Quad>(DeveloperScreen::item(layout, "background"), BACKGROUND_COLOUR);
     addChild(_background);
-
-    const LayoutItem name = DeveloperScreen::item(layout, "nameField");
-    _nameField = std::make_shared<kit::TextInput>(name.width, name.height);
-    _nameField->setPosition(name.x, name.y);
+    _nameField = DeveloperScreen::sized<kit::TextInput>(DeveloperScreen::item(layout, "nameField"));
     addChild(_nameField);
 
     _cancelButton = DeveloperScreen::button("Cancel", DeveloperScreen::item(layout, "cancelButton"));
