@@ -349,6 +349,7 @@ Bitmap Application::readBackBuffer() const {
     Bitmap bitmap(_windowWidth, _windowHeight);
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(_windowWidth) * _windowHeight * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_painter) _painter->resetGlState();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _windowWidth, _windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL counts rows from the bottom.
