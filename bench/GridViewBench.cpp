@@ -81,11 +81,6 @@ World& world() {
     return made;
 }
 
-void report(benchmark::State& state, const kit::Painter& painter) {
-    state.counters["drawCalls"] = painter.statistics().drawCalls;
-    state.counters["quads"] = painter.statistics().quads;
-}
-
 void BM_GridFullRedraw(benchmark::State& state) {
     World& w = world();
     if (!w.isReady) {
@@ -97,7 +92,7 @@ void BM_GridFullRedraw(benchmark::State& state) {
         w.view->refreshAll(true);
         glFinish();
     }
-    report(state, *w.painter);
+    bench::reportDrawCalls(state, *w.painter);
 }
 
 void BM_GridSingleCellUpdate(benchmark::State& state) {
@@ -113,7 +108,7 @@ void BM_GridSingleCellUpdate(benchmark::State& state) {
         cell = (cell + 37) % 160;
         glFinish();
     }
-    report(state, *w.painter);
+    bench::reportDrawCalls(state, *w.painter);
     w.view->refreshAll(true);
 }
 
@@ -150,7 +145,7 @@ void BM_GridFrameWith160RunningClips(benchmark::State& state) {
         target->draw(*screen);
         glFinish();
     }
-    report(state, *w.painter);
+    bench::reportDrawCalls(state, *w.painter);
     kit::Juggler::instance().purge();
 }
 

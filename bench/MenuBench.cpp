@@ -61,13 +61,7 @@ World& world() {
         w.screen = kit::RenderTexture::create(WIDTH, HEIGHT, true, 1);
         kit::LogCapture quiet;
         pelk::Root::registerFonts();
-        pelk::Constants::autoSize = "mid";
-        pelk::Constants::layoutWidth = static_cast<int>(WIDTH);
-        pelk::Constants::layoutHeight = static_cast<int>(HEIGHT);
-        auto layout = std::make_shared<pelk::LayoutDataAuto>();
-        layout->initWithXML(kit::XmlDocument::parse(pelk::Root::LayoutDataAutoMidXML).root());
-        pelk::AutoSizer::instance().setCurrentLayout(layout);
-        pelk::AutoSizer::instance().onResize();
+        bench::useAutoLayout("mid", pelk::Root::LayoutDataAutoMidXML, WIDTH, HEIGHT);
 
         double now = 1000;
         const auto realClock = kit::RunLoop::instance().setClockSource([&now] { return now; });

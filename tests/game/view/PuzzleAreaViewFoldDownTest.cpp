@@ -359,7 +359,9 @@ TEST_F(FoldDownTest, leavingAndCompletingMoveThePaletteAndTheBarOnTheirOwnClocks
             // The callback comes before the palette starts to drop.
             const auto at = std::find_if(moments.begin(), moments.end(), [](const Moment& m) { return m.what == "done"; });
             EXPECT_NEAR(at->seconds, 2.62, STEP + 1e-6);
-            if (!c.shouldDiscard) EXPECT_LT(at->seconds, c.paletteAt);
+            if (!c.shouldDiscard) {
+                EXPECT_LT(at->seconds, c.paletteAt);
+            }
         }
     }
 }
