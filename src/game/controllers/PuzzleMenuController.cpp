@@ -30,7 +30,9 @@ void PuzzleMenuController::setMenuView(std::shared_ptr<PuzzleMenuView> view) {
     if (!_menuView) return;
     _menuView->setY(CLOSED_Y);
     _menuView->setVisible(false);
-    for (const char* type : FORWARDED) eventMap.addMap(*_menuView, type, kit::listen(this, &PuzzleMenuController::onForward));
+    for (const char* type : FORWARDED) {
+        eventMap.addMap(*_menuView, type, kit::listen(this, &PuzzleMenuController::onForward));
+    }
     eventMap.addMap(*_menuView, PuzzleMenuView::CLOSE, kit::listen(this, &PuzzleMenuController::close));
     if (_currentPuzzle) _menuView->setCurrentPuzzle(_currentPuzzle);
 }
@@ -54,7 +56,7 @@ void PuzzleMenuController::close() {
     isOpen = false;
     _caller = nullptr;
     _callerAlive = {};
-    slideTo(CLOSED_Y, true);
+    if (_menuView) slideTo(CLOSED_Y, true);
 }
 
 void PuzzleMenuController::toggle(const kit::Guarded* caller) {
@@ -72,6 +74,8 @@ void PuzzleMenuController::disconnectFrom(const kit::Guarded* object) {
 void PuzzleMenuController::dispose() {
     eventMap.removeAllMappedEvents();
     _slide = {};
+    // The grid controllers still tell it of their end; with no panel it moves nothing.
+    _menuView.reset();
 }
 
 void PuzzleMenuController::onForward(kit::Event& event) { dispatchEvent(event); }

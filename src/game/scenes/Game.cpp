@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "game/controllers/PuzzleGridSessionController.h"
+#include "game/controllers/PuzzleMenuController.h"
 #include "game/controllers/PuzzleGridTransitionController.h"
 #include "game/data/ColourTheme.h"
+#include "game/data/Constants.h"
 #include "game/data/GameTimeRecorder.h"
 #include "game/data/PuzzleData.h"
 #include "game/data/PuzzleLister.h"
@@ -21,6 +23,7 @@
 #include "game/view/AutoSizer.h"
 #include "game/view/PuzzleAreaView.h"
 #include "game/view/PuzzleGridView.h"
+#include "game/view/PuzzleMenuView.h"
 #include "kit/anim/Juggler.h"
 #include "kit/service/Analytics.h"
 #include "kit/time/RunLoop.h"
@@ -50,6 +53,15 @@ Game::Game()
       _paletteModel(std::make_shared<PuzzlePallettModel>()) {
     GameState::instance().setAchievementAlreadyReported(TEST_ACHIEVEMENT);
     addChild(_puzzleView);
+    if (Constants::developerMode) {
+        // Null, and logged, without the desktop layouts it is built from.
+        _menuView = PuzzleMenuView::create();
+        if (_menuView) {
+            addChild(_menuView);
+            _menuController = std::make_shared<PuzzleMenuController>();
+            _menuController->setMenuView(_menuView);
+        }
+    }
 }
 
 void Game::forcePuzzle(std::shared_ptr<PuzzleData> puzzle, ReadyCallback onDone) {
@@ -76,6 +88,7 @@ void Game::animIn() { _puzzleView->animIn(); }
 void Game::animOutComplete(CompleteCallback onDone) {
     _isLeaving = true;
     removeAllTutorialSticker();
+    if (_menuView) _menuView->removeFromParent();
     _gradeCall = kit::Juggler::instance().delayCall(
         [this, onDone = std::move(onDone)] { doAnimOutComplete(onDone); }, GRADE_DELAY_SECONDS, guard());
 }
@@ -83,6 +96,7 @@ void Game::animOutComplete(CompleteCallback onDone) {
 void Game::animOutDiscard() {
     _isLeaving = true;
     removeAllTutorialSticker();
+    if (_menuView) _menuView->removeFromParent();
     _puzzleView->animOutDiscard();
     // Stops its folds, and a running refold with them.
     _gridModel->dispose();
@@ -94,6 +108,8 @@ void Game::dispose() {
     _gradeCall = {};
     _slideTween = {};
     _puzzleView->dispose();
+    if (_menuView) _menuView->dispose();
+    if (_menuController) _menuController->dispose();
     dropModelAndController();
     kit::Sprite::dispose();
 }
@@ -166,6 +182,7 @@ void Game::readyForcePuzzle() {
     _currentGridController = controller;
     controller->setAreaView(_puzzleView);
     _puzzleView->setPuzzle(_nextPuzzle);
+    if (_menuController) controller->setMenuController(_menuController);
     controller->setModel(model);
     controller->setPalletModel(_paletteModel);
 
@@ -199,6 +216,7 @@ void Game::readyTransitionPuzzle() {
     if (wasEditing) controller->setIsEditing(true);
     _currentGridController = controller;
     controller->setAreaView(_puzzleView);
+    if (_menuController) controller->setMenuController(_menuController);
     controller->setModel(model);
     controller->setPalletModel(_paletteModel);
 

@@ -20,6 +20,8 @@ class PuzzleData;
 class PuzzleGridController;
 class PuzzleGridCSEvent;
 class PuzzleHost;
+class PuzzleMenuController;
+class PuzzleMenuView;
 class PuzzlePallettModel;
 class StageData;
 
@@ -76,6 +78,10 @@ public:
     std::shared_ptr<PuzzleGridController> _currentGridController;
 
     const std::shared_ptr<PuzzlePallettModel>& paletteModel() const { return _paletteModel; }
+    // The developer menu and its controller: made with the scene in developer mode when the desktop layouts are
+    // there, else none.
+    const std::shared_ptr<PuzzleMenuView>& menuView() const { return _menuView; }
+    const std::shared_ptr<PuzzleMenuController>& menuController() const { return _menuController; }
     const std::shared_ptr<PuzzleData>& nextPuzzle() const { return _nextPuzzle; }
     double lastPuzzleTime() const { return _lastPuzzleTime; }
 
@@ -111,6 +117,8 @@ private:
     PuzzleHost* host() const;
 
     std::shared_ptr<PuzzlePallettModel> _paletteModel;
+    std::shared_ptr<PuzzleMenuView> _menuView;
+    std::shared_ptr<PuzzleMenuController> _menuController;
     std::shared_ptr<PuzzleData> _nextPuzzle;
     // None starts the refold at the grid's centre.
     std::optional<kit::Point> _nextTransCoord;

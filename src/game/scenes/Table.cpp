@@ -468,7 +468,8 @@ void Table::onPressDebugButton() {
     if (!_debugPage) {
         _debugPage = DebugPage::create();
         if (!_debugPage) return;
-        _eventMap.addMap(*_debugPage, PuzzleMenuVCEvent::GOTO_LEVEL_SELECT, kit::listen(this, &Table::onMenuGotoPuzzle));
+        _eventMap.addMap(*_debugPage, PuzzleMenuVCEvent::GOTO_LEVEL_SELECT,
+                         kit::listen(this, &Table::onMenuGotoPuzzle));
     }
     addChild(_debugPage);
 }

@@ -147,7 +147,8 @@ TEST_F(PuzzleMenuControllerTest, currentPuzzleReachesThePanelWhicheverComesFirst
 
 TEST_F(PuzzleMenuControllerTest, disposedOrDestroyedMidSlideItLeavesNothingToRun) {
     int forwarded = 0;
-    controller->addEventListener(PuzzleMenuVCEvent::EMPTY_PUZZLE, kit::Listener::fromFunction([&](kit::Event&) { ++forwarded; }));
+    controller->addEventListener(PuzzleMenuVCEvent::EMPTY_PUZZLE,
+                                 kit::Listener::fromFunction([&](kit::Event&) { ++forwarded; }));
     controller->open();
     advanceSeconds(0.1);
     controller->dispose();

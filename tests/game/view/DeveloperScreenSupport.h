@@ -37,7 +37,9 @@ protected:
         assets->loadQueue();
         runLoopUntilIdle();
         ASSERT_TRUE(assets->getLayout("PuzzleMenu"));
-        for (std::size_t i = 0; i < PUZZLE_NAMES.size(); ++i) assets->addPuzzle(PUZZLE_NAMES[i], makePuzzle(PUZZLE_NAMES[i], 1 + static_cast<int>(i)));
+        for (std::size_t i = 0; i < PUZZLE_NAMES.size(); ++i) {
+            assets->addPuzzle(PUZZLE_NAMES[i], makePuzzle(PUZZLE_NAMES[i], 1 + static_cast<int>(i)));
+        }
     }
 
     // A 16 x 10 grid of one colour with its first cell 0.

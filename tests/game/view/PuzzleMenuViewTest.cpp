@@ -58,11 +58,13 @@ protected:
                 trace.push_back(line);
             }));
         }
-        panel->addEventListener(PuzzlePallettVCEvent::PRESS_PALLETT, kit::Listener::fromFunction([this](kit::Event& event) {
-            trace.push_back(event.type() + " " + std::to_string(static_cast<PuzzlePallettVCEvent&>(event).colour));
-        }));
-        panel->addEventListener(PuzzleMenuView::CLOSE,
-                                kit::Listener::fromFunction([this](kit::Event& event) { trace.push_back(event.type()); }));
+        panel->addEventListener(PuzzlePallettVCEvent::PRESS_PALLETT,
+                                kit::Listener::fromFunction([this](kit::Event& event) {
+                                    const int colour = static_cast<PuzzlePallettVCEvent&>(event).colour;
+                                    trace.push_back(event.type() + " " + std::to_string(colour));
+                                }));
+        const auto closing = kit::Listener::fromFunction([this](kit::Event& event) { trace.push_back(event.type()); });
+        panel->addEventListener(PuzzleMenuView::CLOSE, closing);
     }
     void TearDown() override {
         if (auto* input = kit::TextInput::focused()) input->clearFocus();
@@ -197,7 +199,8 @@ TEST_F(PuzzleMenuViewTest, withoutEitherLayoutThePanelIsNotBuiltAndTheLogSaysSo)
         assets->removeLayout(layout);
         kit::LogCapture log;
         EXPECT_FALSE(PuzzleMenuView::create());
-        EXPECT_TRUE(log.contains(std::string("Developer layout missing: ") + layout + "; not built: the developer panel"));
+        EXPECT_TRUE(
+            log.contains(std::string("Developer layout missing: ") + layout + "; not built: the developer panel"));
     }
 }
 

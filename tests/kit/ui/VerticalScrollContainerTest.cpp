@@ -68,7 +68,8 @@ TEST_F(VerticalScrollContainerTest, dragScrollsWithinItsRangeAndCancelsThePressI
     auto check = std::make_shared<kit::Check>(kit::Texture::empty(40, 40));
     column->addChild(check);
     int scrolls = 0;
-    column->addEventListener(VerticalScrollContainer::SCROLL, kit::Listener::fromFunction([&](kit::Event&) { ++scrolls; }));
+    column->addEventListener(VerticalScrollContainer::SCROLL,
+                             kit::Listener::fromFunction([&](kit::Event&) { ++scrolls; }));
 
     // Up by 60 past the threshold: the content follows the finger from where the drag began.
     ui.touches.enqueue(1, kit::Touch::BEGAN, 150, 250);
