@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,8 @@ public:
     static constexpr const char* SAVE_PUZZLE = "onSavePuz";
     static constexpr const char* GOTO_LEVEL_SELECT = "onGotoLevelSelect";
 
-    explicit PuzzleMenuVCEvent(std::string type, bool bubbles = false) : kit::Event(std::move(type), bubbles) {}
+    explicit PuzzleMenuVCEvent(std::string type, bool bubbles = false, std::any data = {})
+        : kit::Event(std::move(type), bubbles, std::move(data)) {}
 
     std::shared_ptr<PuzzleData> puzzle;
     // The edit switch's new state.

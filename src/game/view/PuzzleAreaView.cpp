@@ -1,6 +1,7 @@
 #include "game/view/PuzzleAreaView.h"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "game/data/Constants.h"
@@ -145,23 +146,22 @@ LayoutItem itemOf(const LayoutData* layout, const char* name) {
     return item ? *item : LayoutItem{};
 }
 
-// Applies an automatic item once and keeps no entry.
-void applyOnce(const std::shared_ptr<kit::PropertyTarget>& target, const char* item) {
-    AutoSizer::instance().addElement(target, item, true);
-    AutoSizer::instance().removeElement(target);
-}
-
 // The factors the automatic layout may set for both counters' text fields.
 class TextScale : public kit::PropertyTarget {
 public:
     std::optional<double> getProperty(std::string_view name) const override {
-        if (const double* field = find(name)) return *field;
+        for (const auto& [key, field] : FIELDS) {
+            if (key == name) return this->*field;
+        }
         return std::nullopt;
     }
     bool setProperty(std::string_view name, double value) override {
-        double* field = const_cast<double*>(find(name));
-        if (field) *field = value;
-        return field != nullptr;
+        for (const auto& [key, field] : FIELDS) {
+            if (key != name) continue;
+            this->*field = value;
+            return true;
+        }
+        return false;
     }
 
     double widthScale = 1;
@@ -171,14 +171,9 @@ public:
     double scaleY = 1;
 
 private:
-    const double* find(std::string_view name) const {
-        if (name == "widthScale") return &widthScale;
-        if (name == "heightScale") return &heightScale;
-        if (name == "fontSizeScale") return &fontSizeScale;
-        if (name == "scaleX") return &scaleX;
-        if (name == "scaleY") return &scaleY;
-        return nullptr;
-    }
+    static constexpr std::pair<std::string_view, double TextScale::*> FIELDS[] = {
+        {"widthScale", &TextScale::widthScale}, {"heightScale", &TextScale::heightScale},
+        {"fontSizeScale", &TextScale::fontSizeScale}, {"scaleX", &TextScale::scaleX}, {"scaleY", &TextScale::scaleY}};
 };
 
 std::shared_ptr<kit::TextField> makeCounter(const LayoutItem& item, const TextScale& scale, const char* text,
@@ -218,7 +213,7 @@ PuzzleAreaView::PuzzleAreaView()
     addChild(gridView);
     eventMap.addMap(*gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
     itemOf(layout.get(), "grid").applyTo(*gridView);
-    applyOnce(gridView, "grid");
+    AutoSizer::instance().applyOnce(gridView, "grid");
 
     buildMenuBar(layout.get());
 }
@@ -255,7 +250,7 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
     _menuSprite->setVisible(false);
 
     const auto scale = std::make_shared<TextScale>();
-    applyOnce(scale, "menu_target_text");
+    AutoSizer::instance().applyOnce(scale, "menu_target_text");
     _menuTarget = makeCounter(itemOf(layout, "menu_target"), *scale, "0", TARGET_COLOUR);
     _menuSprite->addChild(_menuTarget);
     AutoSizer::instance().addElement(_menuTarget, "menu_target");
@@ -455,7 +450,7 @@ void PuzzleAreaView::peelResult(int reward, int score, double speed) {
     const double h = image->height();
     const double side = _foldCanvas->width();
     auto eraser = std::make_shared<kit::Quad>(w + 2 * ERASE_MARGIN, h + 2 * ERASE_MARGIN);
-    eraser->setBlendMode("erase");
+    eraser->setBlendMode(kit::BlendMode::ERASE);
     eraser->setPosition(side - w - ERASE_MARGIN, -ERASE_MARGIN);
     auto picture = std::make_shared<kit::Image>(image);
     picture->setPosition(side - w, 0);
@@ -555,6 +550,8 @@ void PuzzleAreaView::setDebugMenuUp(bool up) {
         tween->setOwner(guard());
         _debugMenuTween = tween;
     } else {
+        // A closed menu takes no more typing.
+        if (_levelNameField->hasFocus()) _levelNameField->clearFocus();
         auto tween = kit::Juggler::instance().tween(_debugMenu, DEBUG_FADE_SECONDS, {{"alpha", 0}});
         tween->setOwner(guard()).onComplete([this] { _debugMenu->setVisible(false); });
         _debugMenuTween = tween;

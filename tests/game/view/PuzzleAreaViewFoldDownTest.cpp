@@ -269,6 +269,23 @@ TEST_F(FoldDownTest, phasesFoldTheEndsThenTheCornersThenPeelTheResultAtBothSpeed
     }
 }
 
+TEST_F(FoldDownTest, anUprightGridFoldsWhereItStandsWithAnUprightResult) {
+    Root::assets->addLayout(PuzzleAreaView::LAYOUT, parseLayout(R"(<LayoutData name="PuzzleSession">
+        <item name="grid" x="188" y="0" scaleX="96.5" scaleY="96.5" rotation="0"/></LayoutData>)"));
+    makeView();
+    view->gridView->setModel(model);
+    start(2, 3, 1);
+    EXPECT_DOUBLE_EQ(picture().x(), 188);
+    EXPECT_DOUBLE_EQ(picture().y(), 0);
+    EXPECT_DOUBLE_EQ(picture().rotation(), 0);
+    EXPECT_DOUBLE_EQ(picture().scaleX(), 96.5 / 64);
+    runTo(1.72 + STEP);
+    const auto result = stickers().back();
+    EXPECT_DOUBLE_EQ(result->x(), (1024 - 250) / 2.0);
+    EXPECT_DOUBLE_EQ(result->y(), (640 - 250) / 2.0);
+    EXPECT_DOUBLE_EQ(result->rotation(), 0);
+}
+
 TEST_F(FoldDownTest, noResultForOtherRewardsAndTheMoveCountOnTheSticker) {
     // Reward 0: the four corners and no fifth sticker, the canvas corner untouched.
     start(0, 3, 1);

@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "game/data/Constants.h"
 #include "game/data/LayoutDataAuto.h"
 #include "game/data/PuzzleData.h"
-#include "game/data/ThemeData.h"
-#include "game/model/GameState.h"
 #include "game/model/GridPuzzleModel.h"
-#include "game/model/GridTestSupport.h"
 #include "game/model/PuzzlePallettModel.h"
-#include "game/resourceManager/ResManager.h"
 #include "game/scenes/Root.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
@@ -20,19 +13,16 @@
 #include "game/view/PuzzleGridView.h"
 #include "game/view/PuzzlePallettView.h"
 #include "game/view/ScreenshotSupport.h"
+#include "game/view/ShippedScreenSupport.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
 #include "kit/display/Sprite.h"
-#include "kit/render/GlFixture.h"
-#include "kit/time/RunLoop.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
 
 namespace pelk::test {
 namespace {
-
-std::filesystem::path assetsDir() { return std::filesystem::path(PELK_SOURCE_DIR) / "assets"; }
 
 std::shared_ptr<LayoutDataAuto> parseAuto(std::string_view text) {
     auto document = kit::XmlDocument::parse(text);
@@ -50,93 +40,48 @@ constexpr Screen SCREENS[] = {{"640x960", 960, false}, {"640x1136", 1136, true}}
 
 // The puzzle screen as the game builds it on the two phone sizes: the shipped interface art, theme atlases, fixed
 // layouts of the set and the built-in automatic layout, the interface fonts, and a shipped puzzle in play.
-class PuzzleAreaViewScreens : public kit::testing::GlTest {
+class PuzzleAreaViewScreens : public ShippedScreenTest {
 protected:
     void SetUp() override {
-        kit::testing::GlTest::SetUp();
-        loop.clear();
-        previousClock = loop.setClockSource([this] { return now; });
-        kit::Juggler::instance().purge();
-        GridClockTest::setSeededRandom(7);
-        previousAssets = Root::assets;
-        // Quiet: pictures need no sounds.
-        GameState::instance().setEnabledSoundFX(false, false);
+        ShippedScreenTest::SetUp();
         Root::registerFonts();
-        kit::LogCapture quiet;
-        ResManager::instance().clear();
-        ResManager::instance().addDirectories({assetsDir() / "themeTextures_png"});
     }
     void TearDown() override {
         if (view) view->dispose();
         view.reset();
         if (model) model->dispose();
-        kit::Juggler::instance().purge();
-        kit::Random::setSource({});
-        if (theme) theme->unloadAssets();
-        ResManager::instance().clear();
         AutoSizer::instance().setCurrentLayout(nullptr);
         Constants::autoSize = autoSize;
         Constants::layoutWidth = layoutWidth;
         Constants::layoutHeight = layoutHeight;
-        Root::assets = previousAssets;
-        Root::renderCanvas.reset();
-        GameState::instance().setEnabledSoundFX(true, false);
-        loop.clear();
-        loop.setClockSource(previousClock);
-        kit::testing::GlTest::TearDown();
+        ShippedScreenTest::TearDown();
     }
 
-    void pump() {
-        for (int turn = 0; turn < 200000 && loop.hasPending(); ++turn) {
-            now += 1;
-            loop.runDue();
-        }
-    }
     static void frames(double seconds) {
         for (double done = 0; done < seconds; done += 1.0 / 60) kit::Juggler::instance().advanceTime(1.0 / 60);
     }
-
     // Loads the art and the screen's layout set, sizes the stage and makes its automatic layout current.
     void useScreen(const Screen& screen) {
-        kit::LogCapture quiet;
-        auto assets = std::make_shared<VandrelAssetManager>(1);
-        std::vector<VandrelAssetManager::Asset> folders = {assetsDir() / "textures_png" / "1x", assetsDir() / "themes",
-                                                           assetsDir() / "layouts" / "iphone"};
-        if (screen.isTall) folders.push_back(assetsDir() / "layouts" / "iphone5");
-        assets->enqueue(folders);
-        assets->loadQueue();
-        pump();
-        Root::assets = assets;
+        std::vector<VandrelAssetManager::Asset> folders = {shippedAssetsDir() / "textures_png" / "1x",
+                                                           shippedAssetsDir() / "themes",
+                                                           shippedAssetsDir() / "layouts" / "iphone"};
+        if (screen.isTall) folders.push_back(shippedAssetsDir() / "layouts" / "iphone5");
+        loadAssets(folders);
         Root::renderCanvas.reset();
         Constants::layoutWidth = 640;
         Constants::layoutHeight = static_cast<int>(screen.height);
         Root::makeRenderCanvas();
         Constants::autoSize = screen.isTall ? "tall" : "mid";
         AutoSizer::instance().setCurrentLayout(nullptr);
-        AutoSizer::instance().onResize();
+        {
+            kit::LogCapture quiet;
+            AutoSizer::instance().onResize();
+        }
         AutoSizer::instance().setCurrentLayout(
             parseAuto(screen.isTall ? Root::LayoutDataAutoTallXML : Root::LayoutDataAutoMidXML));
     }
-    std::shared_ptr<PuzzleData> shippedPuzzle(const std::string& stage, const std::string& name,
-                                              const std::string& themeName) {
-        std::ifstream file(assetsDir() / "puzzles" / stage / (name + ".xml"));
-        std::stringstream text;
-        text << file.rdbuf();
-        auto document = kit::XmlDocument::parse(text.str());
-        auto puzzle = std::make_shared<PuzzleData>();
-        EXPECT_TRUE(puzzle->initWithXML(document.root())) << name;
-        puzzle->setTheme(themeName);
-        theme = Root::assets->getTheme(themeName);
-        EXPECT_TRUE(theme) << themeName;
-        bool loaded = false;
-        kit::LogCapture quiet;
-        theme->loadAssets([&] { loaded = true; });
-        pump();
-        EXPECT_TRUE(loaded && theme->atlas) << themeName;
-        return puzzle;
-    }
-    // A shipped puzzle opened as the controllers open it: grid and palette bound, target gold, a few moves made
-    // and run out, the bar slid in and the palette risen.
+    // A shipped puzzle opened as the controllers open it: grid and palette bound, target gold, one move made and
+    // its folds run out, the bar slid in and the palette risen.
     void openPuzzle(const Screen& screen) {
         kit::Juggler::instance().purge();
         const auto puzzle = shippedPuzzle("B", "SBL3_Diag", "theme2");
@@ -147,7 +92,7 @@ protected:
         view = std::make_shared<PuzzleAreaView>();
         scene = std::make_shared<kit::Sprite>();
         // The root scene's background, stretched over the screen as its automatic item does.
-        if (const auto bitmap = kit::Bitmap::load((assetsDir() / "embedded" / "Background.png").string())) {
+        if (const auto bitmap = kit::Bitmap::load((shippedAssetsDir() / "embedded" / "Background.png").string())) {
             auto backdrop = std::make_shared<kit::Image>(kit::Texture::fromBitmap(*bitmap));
             backdrop->setWidth(640);
             backdrop->setHeight(screen.height);
@@ -167,11 +112,6 @@ protected:
         frames(3);
     }
 
-    kit::RunLoop& loop = kit::RunLoop::instance();
-    kit::RunLoop::ClockSource previousClock;
-    double now = 1000;
-    std::shared_ptr<VandrelAssetManager> previousAssets;
-    std::shared_ptr<ThemeData> theme;
     std::shared_ptr<GridPuzzleModel> model;
     std::shared_ptr<PuzzlePallettModel> pallett;
     std::shared_ptr<PuzzleAreaView> view;

@@ -387,6 +387,12 @@ TEST_F(DebugMenuTest, controlsSendTheirEvents) {
                                                         "paPressMenu (menu open)",
                                                         "onSavePuz SAL2_Corners", "onSavePuz SAL2_Cornersb"}));
 
+    // Closing the menu ends the typing.
+    tapOn(field);
+    tapOn(*view->menuTop());
+    EXPECT_FALSE(kit::TextInput::deliverText("c"));
+    EXPECT_EQ(view->puzzleSaveName(), "SAL2_Cornersb");
+
     // The next puzzle's name replaces the typed one, in the field too.
     auto next = std::make_shared<PuzzleData>();
     next->name = "SAL3_Rings";
