@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/controllers/PuzzleMenuController.h"
 #include "game/data/PuzzleData.h"
 #include "game/events/PuzzleAreaVCEvent.h"
 #include "game/events/PuzzleGridCSEvent.h"
@@ -33,16 +34,40 @@ bool PuzzleGridController::setAreaView(std::shared_ptr<PuzzleAreaView> areaView)
     _areaView = std::move(areaView);
     auto& view = *_areaView;
     eventMap.addMap(view, PuzzleAreaVCEvent::PRESS_HOME, kit::listen(this, &PuzzleGridController::onPressHome));
+    eventMap.addMap(view, PuzzleAreaVCEvent::PRESS_MENU, kit::listen(this, &PuzzleGridController::onPressMenu));
     eventMap.addMap(view, PuzzleMenuVCEvent::TOGGLE_EDIT, kit::listen(this, &PuzzleGridController::onMenuTglEdit));
     eventMap.addMap(view, PuzzleMenuVCEvent::SAVE_PUZZLE, kit::listen(this, &PuzzleGridController::onSavePuzzle));
     eventMap.addMap(view, PuzzleMenuVCEvent::EMPTY_PUZZLE, kit::listen(this, &PuzzleGridController::onEmptyPuzzle));
     return true;
 }
 
+bool PuzzleGridController::setMenuController(std::shared_ptr<PuzzleMenuController> menuController) {
+    if (_menuController) {
+        _menuController->disconnectFrom(this);
+        for (const auto& [type, handler] : menuListeners()) eventMap.removeMap(*_menuController, type, handler);
+    }
+    _menuController = std::move(menuController);
+    if (!_menuController) return false;
+    for (const auto& [type, handler] : menuListeners()) eventMap.addMap(*_menuController, type, handler);
+    return true;
+}
+
+std::vector<std::pair<const char*, kit::Listener>> PuzzleGridController::menuListeners() {
+    return {
+        {PuzzleMenuVCEvent::GOTO_LEVEL_SELECT, kit::listen(this, &PuzzleGridController::onPressHome)},
+        {PuzzleMenuVCEvent::SET_PUZZLE, kit::listen(this, &PuzzleGridController::onMenuSetPuzzle)},
+        {PuzzleMenuVCEvent::TOGGLE_EDIT, kit::listen(this, &PuzzleGridController::onMenuTglEdit)},
+        {PuzzleMenuVCEvent::SAVE_PUZZLE, kit::listen(this, &PuzzleGridController::onSavePuzzle)},
+        {PuzzleMenuVCEvent::EMPTY_PUZZLE, kit::listen(this, &PuzzleGridController::onEmptyPuzzle)},
+        {PuzzleMenuVCEvent::SET_COL_BLOCK, kit::listen(this, &PuzzleGridController::onDebugSetBlock)},
+    };
+}
+
 bool PuzzleGridController::setModel(std::shared_ptr<GridModel> model) {
     if (!_areaView || !model) return false;
     _gridModel = std::move(model);
     _currentPuzzle = _gridModel->puzzleData;
+    if (_menuController) _menuController->setCurrentPuzzle(_currentPuzzle);
     if (_areaView->gridView) _areaView->gridView->setModel(_gridModel);
     return true;
 }
@@ -108,7 +133,11 @@ void PuzzleGridController::makeEdit(const kit::Point& point) {
     if (isBlank && _areaView && _areaView->gridView) _areaView->gridView->refreshAll(true);
 }
 
-void PuzzleGridController::dispose() { eventMap.removeAllMappedEvents(); }
+void PuzzleGridController::dispose() {
+    // Every kind of controller can have opened the panel through the debug menu, the refold's included.
+    if (_menuController) _menuController->disconnectFrom(this);
+    eventMap.removeAllMappedEvents();
+}
 
 void PuzzleGridController::onPressPallett(PuzzlePallettVCEvent& event) {
     if (_pallettModel) _pallettModel->pickupColour(event.colour);
@@ -136,11 +165,20 @@ int PuzzleGridController::pickedColour() const { return _pallettModel ? _pallett
 
 void PuzzleGridController::onPressHome() { sendToScene(PuzzleGridCSEvent::GOTO_LEVEL_SELECT); }
 
+void PuzzleGridController::onPressMenu() {
+    if (_menuController) _menuController->toggle(this);
+}
+
+void PuzzleGridController::onMenuSetPuzzle(PuzzleMenuVCEvent& event) {
+    sendToScene(PuzzleGridCSEvent::TRANS_PUZZLE, event.puzzle);
+}
+
 void PuzzleGridController::onSavePuzzle(PuzzleMenuVCEvent& event) {
     if (!_gridModel) return;
     auto puzzle = _gridModel->remakePuzzleData();
     puzzle->name = event.name;
-    PuzzleSaver::savePuzzle(*puzzle);
+    // This target stores no puzzle files; the puzzle lives on in the asset manager for the rest of the run.
+    if (!PuzzleSaver::savePuzzle(*puzzle)) kit::Log::line("[Puzzle] puzzle not saved to file: " + event.name);
     if (Root::assets) Root::assets->addPuzzle(event.name, puzzle);
     sendToScene(PuzzleGridCSEvent::FORCE_PUZZLE, std::move(puzzle));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "game/utils/EventMap.h"
 #include "kit/display/Point.h"
 #include "kit/events/EventDispatcher.h"
+#include "kit/events/Listener.h"
 
 namespace pelk {
 
@@ -13,6 +16,7 @@ class PuzzleAreaView;
 class PuzzleAreaVCEvent;
 class PuzzleData;
 class PuzzleGridCSEvent;
+class PuzzleMenuController;
 class PuzzleMenuVCEvent;
 class PuzzlePallettModel;
 class PuzzlePallettVCEvent;
@@ -33,7 +37,11 @@ public:
 
     // False when a view is bound already.
     virtual bool setAreaView(std::shared_ptr<PuzzleAreaView> areaView);
-    // False without an area view; binds the model and its puzzle and shows it on the grid view.
+    // Binds the developer menu's controller (developer mode) and listens to its requests; one bound before is
+    // told to disconnect from this controller and is heard no more.
+    virtual bool setMenuController(std::shared_ptr<PuzzleMenuController> menuController);
+    // False without an area view; binds the model and its puzzle, tells the menu controller the puzzle and shows
+    // it on the grid view.
     virtual bool setModel(std::shared_ptr<GridModel> model);
     // The palette model takes the bound puzzle and the palette view shows it.
     void setPalletModel(std::shared_ptr<PuzzlePallettModel> model);
@@ -49,7 +57,8 @@ public:
     virtual void takeMove(const kit::Point& point);
     // The target check; nothing in the base.
     virtual void checkTurnsLogo() {}
-    // Removes every registration; the controller hears nothing more.
+    // Closes the developer menu if this controller opened it, then removes every registration; the controller
+    // hears nothing more.
     virtual void dispose();
 
     bool isComplete() const { return _isComplete; }
@@ -57,6 +66,7 @@ public:
     const std::shared_ptr<PuzzleAreaView>& areaView() const { return _areaView; }
     const std::shared_ptr<GridModel>& gridModel() const { return _gridModel; }
     const std::shared_ptr<PuzzleData>& currentPuzzle() const { return _currentPuzzle; }
+    const std::shared_ptr<PuzzleMenuController>& menuController() const { return _menuController; }
 
 protected:
     // The editor's paint of one cell with the picked colour.
@@ -67,11 +77,15 @@ protected:
     // Raises a scene event with the puzzle on this controller.
     void sendToScene(const char* type, std::shared_ptr<PuzzleData> puzzle = nullptr);
     int pickedColour() const;
+    // The registrations on the menu controller, made and dropped together; the session controller adds its own.
+    virtual std::vector<std::pair<const char*, kit::Listener>> menuListeners();
     static bool isOnGrid(int x, int y) { return x >= 0 && x < GRID_WIDTH && y >= 0 && y < GRID_HEIGHT; }
 
     std::shared_ptr<GridModel> _gridModel;
     std::shared_ptr<PuzzleData> _currentPuzzle;
     std::shared_ptr<PuzzleAreaView> _areaView;
+    // None outside developer mode.
+    std::shared_ptr<PuzzleMenuController> _menuController;
     std::shared_ptr<PuzzlePallettModel> _pallettModel;
     bool _isEditing = false;
     // Set with editing and never cleared: a grid edited under this controller is never reported as solved.
@@ -83,6 +97,8 @@ protected:
 
 private:
     void onPressHome();
+    void onPressMenu();
+    void onMenuSetPuzzle(PuzzleMenuVCEvent& event);
     void onSavePuzzle(PuzzleMenuVCEvent& event);
     void onEmptyPuzzle();
 };

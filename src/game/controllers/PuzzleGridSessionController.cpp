@@ -8,6 +8,7 @@
 #include "game/events/PuzzleAreaVCEvent.h"
 #include "game/events/PuzzleGridCSEvent.h"
 #include "game/events/PuzzleGridMVEvent.h"
+#include "game/events/PuzzleMenuVCEvent.h"
 #include "game/events/PuzzlePallettVCEvent.h"
 #include "game/model/GridModel.h"
 #include "game/view/PuzzleAreaView.h"
@@ -33,6 +34,17 @@ bool PuzzleGridSessionController::setAreaView(std::shared_ptr<PuzzleAreaView> ar
                         kit::listen(base, &PuzzleGridSessionController::onPressPallett));
     }
     return true;
+}
+
+std::vector<std::pair<const char*, kit::Listener>> PuzzleGridSessionController::menuListeners() {
+    auto listeners = PuzzleGridController::menuListeners();
+    // The handler lives in the base, so the listener binds to it.
+    PuzzleGridController* base = this;
+    listeners.emplace_back(PuzzlePallettVCEvent::PRESS_PALLETT,
+                           kit::listen(base, &PuzzleGridSessionController::onPressPallett));
+    listeners.emplace_back(PuzzleMenuVCEvent::RESET_PUZZLE,
+                           kit::listen(this, &PuzzleGridSessionController::resetPuzzle));
+    return listeners;
 }
 
 bool PuzzleGridSessionController::setModel(std::shared_ptr<GridModel> model) {

@@ -28,6 +28,9 @@ public:
     // PRIZE_GOLD while gold is shown, PRIZE_SILVER from the switch on; none before binding and after the win.
     int currentAimPrize = PRIZE_NONE;
 
+protected:
+    std::vector<std::pair<const char*, kit::Listener>> menuListeners() override;
+
 private:
     void onPressHint();
     void onPuzzleComplete(PuzzleGridMVEvent& event);

@@ -8,9 +8,10 @@
 #include "game/data/PuzzleData.h"
 #include "kit/display/Point.h"
 #include "kit/events/Event.h"
-#include "kit/events/EventDispatcher.h"
 
 namespace pelk {
+
+class PuzzleMenuController;
 
 // What a grid controller asks of the puzzle scene: open or refold into a puzzle, complete it, or leave. Raised on
 // the controller itself; sent without bubbling.
@@ -33,7 +34,7 @@ public:
     // Where a refold starts; without one it starts at the grid's centre cell.
     std::optional<kit::Point> point;
     // A developer menu; no sender sets it.
-    std::shared_ptr<kit::EventDispatcher> menu;
+    std::shared_ptr<PuzzleMenuController> menu;
     // The single colour of a solved grid.
     int colour = 0;
     // No sender sets it.

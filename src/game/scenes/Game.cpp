@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/controllers/PuzzleGridSessionController.h"
+#include "game/controllers/PuzzleMenuController.h"
 #include "game/controllers/PuzzleGridTransitionController.h"
 #include "game/data/ColourTheme.h"
 #include "game/data/Constants.h"
@@ -38,6 +39,7 @@
 #include "game/view/PuzzlePallettView.h"
 #include "game/view/Sticker.h"
 #include "game/view/StickerAnimNode.h"
+#include "game/view/PuzzleMenuView.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/Image.h"
 #include "kit/display/Quad.h"
@@ -114,6 +116,15 @@ Game::Game()
       _paletteModel(std::make_shared<PuzzlePallettModel>()) {
     GameState::instance().setAchievementAlreadyReported(TEST_ACHIEVEMENT);
     addChild(_puzzleView);
+    if (Constants::developerMode) {
+        // Null, and logged, without the desktop layouts it is built from.
+        _menuView = PuzzleMenuView::create();
+        if (_menuView) {
+            addChild(_menuView);
+            _menuController = std::make_shared<PuzzleMenuController>();
+            _menuController->setMenuView(_menuView);
+        }
+    }
 }
 
 void Game::forcePuzzle(std::shared_ptr<PuzzleData> puzzle, ReadyCallback onDone) {
@@ -140,6 +151,7 @@ void Game::animIn() { _puzzleView->animIn(); }
 void Game::animOutComplete(CompleteCallback onDone) {
     _isLeaving = true;
     removeAllTutorialSticker();
+    if (_menuView) _menuView->removeFromParent();
     _gradeCall = kit::Juggler::instance().delayCall(
         [this, onDone = std::move(onDone)] { doAnimOutComplete(onDone); }, GRADE_DELAY_SECONDS, guard());
 }
@@ -147,6 +159,7 @@ void Game::animOutComplete(CompleteCallback onDone) {
 void Game::animOutDiscard() {
     _isLeaving = true;
     removeAllTutorialSticker();
+    if (_menuView) _menuView->removeFromParent();
     _puzzleView->animOutDiscard();
     // Stops its folds, and a running refold with them.
     _gridModel->dispose();
@@ -166,6 +179,8 @@ void Game::dispose() {
     hintFadeOutEvents.removeAllMappedEvents();
     tutorialEvents.removeAllMappedEvents();
     _puzzleView->dispose();
+    if (_menuView) _menuView->dispose();
+    if (_menuController) _menuController->dispose();
     dropModelAndController();
     kit::Sprite::dispose();
     for (auto* face : {&sticker1Texture, &sticker2Texture, &sticker3Texture}) {
@@ -245,6 +260,7 @@ void Game::readyForcePuzzle() {
     _currentGridController = controller;
     controller->setAreaView(_puzzleView);
     _puzzleView->setPuzzle(_nextPuzzle);
+    if (_menuController) controller->setMenuController(_menuController);
     controller->setModel(model);
     controller->setPalletModel(_paletteModel);
 
@@ -278,6 +294,7 @@ void Game::readyTransitionPuzzle() {
     if (wasEditing) controller->setIsEditing(true);
     _currentGridController = controller;
     controller->setAreaView(_puzzleView);
+    if (_menuController) controller->setMenuController(_menuController);
     controller->setModel(model);
     controller->setPalletModel(_paletteModel);
 

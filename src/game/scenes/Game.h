@@ -32,6 +32,8 @@ class PuzzleData;
 class PuzzleGridController;
 class PuzzleGridCSEvent;
 class PuzzleHost;
+class PuzzleMenuController;
+class PuzzleMenuView;
 class PuzzlePallettModel;
 class StageData;
 class Sticker;
@@ -107,6 +109,10 @@ public:
     std::shared_ptr<PuzzleGridController> _currentGridController;
 
     const std::shared_ptr<PuzzlePallettModel>& paletteModel() const { return _paletteModel; }
+    // The developer menu and its controller: made with the scene in developer mode when the desktop layouts are
+    // there, else none.
+    const std::shared_ptr<PuzzleMenuView>& menuView() const { return _menuView; }
+    const std::shared_ptr<PuzzleMenuController>& menuController() const { return _menuController; }
     const std::shared_ptr<PuzzleData>& nextPuzzle() const { return _nextPuzzle; }
     double lastPuzzleTime() const { return _lastPuzzleTime; }
     // A hint menu, the reset popup, the rating prompt or a hint overlay; null when the slot is empty.
@@ -179,6 +185,8 @@ private:
     void sendAway(std::shared_ptr<Sticker> sticker, const kit::Point& to);
 
     std::shared_ptr<PuzzlePallettModel> _paletteModel;
+    std::shared_ptr<PuzzleMenuView> _menuView;
+    std::shared_ptr<PuzzleMenuController> _menuController;
     std::shared_ptr<PuzzleData> _nextPuzzle;
     // None starts the refold at the grid's centre.
     std::optional<kit::Point> _nextTransCoord;

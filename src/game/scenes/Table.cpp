@@ -17,6 +17,7 @@
 #include "game/data/StageData.h"
 #include "game/data/ThemeData.h"
 #include "game/controllers/PuzzleGridController.h"
+#include "game/events/PuzzleMenuVCEvent.h"
 #include "game/model/GameState.h"
 #include "game/model/GridModel.h"
 #include "game/nativeExtensions/SysAudio.h"
@@ -26,6 +27,7 @@
 #include "game/view/AutoSizer.h"
 #include "game/view/PuzzleAreaView.h"
 #include "game/view/CreditsPage.h"
+#include "game/view/DebugPage.h"
 #include "game/view/MenuPage.h"
 #include "game/view/StagePage.h"
 #include "game/view/StagePageInd.h"
@@ -145,6 +147,8 @@ void Table::dispose() {
     cancelScheduled();
     _eventMap.removeAllMappedEvents();
     if (auto scene = std::exchange(_isInPuzzle, nullptr)) scene->dispose();
+    // Kept for the run while off the screen, so not always among the children.
+    if (_debugPage && _debugPage->parent() != this) _debugPage->dispose();
     kit::Sprite::dispose();
 }
 
@@ -838,6 +842,8 @@ void Table::fadeMusicTo(double value, double duration, double delay) {
 }
 
 void Table::showMenu(bool value) {
+    // A puzzle saved by the editor meanwhile is listed from now on.
+    if (value && _debugPage) _debugPage->refreshLevelList1();
     _pages->setVisible(value);
     if (_pageInd) _pageInd->setVisible(value);
     _menuDisableDC = {};
@@ -945,7 +951,20 @@ void Table::onPressPremium() { setPagesPremium(); }
 
 void Table::onPressIButton() { pagesScrollControl(CREDITS_PAGE, 0, CREDITS_SCROLL_SECONDS); }
 
-void Table::onPressDebugButton() {}
+void Table::onPressDebugButton() {
+    if (!_debugPage) {
+        _debugPage = DebugPage::create();
+        if (!_debugPage) return;
+        _eventMap.addMap(*_debugPage, PuzzleMenuVCEvent::GOTO_LEVEL_SELECT,
+                         kit::listen(this, &Table::onMenuGotoPuzzle));
+    }
+    addChild(_debugPage);
+}
+
+void Table::onMenuGotoPuzzle(PuzzleMenuVCEvent& event) {
+    // Any puzzle, whatever its stage and whether that stage is open.
+    if (event.puzzle) gotoPuzzle(event.puzzle->name);
+}
 
 void Table::onPressToggleMusic() {
     const bool value = _creditsPage->musicCheck()->isSelected();

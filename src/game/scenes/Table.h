@@ -29,10 +29,12 @@ class TouchEvent;
 namespace pelk {
 
 class CreditsPage;
+class DebugPage;
 class GameStateEvent;
 class LayoutData;
 class PuzzleData;
 class ResumeData;
+class PuzzleMenuVCEvent;
 class StageData;
 class StagePage;
 class StagePageInd;
@@ -145,6 +147,8 @@ public:
     const std::optional<std::string>& currentPuzzleGroup() const { return _currentPuzzleGroup; }
     const std::shared_ptr<StagePageInd>& pageInd() const { return _pageInd; }
     const std::shared_ptr<CreditsPage>& creditsPage() const { return _creditsPage; }
+    // Null until the developer button is first pressed.
+    const std::shared_ptr<DebugPage>& debugPage() const { return _debugPage; }
     const std::vector<std::shared_ptr<StagePage>>& classicStagePages() const { return _classicStagePages; }
     const std::vector<std::shared_ptr<StagePage>>& premiumStagePages() const { return _premiumStagePages; }
     bool isTutorial() const { return _lastIsTutorial; }
@@ -210,6 +214,7 @@ private:
     void onPressPremium();
     void onPressIButton();
     void onPressDebugButton();
+    void onMenuGotoPuzzle(PuzzleMenuVCEvent& event);
     void onPressToggleMusic();
     void onPressToggleGameMusic();
     void onPressToggleSoundFX();
@@ -273,6 +278,8 @@ private:
     std::shared_ptr<LayoutData> _tableLayout;
     std::map<std::string, std::shared_ptr<ThemeData>> _allThemes;
     std::shared_ptr<CreditsPage> _creditsPage;
+    // The developer puzzle list, made on the first press of the developer button and kept for the run.
+    std::shared_ptr<DebugPage> _debugPage;
     std::shared_ptr<kit::Button> _nextButton;
     std::shared_ptr<kit::Button> _prevButton;
 

@@ -2,6 +2,8 @@ target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CreditsPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DebugPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeveloperScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foldMCFactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HintOverlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HintPopup.cpp
@@ -10,14 +12,17 @@ target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HintPopupSelectNewUL.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HintPopupSelectNextUL.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndentView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PercentageIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleMenuView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzlePallettView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleRender.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleSaveMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversibleClip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StagePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StagePageInd.cpp

@@ -7,7 +7,6 @@
 #include "kit/anim/Juggler.h"
 #include "kit/anim/Transitions.h"
 #include "kit/anim/Tween.h"
-#include "kit/display/Button.h"
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
 #include "kit/ui/Pressable.h"
@@ -148,18 +147,11 @@ void ScrollContainer::onTouch(TouchEvent& event) {
 void ScrollContainer::beginDrag(const std::shared_ptr<Touch>& touch) {
     _isDragging = true;
     _dragStartPage = horizontalPageIndex();
-    cancelPressesUnder(*touch);
+    Pressable::cancelPressesUnder(*touch, this);
     // From now on the touch reports to the panel, so the page it began on never sees it end.
     touch->setTarget(shared_from_this());
     _pendingComplete = {};
     beginScroll();
-}
-
-void ScrollContainer::cancelPressesUnder(const Touch& touch) {
-    for (DisplayObject* object = touch.target(); object != nullptr && object != this; object = object->parent()) {
-        if (auto* pressable = dynamic_cast<Pressable*>(object)) pressable->cancelPress();
-        if (auto* button = dynamic_cast<Button*>(object)) button->cancelPress();
-    }
 }
 
 void ScrollContainer::endDrag() {

@@ -71,7 +71,6 @@ private:
     void onTouch(TouchEvent& event);
     void beginDrag(const std::shared_ptr<Touch>& touch);
     void endDrag();
-    void cancelPressesUnder(const Touch& touch);
     void beginScroll();
     void completeScroll();
     void stopMotion();

@@ -12,8 +12,10 @@
 #include "game/data/Constants.h"
 #include "game/data/LayoutDataAuto.h"
 #include "game/data/PuzzleLister.h"
+#include "game/events/PuzzleGridMVEvent.h"
 #include "game/model/GameState.h"
 #include "game/model/GridModel.h"
+#include "game/model/PuzzlePallettModel.h"
 #include "game/resourceManager/ResManager.h"
 #include "game/scenes/Game.h"
 #include "game/scenes/Root.h"
@@ -24,11 +26,13 @@
 #include "game/view/PuzzlePallettView.h"
 #include "game/view/ScreenshotSupport.h"
 #include "kit/anim/Juggler.h"
+#include "kit/display/Button.h"
 #include "kit/display/Stage.h"
 #include "kit/input/Touch.h"
 #include "kit/input/TouchProcessor.h"
 #include "kit/render/GlFixture.h"
 #include "kit/storage/TemporaryFolders.h"
+#include "kit/text/TextField.h"
 #include "kit/time/RunLoop.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
@@ -48,7 +52,8 @@ inline const ShippedScreen TALL{"640x1136", "tall", 1136, Root::LayoutDataAutoTa
 
 // The shipped textures, themes, puzzles and layouts loaded by the game's own managers, the puzzle scene shown by
 // a host on a stage of the phone's size, touches through the stage and both clocks driven by hand. Quiet: the
-// sound groups are not built and sound effects are off.
+// sound groups are not built and sound effects are off. With developer mode on before useScreen, the developer
+// screens' desktop layouts are loaded too.
 class ShippedPuzzleScene : public kit::testing::GlTest {
 protected:
     void SetUp() override {
@@ -90,6 +95,7 @@ protected:
         Constants::autoSize = previousAutoSize;
         Constants::layoutWidth = previousLayoutWidth;
         Constants::layoutHeight = previousLayoutHeight;
+        Constants::developerMode = previousDeveloperMode;
         GameState::setPuzzleSource(nullptr);
         PuzzleLister::instance().clear();
         GameState::resetInstance();
@@ -106,6 +112,13 @@ protected:
         assets->enqueue(VandrelAssetManager::Asset(shippedAssetsDir() / "layouts" / "iphone"));
         if (std::string(screen.set) == "tall") {
             assets->enqueue(VandrelAssetManager::Asset(shippedAssetsDir() / "layouts" / "iphone5"));
+        }
+        // As the phone platform queues them in developer mode.
+        if (Constants::developerMode) {
+            for (const char* name : {"Debug", "PuzzleMenu", "PuzzleSaveMenu"}) {
+                assets->enqueue(VandrelAssetManager::Asset(shippedAssetsDir() / "layouts" / "desktop_1080" /
+                                                           (std::string(name) + ".xml")));
+            }
         }
         assets->loadQueue();
         pump();
@@ -192,6 +205,7 @@ protected:
     std::optional<std::string> previousAutoSize = Constants::autoSize;
     int previousLayoutWidth = Constants::layoutWidth;
     int previousLayoutHeight = Constants::layoutHeight;
+    bool previousDeveloperMode = Constants::developerMode;
     int height = 960;
     std::shared_ptr<kit::Stage> stage;
     std::unique_ptr<kit::TouchProcessor> touches;

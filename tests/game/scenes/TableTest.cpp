@@ -11,6 +11,7 @@
 #include "game/data/PuzzleData.h"
 #include "game/data/ThemeData.h"
 #include "game/view/CreditsPage.h"
+#include "game/view/DebugPage.h"
 #include "game/view/PercentageIcon.h"
 #include "game/view/StagePage.h"
 #include "game/view/StagePageInd.h"
@@ -25,6 +26,7 @@
 #include "kit/storage/LocalFiles.h"
 #include "kit/text/TextField.h"
 #include "kit/ui/Check.h"
+#include "kit/ui/List.h"
 #include "kit/ui/ScrollContainer.h"
 
 namespace {
@@ -566,6 +568,70 @@ TEST_F(TableTest, scheduledWorkOfAGoneSceneNeverRuns) {
     world->table.reset();
     world->advance(2);
     EXPECT_DOUBLE_EQ(volume->volume, left);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu scene with the developer list's layout loaded, as developer mode queues it.
+class TableDeveloperListTest : public ::testing::Test {
+protected:
+    void build(bool isDeveloperMode) {
+        world.reset();
+        world = std::make_unique<MenuWorld>(false, isDeveloperMode);
+        MenuWorld::load(*world->assets, {menu_test::shippedAssets() / "layouts" / "desktop_1080" / "Debug.xml"});
+        world->makeTable();
+        world->advance(0.5);
+    }
+    RecordingTable& table() { return *world->table; }
+    // Scrolls the puzzle into the list's view, as near the top as it goes, and double-taps it.
+    void chooseTwice(const std::string& name) {
+        auto& list = *table().debugPage()->levelList1();
+        int index = 0;
+        while (index < static_cast<int>(list.items().size()) && list.items()[index].text != name) ++index;
+        ASSERT_LT(index, static_cast<int>(list.items().size())) << name;
+        list.setVerticalScrollPosition(index * list.rowHeight());
+        const auto bounds = list.getBounds(world->stage.get());
+        const double top = index * list.rowHeight() - list.verticalScrollPosition();
+        const kit::Point row{bounds.x + 50, bounds.y + top + list.rowHeight() / 2};
+        world->tap(row);
+        world->advance(0.2);
+        world->tap(row);
+    }
+
+    std::unique_ptr<MenuWorld> world;
+};
+
+TEST_F(TableDeveloperListTest, theDeveloperButtonOpensTheListWhoseChoiceOpensAnyPuzzle) {
+    build(true);
+    world->tap(*table().titlePage->debugButton());
+    const auto page = table().debugPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(table().getChildAt(table().numChildren() - 1), page);
+    EXPECT_EQ(page->levelList1()->items().size(), world->assets->getAllPuzzles().size());
+
+    // The last classic stage is closed, yet its puzzle opens from the list.
+    const std::string closed = pelk::PuzzleLister::instance().getStageByName("E")->puzzles.back();
+    chooseTwice(closed);
+    EXPECT_EQ(table().openedPuzzles, Names{closed});
+    EXPECT_EQ(page->parent(), nullptr);
+
+    // The same page comes back on top at the next press.
+    world->advance(1);
+    world->tap(*table().titlePage->debugButton());
+    EXPECT_EQ(table().debugPage(), page);
+    EXPECT_EQ(page->parent(), &table());
+}
+
+TEST_F(TableDeveloperListTest, outsideDeveloperModeTheListCannotBeReached) {
+    // Off, and as this build starts: a normal build has no developer button to press.
+    for (const bool isDeveloperMode : {false, PELK_EXPECTED_DEVELOPER_MODE == 1}) {
+        SCOPED_TRACE(isDeveloperMode);
+        build(isDeveloperMode);
+        world->tap(*table().titlePage->debugButton());
+        EXPECT_EQ(table().debugPage() != nullptr, isDeveloperMode);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GameHintsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameDeveloperTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GamePlayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameTutorialTest.cpp

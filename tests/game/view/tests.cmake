@@ -2,10 +2,12 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CreditsPageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DebugPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foldMCFactoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HintOverlayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HintPopupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndentViewTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuBaseTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PercentageIconTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaViewFoldDownTest.cpp
@@ -14,6 +16,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridViewScreensTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridViewTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleMenuViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzlePallettViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleRenderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversibleClipTest.cpp

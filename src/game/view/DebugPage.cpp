@@ -1,0 +1,108 @@
+#include "game/view/DebugPage.h"
+
+#include <cmath>
+
+#include "game/data/Constants.h"
+#include "game/data/LayoutData.h"
+#include "game/data/PuzzleData.h"
+#include "game/events/PuzzleMenuVCEvent.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
+#include "game/view/DeveloperScreen.h"
+#include "kit/display/Button.h"
+#include "kit/display/Quad.h"
+#include "kit/input/Touch.h"
+#include "kit/input/TouchEvent.h"
+#include "kit/time/Timer.h"
+#include "kit/ui/DesktopTheme.h"
+#include "kit/ui/List.h"
+
+namespace pelk {
+
+namespace {
+
+// The menu's page, whose size the dimming covers: 640 x 960 in the mid set, 640 x 1136 in the tall one.
+constexpr const char* TABLE_LAYOUT = "Table";
+constexpr const char* PAGE_ITEM = "bg";
+
+}  // namespace
+
+std::shared_ptr<DebugPage> DebugPage::create() {
+    const auto layout = DeveloperScreen::layout(LAYOUT, "the developer puzzle list");
+    return layout ? std::make_shared<DebugPage>(*layout) : nullptr;
+}
+
+DebugPage::DebugPage(const LayoutData& layout) {
+    const auto table = Root::assets ? Root::assets->getLayout(TABLE_LAYOUT) : nullptr;
+    const auto page = table ? table->item(PAGE_ITEM) : nullptr;
+    _dim = std::make_shared<kit::Quad>(page ? page->width : Constants::layoutWidth,
+                                       page ? page->height : Constants::layoutHeight, 0x000000);
+    _dim->setAlpha(DIM_ALPHA);
+    addChild(_dim);
+
+    kit::DesktopTheme::apply();
+
+    _levelList1 = DeveloperScreen::sized<kit::List>(DeveloperScreen::item(layout, "levelList1"));
+    addChild(_levelList1);
+    refreshLevelList1();
+    eventMap.addMap(*_levelList1, kit::TouchEvent::TOUCH, kit::listen(this, &DebugPage::onListTouch));
+
+    auto closeTexture = Root::assets ? Root::assets->getTexture(CLOSE_TEXTURE) : nullptr;
+    _closeButton = std::make_shared<kit::Button>(std::move(closeTexture));
+    addChild(_closeButton);
+    DeveloperScreen::item(layout, "closeButton").applyTo(*_closeButton);
+    eventMap.addMap(*_closeButton, kit::Event::TRIGGERED, kit::listen(this, &DebugPage::onClose));
+
+    resetTimer = std::make_shared<kit::Timer>(resetInt, 0);
+    eventMap.addMap(*resetTimer, kit::Timer::TIMER, kit::listen(this, &DebugPage::resetLevelList1));
+}
+
+void DebugPage::refreshLevelList1() { _levelList1->setItems(DeveloperScreen::allPuzzleItems()); }
+
+void DebugPage::resetLevelList1(kit::Event& /*event*/) { _mDownPuzzleData.reset(); }
+
+void DebugPage::dispose() {
+    eventMap.removeAllMappedEvents();
+    resetTimer->stop();
+    kit::Sprite::dispose();
+}
+
+void DebugPage::onListTouch(kit::TouchEvent& event) {
+    const kit::List* list = _levelList1.get();
+    // A new touch replaces one whose end never came.
+    if (auto began = event.getTouch(list, kit::Touch::BEGAN)) {
+        _touchId = began->id();
+        _touchStartY = began->getLocation(list).y;
+        return;
+    }
+    std::shared_ptr<kit::Touch> ended;
+    for (const auto& touch : event.getTouches(list, kit::Touch::ENDED)) {
+        if (touch->id() == _touchId) ended = touch;
+    }
+    if (!ended) return;
+    _touchId = -1;
+
+    // Only a tap that ends on a name counts: a drag scrolls the list, and a tap beside the names leaves the
+    // last choice selected, and neither may stand for a tap on that name.
+    const double endY = ended->getLocation(list).y;
+    const bool isDrag = std::abs(endY - _touchStartY) > kit::List::MINIMUM_DRAG_DISTANCE;
+    if (isDrag || _levelList1->itemIndexAt(endY) != _levelList1->selectedIndex()) return;
+    auto puzzle = DeveloperScreen::puzzleOf(_levelList1->selectedItem());
+    if (!puzzle) return;
+
+    if (puzzle == _mDownPuzzleData) {
+        const kit::Guard alive = guard();
+        PuzzleMenuVCEvent choice(PuzzleMenuVCEvent::GOTO_LEVEL_SELECT);
+        choice.puzzle = std::move(puzzle);
+        dispatchEvent(choice);
+        if (alive.isAlive()) removeFromParent();
+        return;
+    }
+    _mDownPuzzleData = std::move(puzzle);
+    resetTimer->reset();
+    resetTimer->start();
+}
+
+void DebugPage::onClose() { removeFromParent(); }
+
+}  // namespace pelk
