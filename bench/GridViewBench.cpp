@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "BenchSupport.h"
 #include "game/data/PuzzleData.h"
 #include "game/data/ThemeData.h"
 #include "game/events/PuzzleGridMVEvent.h"
@@ -31,7 +32,8 @@
 
 namespace {
 
-std::filesystem::path assetsDir() { return std::filesystem::path(PELK_SOURCE_DIR) / "assets"; }
+using bench::assetsDir;
+using bench::pump;
 
 // The loaded assets, the painter and a view bound to a shipped puzzle, made once for every benchmark.
 struct World {
@@ -41,14 +43,6 @@ struct World {
     std::shared_ptr<pelk::PuzzleGridView> view;
     bool isReady = false;
 };
-
-void pump(double& now) {
-    auto& loop = kit::RunLoop::instance();
-    for (int turn = 0; turn < 200000 && loop.hasPending(); ++turn) {
-        now += 1;
-        loop.runDue();
-    }
-}
 
 World& world() {
     static World made = [] {
@@ -87,11 +81,6 @@ World& world() {
     return made;
 }
 
-void report(benchmark::State& state, const kit::Painter& painter) {
-    state.counters["drawCalls"] = painter.statistics().drawCalls;
-    state.counters["quads"] = painter.statistics().quads;
-}
-
 void BM_GridFullRedraw(benchmark::State& state) {
     World& w = world();
     if (!w.isReady) {
@@ -103,7 +92,7 @@ void BM_GridFullRedraw(benchmark::State& state) {
         w.view->refreshAll(true);
         glFinish();
     }
-    report(state, *w.painter);
+    bench::reportDrawCalls(state, *w.painter);
 }
 
 void BM_GridSingleCellUpdate(benchmark::State& state) {
@@ -119,7 +108,7 @@ void BM_GridSingleCellUpdate(benchmark::State& state) {
         cell = (cell + 37) % 160;
         glFinish();
     }
-    report(state, *w.painter);
+    bench::reportDrawCalls(state, *w.painter);
     w.view->refreshAll(true);
 }
 
@@ -156,7 +145,7 @@ void BM_GridFrameWith160RunningClips(benchmark::State& state) {
         target->draw(*screen);
         glFinish();
     }
-    report(state, *w.painter);
+    bench::reportDrawCalls(state, *w.painter);
     kit::Juggler::instance().purge();
 }
 

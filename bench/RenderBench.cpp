@@ -1,6 +1,8 @@
 // The frame cost of a 640 × 1136 scene of 2,000 textured quads, drawn into a render target of that size over a
 // surfaceless GL context: once with every quad from one atlas, once with four textures interleaved, which
-// defeats batching. Reports CPU time per frame and the draw calls and quads of one frame.
+// defeats batching, and an empty scene for the cost of the clear alone. Reports CPU time per frame and the draw
+// calls and quads of one frame. Per quad: (one atlas − empty) / 2,000; per draw call: (interleaved − one atlas)
+// / the difference in draw calls.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -28,7 +30,11 @@ std::shared_ptr<kit::Texture> sheet(std::uint32_t colour) {
     return kit::Texture::fromBitmap(bitmap);
 }
 
-void frameCost(benchmark::State& state, int textureCount) {
+// Out of line, so that callgrind can count the instructions of frames alone: `--toggle-collect='*drawFrame*'`,
+// with LP_NUM_THREADS=0 to keep the driver's rasterising out of them (it runs at glFinish).
+[[gnu::noinline]] void drawFrame(kit::RenderTexture& target, kit::DisplayObject& scene) { target.draw(scene); }
+
+void frameCost(benchmark::State& state, int textureCount, int quads = QUADS) {
     if (!kit::HeadlessGl::makeCurrent()) {
         state.SkipWithError("no GL context");
         return;
@@ -46,7 +52,7 @@ void frameCost(benchmark::State& state, int textureCount) {
         tiles.push_back(kit::Texture::fromTexture(base, {static_cast<double>(32 * (i % 2)), static_cast<double>(32 * (i / 2)), 64, 64}));
     }
     auto scene = std::make_shared<kit::Sprite>();
-    for (int i = 0; i < QUADS; ++i) {
+    for (int i = 0; i < quads; ++i) {
         auto image = std::make_shared<kit::Image>(tiles[i % 4]);
         image->setPosition((i * 37) % 600, (i * 53) % 1100);
         image->setRotation(i * 0.01);
@@ -54,9 +60,12 @@ void frameCost(benchmark::State& state, int textureCount) {
         scene->addChild(image);
     }
     auto target = kit::RenderTexture::create(640, 1136, false);
+    // The first frame has the driver compile its shaders; it is left out.
+    target->draw(*scene);
+    glFinish();
     for (auto _ : state) {
         painter->resetStatistics();
-        target->draw(*scene);
+        drawFrame(*target, *scene);
         glFinish();
     }
     state.counters["drawCalls"] = painter->statistics().drawCalls;
@@ -65,9 +74,11 @@ void frameCost(benchmark::State& state, int textureCount) {
 
 void BM_FrameOneAtlas(benchmark::State& state) { frameCost(state, 1); }
 void BM_FrameFourTexturesInterleaved(benchmark::State& state) { frameCost(state, 4); }
+void BM_FrameEmpty(benchmark::State& state) { frameCost(state, 1, 0); }
 
 BENCHMARK(BM_FrameOneAtlas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameFourTexturesInterleaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameEmpty)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,7 +10,8 @@
 
 namespace kit {
 class Application;
-}
+class Stage;
+}  // namespace kit
 
 namespace pelk {
 
@@ -39,6 +40,9 @@ public:
 
     double fullScreenWidth = 0;
     double fullScreenHeight = 0;
+    // The runtime's stage, which sends the window's notices (resize, activate, deactivate, keys); set by the
+    // entry object.
+    std::weak_ptr<kit::Stage> stage;
 
     virtual void setAudioToAmbient() {}
     virtual void addThemeTextures(ResManager& /*resManager*/) {}

@@ -26,6 +26,7 @@
 #include "kit/storage/FileLoader.h"
 #include "kit/storage/LocalFiles.h"
 #include "kit/storage/StorageFolders.h"
+#include "kit/sys/Desktop.h"
 #include "kit/time/WallClock.h"
 #include "kit/util/Log.h"
 
@@ -159,7 +160,12 @@ void PlatformAndroid::setImmersive(bool /*value*/) {
     kit::Log::line("[Platform] immersive full screen requested: nothing to do on a desktop window");
 }
 
-void PlatformAndroid::setCanSleep(bool /*value*/) {}
+void PlatformAndroid::setCanSleep(bool value) { kit::Desktop::instance().setScreenSaverEnabled(value); }
+
+void PlatformAndroid::setAudioToAmbient() {
+    // A desktop has no audio session to share with other players; the request is only traced.
+    kit::Log::line("[Platform] ambient audio requested: nothing to do on a desktop");
+}
 
 // Asset folders ---------------------------------------------------------------------------------------------
 

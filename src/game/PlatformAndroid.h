@@ -88,9 +88,11 @@ public:
     // Only the name is used.
     void submitAchievment(const std::string& name, double value, bool banner, bool shouldSave = true) override;
 
-    // Full screen and sleep.
+    // Full screen, sleep and the audio session.
     void setImmersive(bool value) override;
+    // Lets the desktop's screen saver start, or holds it off.
     void setCanSleep(bool value) override;
+    void setAudioToAmbient() override;
 
 protected:
     // Connects the game service installed at that moment, for the whole run.

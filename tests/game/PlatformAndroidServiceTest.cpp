@@ -11,6 +11,8 @@
 #include "kit/events/Listener.h"
 #include "kit/service/LocalGameService.h"
 #include "kit/storage/LocalFiles.h"
+#include "kit/sys/Desktop.h"
+#include "kit/sys/RecordingDesktop.h"
 #include "kit/time/RunLoop.h"
 #include "kit/util/Log.h"
 #include "model/ProgressWorld.h"
@@ -160,11 +162,18 @@ TEST_F(PlatformAndroidServiceTest, noticesAfterThePlatformIsGoneReachNobody) {
     EXPECT_FALSE(service->hasEventListener(kit::GameServiceEvent::SIGN_IN_SUCCEEDED));
 }
 
-TEST_F(PlatformAndroidServiceTest, immersiveModeIsOnlyTracedOnTheDesktopWindow) {
+TEST_F(PlatformAndroidServiceTest, immersiveModeAndAmbientAudioAreOnlyTracedWhileSleepReachesTheDesktop) {
+    auto desktop = std::make_shared<kit::RecordingDesktop>();
+    auto previous = kit::Desktop::install(desktop);
     kit::LogCapture log;
     platform->setImmersive(true);
+    platform->setAudioToAmbient();
     platform->setCanSleep(false);
-    EXPECT_EQ(log.lines(), (Strings{"[Platform] immersive full screen requested: nothing to do on a desktop window"}));
+    platform->setCanSleep(true);
+    EXPECT_EQ(log.lines(), (Strings{"[Platform] immersive full screen requested: nothing to do on a desktop window",
+                                    "[Platform] ambient audio requested: nothing to do on a desktop"}));
+    EXPECT_EQ(desktop->screenSaverEnabled, (std::vector<bool>{false, true}));
+    kit::Desktop::install(previous);
 }
 
 TEST(GameServiceAchievements, tableHoldsTwentyDistinctEntriesReadBothWays) {

@@ -2,11 +2,14 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConsoleOverlayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EmbedTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InvokerAndroidTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PelkClip_resizeTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Pelk_AndroidTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidAssetsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidServiceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressTransferTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/animIntroTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/htmlDecodeTest.cpp
 )
 # Checks the embedding helper itself on a binary file and a file in a subfolder.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <new>
 
 #include "game/Platform.h"
 #include "game/data/CommandChecksum.h"
@@ -48,16 +47,7 @@ GameState& GameState::instance() {
     return *state;
 }
 
-void GameState::resetInstance() {
-    auto& state = storage();
-    if (!state) {
-        state.reset(new GameState());
-        return;
-    }
-    // Rebuilt in place: models keep the store's address for their whole life.
-    state->~GameState();
-    new (state.get()) GameState();
-}
+void GameState::resetInstance() { storage().reset(new GameState()); }
 
 void GameState::setPuzzleSource(PuzzleSource source) { _puzzleSource = std::move(source); }
 
@@ -269,20 +259,24 @@ void GameState::checkAchievements() {
 
 void GameState::calcPercentComplete() {
     if (!completionData) return;
-    const int possible = 18 * static_cast<int>(completionData->stageNames.size());
+    // A puzzle is worth one point once passed and two once perfect, so a stage is worth two per slot.
+    constexpr int PASSED_POINTS = 1;
+    constexpr int PERFECT_POINTS = 2;
+    constexpr int STAGE_POINTS = PERFECT_POINTS * SLOTS_PER_STAGE;
+    const int possible = STAGE_POINTS * static_cast<int>(completionData->stageNames.size());
     int points = 0;
     for (const auto& stage : completionData->stageNames) {
         if (_stagesPerfect.count(stage)) {
-            points += 18;
+            points += STAGE_POINTS;
             continue;
         }
         auto data = PuzzleLister::instance().getStageByName(stage);
         if (!data) continue;
         for (const auto& puzzle : data->puzzles) {
             if (isLevelPerfect(puzzle)) {
-                points += 2;
+                points += PERFECT_POINTS;
             } else if (isLevelPassed(puzzle)) {
-                points += 1;
+                points += PASSED_POINTS;
             }
         }
     }
@@ -309,6 +303,8 @@ GameState::Bytes GameState::buildSaveBytes() const {
     kit::ByteWriter writer;
     writer.writeShort(SAVE_VERSION);
     writer.writeInt(_totalTurns);
+    // Reserved fields that no version has used, written empty so that every version keeps one layout: a number,
+    // a flag and a list of (name, flag) entries; the reader skips them.
     writer.writeInt(0);
     writer.writeBoolean(false);
     writer.writeByte(0);
@@ -331,6 +327,7 @@ GameState::Bytes GameState::buildSaveBytes() const {
     }
     writer.writeInt(static_cast<std::int32_t>(kit::WallClock::nowMilliseconds() / MILLISECONDS_PER_DAY));
     writer.writeInt(_resumeID);
+    // Reserved flag of version 4, skipped by the reader.
     writer.writeBoolean(false);
     return writer.takeBytes();
 }
@@ -384,9 +381,9 @@ bool GameState::loadBytes(const Bytes& bytes, bool latestSave) {
     kit::KeyValueStore::Batch storeWrites(kit::KeyValueStore::named(KEY_VALUE_STORE));
 
     const std::int32_t totalTurns = reader.readInt();
-    reader.readInt();
+    reader.readInt();  // reserved number
     if (latestSave) setTurns(totalTurns, false);
-    reader.readBoolean();
+    reader.readBoolean();  // reserved flag
     const int reservedCount = reader.readByte();
     for (int i = 0; i < reservedCount; ++i) {
         reader.readUTF();
@@ -430,7 +427,7 @@ bool GameState::loadBytes(const Bytes& bytes, bool latestSave) {
             resume = resumeID != 0 && p ? p->loadResume(resumeID) : nullptr;
         }
     }
-    if (version == 4) reader.readBoolean();
+    if (version == 4) reader.readBoolean();  // reserved flag
     return true;
 }
 

@@ -7,7 +7,11 @@
 namespace pelk {
 
 namespace {
+// The done timer fires this long after the latest fold is due to set its cell, so a win shows within 0.1 s of the
+// last colour change even while folds still wait on tries that have nothing left to enter.
 constexpr double DONE_TIMER_MARGIN = 0.1;
+// What the shipped puzzle files declare whatever their theme; drawing takes the count from the theme.
+constexpr int SAVED_NUM_COLOURS = 4;
 }  // namespace
 
 GridModel::~GridModel() { stopEverything(); }
@@ -18,7 +22,6 @@ bool GridModel::initWithData(std::shared_ptr<PuzzleData> puzzle) {
     height = puzzleData ? puzzleData->height : 0;
     _colours = puzzleData ? puzzleData->colours() : std::vector<int>{};
     _transitionGridCoveredRecord.clear();
-    _stateInstance = &GameState::instance();
     hintStage = 0;
     return true;
 }
@@ -84,7 +87,7 @@ bool GridModel::takeTurn(int x, int y, int colour) {
         if (!alive.isAlive()) return true;
     }
 
-    if (_stateInstance) _stateInstance->addTurns(1);
+    GameState::instance().addTurns(1);
     checkHasWon();
     return true;
 }
@@ -98,7 +101,7 @@ std::shared_ptr<PuzzleData> GridModel::remakePuzzleData() const {
         remade->name = puzzleData->name;
         remade->setTheme(puzzleData->theme());
     }
-    remade->numColours = 4;
+    remade->numColours = SAVED_NUM_COLOURS;
     return remade;
 }
 

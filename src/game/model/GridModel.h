@@ -12,7 +12,6 @@
 
 namespace pelk {
 
-class GameState;
 class PuzzleGridMVEvent;
 
 // The colours of one grid while it is played, and the fold-by-fold spread of each move. Made and owned by the
@@ -69,7 +68,6 @@ protected:
     std::map<int, std::shared_ptr<CellChangePuzzleModel>> _transitions;
     std::vector<CoverRecord> _transitionGridCoveredRecord;
     bool _enabled = true;
-    GameState* _stateInstance = nullptr;
     kit::DelayedCallHandle _checkDoneTimer;
 
 private:

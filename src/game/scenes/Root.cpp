@@ -4,10 +4,34 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/Platform.h"
 #include "game/data/Constants.h"
+#include "game/data/PuzzleLister.h"
+#include "game/data/StageData.h"
 #include "game/embedded/EmbeddedFonts.h"
+#include "game/model/GameState.h"
+#include "game/nativeExtensions/SysAudio.h"
+#include "game/scenes/Table.h"
+#include "game/utils/ProgressBar.h"
+#include "game/utils/VandrelAssetManager.h"
+#include "game/view/AutoSizer.h"
+#include "game/view/Sticker.h"
+#include "game/view/StickerAnimNode.h"
+#include "game/view/ThumbnailCache.h"
+#include "game/view/TitlePage.h"
+#include "kit/anim/Juggler.h"
+#include "kit/display/Image.h"
+#include "kit/display/Stage.h"
+#include "kit/render/Bitmap.h"
 #include "kit/render/RenderTexture.h"
+#include "kit/render/Texture.h"
+#include "kit/render/TextureAtlas.h"
+#include "kit/sound/Sound.h"
+#include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundTransform.h"
+#include "kit/ui/ScrollContainer.h"
 #include "kit/text/TextFonts.h"
+#include "kit/util/Log.h"
 
 namespace pelk {
 
@@ -36,6 +60,221 @@ const std::shared_ptr<kit::RenderTexture>& Root::makeRenderCanvas() {
         renderCanvas = kit::RenderTexture::create(side, side, true, 1);
     }
     return renderCanvas;
+}
+
+// Construction ----------------------------------------------------------------------------------------------
+
+Root::Root() {
+    registerFonts();
+    if (auto* platform = Platform::instance()) {
+        if (auto stage = platform->stage.lock()) {
+            _eventMap.addMap(*stage, kit::Stage::DEACTIVATE, kit::listen(this, &Root::onDeactivate));
+        }
+    }
+    _eventMap.addMap(*this, kit::Event::ADDED_TO_STAGE, kit::listen(this, &Root::onAddedToStage));
+}
+
+Root::~Root() = default;
+
+// Handlers --------------------------------------------------------------------------------------------------
+
+void Root::onAddedToStage() {
+    if (_onStage) return;
+    _onStage = true;
+    if (_nativeBackground) _nativeBackground->removeFromParent();
+    _nativeBackground.reset();
+}
+
+void Root::onDeactivate() {
+    if (soundInstance) soundInstance->setVolume(0);
+    startedMusic = false;
+}
+
+void Root::onQueueProgress(double progress) {
+    if (progressBar) progressBar->setRatio(progress * QUEUE_SHARE);
+    if (progress != 1) return;
+    GameState::instance().setLoadedPuzzles();
+    cacheThumb();
+}
+
+void Root::onIntroStickerDone() {
+    _doneIntroSticker = true;
+    if (_doneIntroLoad) createMenu();
+}
+
+// Actions ---------------------------------------------------------------------------------------------------
+
+void Root::start(std::shared_ptr<kit::DisplayObject> splash, const kit::Bitmap& splashPixels,
+                 std::shared_ptr<VandrelAssetManager> assetManager, const kit::Bitmap& preloadImage,
+                 std::string_view preloadXML) {
+    if (splash) {
+        if (_onStage) {
+            splash->removeFromParent();
+        } else {
+            _nativeBackground = std::move(splash);
+        }
+    }
+    const double scaleFactor = Constants::scaleFactor;
+    auto backgroundTexture = kit::Texture::fromBitmap(splashPixels, scaleFactor, false);
+    makeRenderCanvas();
+    assets = std::move(assetManager);
+    if (auto* platform = Platform::instance()) platform->loadSaveXML();
+    introAtlas = kit::TextureAtlas::fromXml(kit::Texture::fromBitmap(preloadImage, scaleFactor), preloadXML);
+
+    backgroundImage = std::make_shared<kit::Image>(backgroundTexture);
+    addChild(backgroundImage);
+    backgroundImage->setWidth(Constants::layoutWidth);
+    backgroundImage->setHeight(Constants::layoutHeight);
+    AutoSizer::instance().addElement(backgroundImage, "background");
+
+    const double e = Constants::layoutScaleEffect;
+    progressBar = std::make_shared<ProgressBar>(introAtlas);
+    progressBar->setX(Constants::layoutWidth / 2.0);
+    progressBar->setScale(1 + e);
+    progressBar->setY(backgroundTexture->height() - 180 - 20 * e);
+    AutoSizer::instance().addElement(progressBar, "loading");
+    progressBar->setAlpha(0);
+    addChild(progressBar);
+    auto fadeIn = kit::Juggler::instance().tween(progressBar, LOADING_FADE_SECONDS, {{"alpha", 1}});
+    fadeIn->setDelay(LOADING_FADE_DELAY).setOwner(guard());
+    _loadingFadeIn = fadeIn;
+
+    if (!assets) return;
+    assets->loadQueue([this, alive = guard()](double progress) {
+        if (alive.isAlive()) onQueueProgress(progress);
+    });
+}
+
+void Root::cacheThumb() {
+    ++_cachedThumbStage;
+    const auto& stages = PuzzleLister::instance().stageDatas();
+    const auto n = static_cast<int>(stages.size());
+    if (_cachedThumbStage > n) {
+        _doneIntroLoad = true;
+        if (_doneIntroSticker) createMenu();
+        return;
+    }
+    // Held while its thumbnails render: a stage the lister drops meanwhile must not go from under them.
+    const auto stage = stages[static_cast<std::size_t>(_cachedThumbStage - 1)];
+    cacheStageThumbnails(stage, [this, alive = guard()] {
+        if (alive.isAlive()) cacheThumb();
+    });
+    // Read after the request: a stage done at once has moved the counter on already, and the ratio clamps at 1.
+    if (!progressBar) return;
+    auto fill = kit::Juggler::instance().tween(progressBar, THUMB_RATIO_SECONDS,
+                                               {{"ratio", QUEUE_SHARE + (1 - QUEUE_SHARE) * _cachedThumbStage / n}});
+    fill->setOwner(guard());
+    _ratioTween = fill;
+}
+
+void Root::cacheStageThumbnails(const std::shared_ptr<const StageData>& stage, std::function<void()> onCached) {
+    ThumbnailCache::instance().cacheSingleStage(stage, std::move(onCached));
+}
+
+void Root::startMusic() {
+    _musicStart = kit::Juggler::instance().delayCall(
+        [this] {
+            const auto bytes = MENU_MUSIC.bytes();
+            std::string error;
+            auto music = kit::Sound::fromBytes({bytes.begin(), bytes.end()}, &error);
+            if (!music) {
+                kit::Log::line("menu music: " + error);
+                return;
+            }
+            soundInstance = music->playMusic(kit::Sound::LOOP_FOREVER);
+            startedMusic = !SysAudio::isMusicPlaying() && GameState::instance().enabledMusic();
+            // Silent rather than stopped, so the menu can fade it in later.
+            if (!startedMusic && soundInstance) soundInstance->setVolume(0);
+        },
+        MUSIC_DELAY, guard());
+}
+
+void Root::playIntro() {
+    if (!introAtlas || titleSquareSticker) return;
+    auto texture = introAtlas->getTexture("titleSquare");
+    if (!texture) return;
+    const double e = Constants::layoutScaleEffect;
+    titleSquareSticker = std::make_shared<Sticker>(texture);
+    titleSquareSticker->setX((Constants::layoutWidth - texture->width()) / 2 - 40 * e);
+    titleSquareSticker->setY(Constants::layoutHeight / 4.5 - texture->height() / 2 - 70 * e);
+    titleSquareSticker->setScale(1 + 0.32 * e);
+    addChild(titleSquareSticker);
+    // Stays registered for the whole run, on the title page too.
+    AutoSizer::instance().addElement(titleSquareSticker, "titleSquare", true);
+
+    // Folded away to the top left, then peeled on: the square lies flat when its node reaches the origin.
+    const auto& node = titleSquareSticker->animationNode;
+    node->setX(TITLE_FOLD_OFFSET);
+    node->setY(TITLE_FOLD_OFFSET);
+    auto& juggler = kit::Juggler::instance();
+    auto peelX = juggler.tween(node, TITLE_PEEL_X_SECONDS, {{"x", 0}}, kit::Transitions::EASE_OUT);
+    peelX->setDelay(TITLE_PEEL_DELAY).setOwner(guard());
+    _titlePeelX = peelX;
+    auto peelY = juggler.tween(node, TITLE_PEEL_Y_SECONDS, {{"y", 0}}, kit::Transitions::EASE_OUT);
+    peelY->setDelay(TITLE_PEEL_DELAY).setOwner(guard());
+    _titlePeelY = peelY;
+    _introStickerDone =
+        kit::Juggler::instance().delayCall([this] { onIntroStickerDone(); }, INTRO_STICKER_SECONDS, guard());
+}
+
+void Root::createMenu() {
+    if (newTable) return;
+    if (auto* platform = Platform::instance()) {
+        if (auto stage = platform->stage.lock()) {
+            _eventMap.removeMap(*stage, kit::Stage::DEACTIVATE, kit::listen(this, &Root::onDeactivate));
+        }
+    }
+    newTable = std::make_shared<Table>();
+    newTable->backgroundSC = soundInstance;
+    if (!startedMusic) newTable->backgroundSt->volume = 0;
+    newTable->bgRef = backgroundImage;
+    newTable->setAlpha(0);
+    newTable->setVisible(false);
+    newTable->setTouchable(false);
+    addChild(newTable);
+
+    auto& juggler = kit::Juggler::instance();
+    if (progressBar) {
+        _loadingFadeIn = {};
+        _ratioTween = {};
+        auto fadeOut = juggler.tween(progressBar, CROSS_FADE_SECONDS, {{"alpha", 0}});
+        fadeOut->setOwner(guard()).onComplete([this] {
+            auto bar = std::move(progressBar);
+            bar->removeFromParent(true);
+        });
+        _loadingFadeOut = fadeOut;
+    }
+    auto fadeIn = juggler.tween(newTable, CROSS_FADE_SECONDS, {{"alpha", 1}});
+    fadeIn->setOwner(guard())
+        .onStart([this] { newTable->setVisible(true); })
+        .onComplete([this] { onMenuShown(); });
+    _menuFadeIn = fadeIn;
+}
+
+void Root::onMenuShown() {
+    newTable->setTouchable(true);
+    if (!titleSquareSticker || !newTable->titlePage) return;
+    // Held through the move: the root's list is the square's only owner until the title page takes it.
+    const auto square = titleSquareSticker;
+    square->removeFromParent();
+    square->setY(square->y() - (newTable->_pages ? newTable->_pages->y() : 0));
+    newTable->titlePage->addChild(square);
+}
+
+// The menu scene writes no resume record yet: with no puzzle screen, no puzzle is ever open to resume.
+void Root::makeResume() {}
+
+void Root::dispose() {
+    _loadingFadeIn = {};
+    _ratioTween = {};
+    _loadingFadeOut = {};
+    _musicStart = {};
+    _introStickerDone = {};
+    _titlePeelX = {};
+    _titlePeelY = {};
+    _menuFadeIn = {};
+    _eventMap.removeAllMappedEvents();
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

@@ -1,30 +1,65 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/embedded/EmbeddedFiles.h"
+#include "game/utils/EventMap.h"
+#include "kit/anim/ScheduledHandle.h"
+#include "kit/display/Sprite.h"
 
 namespace kit {
+class Bitmap;
+class DisplayObject;
+class Event;
+class Image;
 class RenderTexture;
-}
+class SoundChannel;
+class TextureAtlas;
+}  // namespace kit
 
 namespace pelk {
 
+class ProgressBar;
+class StageData;
+class Sticker;
+class Table;
 class VandrelAssetManager;
 
-// The root scene of the display list, living for the whole run; for now the holder of the objects and built-in
-// texts that the other parts of the game read.
-class Root {
+// The root scene of the GPU display list, made by the start-up object and living for the whole run. It takes the
+// splash over as its background, shows the loading circle while the assets load and the thumbnails render, starts
+// the menu music, peels the title square on, and holds the objects the other parts of the game read.
+class Root : public kit::Sprite {
 public:
     // The four built-in automatic layouts (they convert to their text); only Mid and Tall are ever made current.
     static constexpr embedded::EmbeddedFile LayoutDataAutoMidXML{"LayoutDataAutoMid.xml"};
     static constexpr embedded::EmbeddedFile LayoutDataAutoTallXML{"LayoutDataAutoTall.xml"};
     static constexpr embedded::EmbeddedFile LayoutDataAutoTableOnlyXML{"LayoutDataAutoTableOnly.xml"};
     static constexpr embedded::EmbeddedFile LayoutDataAutoDesktopXML{"LayoutDataAutoDesktop.xml"};
+    // The menu music, one loop carried inside the program.
+    static constexpr embedded::EmbeddedFile MENU_MUSIC{"menuMusic.mp3"};
 
     // The font name of the heavy face (the result sticker's count, best counts, the debug menu).
     static constexpr const char* HEAVY_FONT = "Arial Black";
+
+    // The music waits this long after the start-up's first join, in seconds.
+    static constexpr double MUSIC_DELAY = 1.4;
+    // The loading circle fades in after 2 s, over 1.5 s: a fast load never shows it.
+    static constexpr double LOADING_FADE_DELAY = 2;
+    static constexpr double LOADING_FADE_SECONDS = 1.5;
+    // The asset queue fills the circle to this ratio, the thumbnails the rest.
+    static constexpr double QUEUE_SHARE = 0.75;
+    static constexpr double THUMB_RATIO_SECONDS = 0.75;
+    // The title square's peel: from this node offset, x over 2.5 s and y over 2.175 s after 0.2 s.
+    static constexpr double TITLE_FOLD_OFFSET = -400;
+    static constexpr double TITLE_PEEL_DELAY = 0.2;
+    static constexpr double TITLE_PEEL_X_SECONDS = 2.5;
+    static constexpr double TITLE_PEEL_Y_SECONDS = 2.175;
+    // The intro counts as done half a second before the square lies flat.
+    static constexpr double INTRO_STICKER_SECONDS = TITLE_PEEL_DELAY + TITLE_PEEL_Y_SECONDS - 0.5;
+    static constexpr double CROSS_FADE_SECONDS = 0.6;
 
     // The asset manager, published at start-up; null until then.
     static inline std::shared_ptr<VandrelAssetManager> assets;
@@ -37,6 +72,74 @@ public:
     static void registerFonts();
     // Makes renderCanvas on the first call: square, persistent, scale 1, side max(1024, layoutWidth).
     static const std::shared_ptr<kit::RenderTexture>& makeRenderCanvas();
+
+    Root();
+    ~Root() override;
+
+    // Called once, at root creation: `splash` is the start-up layer's splash picture and `splashPixels` its
+    // pixels; the preload atlas comes as its picture and its XML. Starts the asset queue.
+    void start(std::shared_ptr<kit::DisplayObject> splash, const kit::Bitmap& splashPixels,
+               std::shared_ptr<VandrelAssetManager> assetManager, const kit::Bitmap& preloadImage,
+               std::string_view preloadXML);
+    // Starts the menu loop after MUSIC_DELAY; silent when other music plays or the music option is off.
+    void startMusic();
+    // Peels the title square on; the menu follows once the loading is done too.
+    void playIntro();
+    // Passes the hibernation's snapshot on to the menu scene, once it exists.
+    void makeResume();
+    void dispose() override;
+
+    // The playing menu loop, or null before it starts.
+    std::shared_ptr<kit::SoundChannel> soundInstance;
+
+    // What the screens and tests look at.
+    const std::shared_ptr<ProgressBar>& loadingCircle() const { return progressBar; }
+    const std::shared_ptr<kit::Image>& background() const { return backgroundImage; }
+    const std::shared_ptr<Sticker>& titleSquare() const { return titleSquareSticker; }
+    const std::shared_ptr<kit::TextureAtlas>& preloadAtlas() const { return introAtlas; }
+    bool isMusicAudible() const { return startedMusic; }
+    bool isLoadingDone() const { return _doneIntroLoad; }
+    bool isIntroStickerDone() const { return _doneIntroSticker; }
+    // Made once both the loading and the intro sticker are done; null before.
+    const std::shared_ptr<Table>& menuScene() const { return newTable; }
+    bool hasMenuStarted() const { return newTable != nullptr; }
+
+protected:
+    // Has the thumbnail cache render one stage's pictures; onCached follows when they are done, maybe at once.
+    virtual void cacheStageThumbnails(const std::shared_ptr<const StageData>& stage, std::function<void()> onCached);
+
+private:
+    void onAddedToStage();
+    void onDeactivate();
+    void onQueueProgress(double progress);
+    void cacheThumb();
+    void onIntroStickerDone();
+    void createMenu();
+    void onMenuShown();
+
+    int _cachedThumbStage = 0;
+    bool _doneIntroSticker = false;
+    bool _doneIntroLoad = false;
+    std::shared_ptr<ProgressBar> progressBar;
+    std::shared_ptr<Table> newTable;
+    std::shared_ptr<Sticker> titleSquareSticker;
+    std::shared_ptr<kit::Image> backgroundImage;
+    std::shared_ptr<kit::TextureAtlas> introAtlas;
+    bool startedMusic = false;
+    std::shared_ptr<kit::DisplayObject> _nativeBackground;
+    bool _onStage = false;
+
+    // One field per purpose; each cancels what it holds when replaced or destroyed.
+    kit::TweenHandle _loadingFadeIn;
+    kit::TweenHandle _ratioTween;
+    kit::TweenHandle _loadingFadeOut;
+    kit::DelayedCallHandle _musicStart;
+    kit::DelayedCallHandle _introStickerDone;
+    kit::TweenHandle _titlePeelX;
+    kit::TweenHandle _titlePeelY;
+    kit::TweenHandle _menuFadeIn;
+
+    EventMap _eventMap;
 };
 
 }  // namespace pelk

@@ -103,8 +103,9 @@ void AutoSizer::apply(const AutoSizeEntry& entry) const {
             setPivotFraction(*element, true, v);
         } else if (property.property == "pivotYPerc") {
             setPivotFraction(*element, false, v);
-        } else {
-            element->setProperty(property.property, v);
+        } else if (!element->setProperty(property.property, v)) {
+            kit::Log::line("[AutoSizer] unknown property \"" + property.property + "\" of item \"" + entry.layout +
+                           "\" refused");
         }
     }
 }

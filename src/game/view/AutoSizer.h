@@ -36,6 +36,11 @@ public:
     // Removes the element's first entry only. Ignored while Constants::autoSize is empty.
     void removeElement(const kit::PropertyTarget* element);
     void removeElement(const std::shared_ptr<kit::PropertyTarget>& element) { removeElement(element.get()); }
+    // Applies the item once and keeps no entry, for records and objects that must not move afterwards.
+    void applyOnce(const std::shared_ptr<kit::PropertyTarget>& element, const std::string& layout) {
+        addElement(element, layout, true);
+        removeElement(element);
+    }
     // Takes the new stage size from Constants and applies everything again.
     void onResize();
 

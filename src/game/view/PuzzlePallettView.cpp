@@ -38,12 +38,6 @@ constexpr double CORNER_VOLUME = 0.55;
 constexpr const char* CORNER_FRAMES_PREFIX = "palette_fold_0";
 constexpr const char* CORNER_SOUND_GROUP = "fold_corner";
 
-// Applies an automatic item once and keeps no entry.
-void applyOnce(const std::shared_ptr<kit::PropertyTarget>& target, const std::string& item) {
-    AutoSizer::instance().addElement(target, item, true);
-    AutoSizer::instance().removeElement(target);
-}
-
 std::shared_ptr<LayoutData> paletteLayout() { return Root::assets ? Root::assets->getLayout(LAYOUT_NAME) : nullptr; }
 
 std::shared_ptr<kit::Texture> assetTexture(const std::string& name) {
@@ -70,7 +64,7 @@ PuzzlePallettView::PuzzlePallettView() : _staticPaletteImage(std::make_shared<ki
     if (const auto layout = paletteLayout()) {
         if (auto item = layout->item("cell")) cell = item;
     }
-    applyOnce(cell, "pallet_cells");
+    AutoSizer::instance().applyOnce(cell, "pallet_cells");
     _cellLayout = *cell;
     const double width = _cellLayout.width;
     if (width > CANVAS_WIDTH) chosenWidthScale = width / CANVAS_WIDTH;
@@ -277,7 +271,7 @@ void PuzzlePallettView::makeCornerClips() {
     std::shared_ptr<LayoutItem> corner;
     if (const auto layout = paletteLayout()) corner = layout->item("corner");
     if (!corner) corner = std::make_shared<LayoutItem>();
-    applyOnce(corner, "cornerLayout");
+    AutoSizer::instance().applyOnce(corner, "cornerLayout");
     const auto frames =
         Root::assets ? Root::assets->getTextures(CORNER_FRAMES_PREFIX) : std::vector<std::shared_ptr<kit::Texture>>{};
     const double width = _cellLayout.width;
@@ -287,7 +281,7 @@ void PuzzlePallettView::makeCornerClips() {
         clip->setScaleY(corner->scaleY);
         clip->setPivotX(corner->x);
         clip->setPivotY(corner->y);
-        applyOnce(clip, "corner");
+        AutoSizer::instance().applyOnce(clip, "corner");
         clip->setPosition(width * (i + 1) / _numColours - clip->width(), -1);
         clip->stop();
         clip->setLoop(false);

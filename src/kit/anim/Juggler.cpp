@@ -9,36 +9,67 @@ Juggler& Juggler::instance() {
     return juggler;
 }
 
+// A plain scan of the entries made each of these as dear as the whole clock: 42 % of the instructions of one move
+// across a 100 × 100 grid went to add, adopt and remove.
+const Juggler::Entry* Juggler::find(const Animatable* object) const {
+    const auto found = _indexOf.find(object);
+    if (found == _indexOf.end()) return nullptr;
+    const Entry& entry = _entries[found->second];
+    return entry.identity == object ? &entry : nullptr;
+}
+
+void Juggler::append(Entry entry) {
+    if (_spareNodes.empty()) {
+        _indexOf[entry.identity] = _entries.size();
+    } else {
+        // A node of an entry that went, so that a clock of short-lived objects does not allocate for each.
+        auto node = std::move(_spareNodes.back());
+        _spareNodes.pop_back();
+        node.key() = entry.identity;
+        node.mapped() = _entries.size();
+        _indexOf.insert(std::move(node));
+    }
+    _entries.push_back(std::move(entry));
+}
+
+void Juggler::clearEntry(std::size_t index) {
+    Entry& entry = _entries[index];
+    if (!entry.identity) return;
+    // Its address may name a newer entry by now, if the object died unremoved and another took its place.
+    const auto found = _indexOf.find(entry.identity);
+    if (found != _indexOf.end() && found->second == index) _spareNodes.push_back(_indexOf.extract(found));
+    entry = Entry{};
+    ++_gaps;
+}
+
 void Juggler::add(const std::shared_ptr<Animatable>& object) {
     if (!object || contains(object.get())) return;
-    _entries.push_back(Entry{object, nullptr, object.get()});
+    append(Entry{object, nullptr, object.get()});
 }
 
 void Juggler::adopt(std::shared_ptr<Animatable> object) {
     if (!object || contains(object.get())) return;
     const Animatable* identity = object.get();
-    _entries.push_back(Entry{{}, std::move(object), identity});
+    append(Entry{{}, std::move(object), identity});
 }
 
 void Juggler::remove(const Animatable* object) {
     if (!object) return;
-    for (auto& entry : _entries) {
-        if (entry.identity == object) {
-            entry = Entry{};
-        }
-    }
+    const auto found = _indexOf.find(object);
+    if (found != _indexOf.end()) clearEntry(found->second);
 }
 
 bool Juggler::contains(const Animatable* object) const {
     if (!object) return false;
-    return std::any_of(_entries.begin(), _entries.end(), [object](const Entry& entry) {
-        return entry.identity == object && (entry.owned || !entry.weak.expired());
-    });
+    const Entry* entry = find(object);
+    return entry && (entry->owned || !entry->weak.expired());
 }
 
 void Juggler::purge() {
     for (auto& entry : _entries) entry = Entry{};
-    if (!_isAdvancing) _entries.clear();
+    _indexOf.clear();
+    _gaps = _entries.size();
+    if (!_isAdvancing) compact();
 }
 
 std::shared_ptr<Tween> Juggler::tween(const std::shared_ptr<PropertyTarget>& target, double durationSeconds,
@@ -52,12 +83,12 @@ std::shared_ptr<Tween> Juggler::tween(const std::shared_ptr<PropertyTarget>& tar
 
 void Juggler::removeTweens(const PropertyTarget* target) {
     if (!target) return;
-    for (auto& entry : _entries) {
-        auto object = entry.lock();
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        auto object = _entries[i].lock();
         auto* tween = dynamic_cast<Tween*>(object.get());
         if (tween && tween->isTargeting(target)) {
             tween->cancel();
-            entry = Entry{};
+            clearEntry(i);
         }
     }
 }
@@ -85,19 +116,35 @@ void Juggler::advanceTime(double seconds) {
     for (std::size_t i = 0; i < count && i < _entries.size(); ++i) {
         // Lock first: the object stays alive through its own step even if the step removes it.
         std::shared_ptr<Animatable> object = _entries[i].lock();
-        if (!object) continue;
-        object->advanceTime(seconds);
-        if (i < _entries.size() && _entries[i].identity == object.get() && object->isFinished()) {
-            _entries[i] = Entry{};
+        if (!object) {
+            clearEntry(i);
+            continue;
         }
+        object->advanceTime(seconds);
+        if (i < _entries.size() && _entries[i].identity == object.get() && object->isFinished()) clearEntry(i);
     }
 
     _isAdvancing = wasAdvancing;
-    if (!_isAdvancing) {
-        _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
-                                      [](const Entry& entry) { return !entry.owned && entry.weak.expired(); }),
-                       _entries.end());
+    // Closing the gaps moves every entry behind them: done once they are half the list, it costs each gap once.
+    if (!_isAdvancing && _gaps * 2 > _entries.size()) compact();
+}
+
+void Juggler::compact() {
+    // In place, so that only the entries that move have their index rewritten.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (!_entries[i].owned && _entries[i].weak.expired()) {
+            clearEntry(i);
+            continue;
+        }
+        if (kept != i) {
+            _entries[kept] = std::move(_entries[i]);
+            _indexOf[_entries[kept].identity] = kept;
+        }
+        ++kept;
     }
+    _entries.resize(kept);
+    _gaps = 0;
 }
 
 std::size_t Juggler::size() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,17 @@ private:
         std::shared_ptr<Animatable> lock() const { return owned ? owned : weak.lock(); }
     };
 
+    // The live entry of each object, by index into _entries; rebuilt when an advance closes the gaps.
+    const Entry* find(const Animatable* object) const;
+    void append(Entry entry);
+    // Leaves a gap where the entry was, closed by a later compact().
+    void clearEntry(std::size_t index);
+    void compact();
+
     std::vector<Entry> _entries;
+    std::unordered_map<const Animatable*, std::size_t> _indexOf;
+    std::vector<std::unordered_map<const Animatable*, std::size_t>::node_type> _spareNodes;
+    std::size_t _gaps = 0;
     double _elapsedTime = 0;
     bool _isAdvancing = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/util/Log.h"
+
 namespace kit {
 
 Tween::Tween(std::weak_ptr<PropertyTarget> target, double durationSeconds, std::string_view transition)
@@ -90,6 +92,7 @@ void Tween::startChannels() {
         std::optional<double> value = target ? target->getProperty(channel.name) : std::nullopt;
         channel.isValid = value.has_value();
         if (value) channel.startValue = *value;
+        else if (target) Log::line("[Tween] unknown property \"" + channel.name + "\" refused");
     }
 }
 

@@ -22,7 +22,8 @@ public:
     // A tween with no target, for setter channels only.
     explicit Tween(double durationSeconds, std::string_view transition = Transitions::LINEAR);
 
-    // Animates a named property of the target to the value. Names the target lacks are skipped.
+    // Animates a named property of the target to the value. A name the target lacks is logged at the start and
+    // skipped.
     Tween& animate(std::string name, double endValue);
     // Animates a setter from a start value to an end value; skipped once the guard expires.
     Tween& animateWith(std::function<void(double)> setter, double startValue, double endValue, Guard owner = {});

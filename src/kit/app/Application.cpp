@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "kit/anim/Juggler.h"
+#include "kit/app/StatisticsDisplay.h"
 #include "kit/display/ResizeEvent.h"
 #include "kit/display/Stage.h"
 #include "kit/input/KeyboardEvent.h"
@@ -15,6 +17,7 @@
 #include "kit/render/Bitmap.h"
 #include "kit/render/GlContext.h"
 #include "kit/render/Painter.h"
+#include "kit/sys/Desktop.h"
 #include "kit/sys/System.h"
 #include "kit/text/TextField.h"
 #include "kit/time/RunLoop.h"
@@ -51,6 +54,12 @@ Application::Application(Settings settings) : _settings(std::move(settings)), _f
     _screenDpi = _settings.screenDpi;
     currentApplication = this;
 
+    if (!_settings.opensWindow) {
+        _windowWidth = _settings.windowWidth;
+        _windowHeight = _settings.windowHeight;
+        onWindowResized();
+        return;
+    }
     // Fingers arrive as touches of their own; the mouse copies SDL would make of them are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -63,7 +72,8 @@ Application::Application(Settings settings) : _settings(std::move(settings)), _f
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (_settings.isHighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (_settings.isResizable) flags |= SDL_WINDOW_RESIZABLE;
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                _settings.windowWidth, _settings.windowHeight, flags);
@@ -88,6 +98,8 @@ Application::~Application() {
     _touches.reset();
     _stage.reset();
     _overlay.reset();
+    _statistics.reset();
+    _statisticsLayer.reset();
     _painter.reset();
     if (_context) {
         GlContext::contextLost();
@@ -108,17 +120,74 @@ double Application::screenDpi() const {
     return System::DEFAULT_SCREEN_DPI * std::max(1, _windowWidth) / 640.0;
 }
 
+void Application::setShowsStatistics(bool shows) {
+    if (shows == showsStatistics()) return;
+    if (!shows) {
+        _statistics.reset();
+        _statisticsLayer.reset();
+        return;
+    }
+    _statisticsLayer = std::make_shared<Stage>(std::max(1, _windowWidth), std::max(1, _windowHeight));
+    _statisticsLayer->setViewport({0, 0, static_cast<double>(_statisticsLayer->stageWidth()),
+                                   static_cast<double>(_statisticsLayer->stageHeight())});
+    _statistics = std::make_shared<StatisticsDisplay>();
+    _statisticsLayer->addChild(_statistics);
+}
+
+void Application::setActive(bool isActive) {
+    if (isActive == _isActive) return;
+    _isActive = isActive;
+    if (!isActive) _touches->cancelTouches();
+    _stage->dispatchEventWith(isActive ? Stage::ACTIVATE : Stage::DEACTIVATE);
+}
+
+void Application::onQuitMessage() {
+    // An exit the game asked for comes back as the same quit message: it is not a close of the window.
+    if (auto code = Desktop::instance().requestedExit()) {
+        quit(*code);
+        return;
+    }
+    requestClose();
+}
+
+void Application::requestClose() {
+    if (!_onCloseRequest) {
+        quit();
+        return;
+    }
+    auto onCloseRequest = _onCloseRequest;
+    onCloseRequest();
+}
+
 void Application::setFrameRate(double framesPerSecond) {
     if (framesPerSecond > 0) _frameRate = framesPerSecond;
 }
 
+void Application::setWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (_window) {
+        SDL_SetWindowSize(_window, width, height);
+        return;
+    }
+    _windowWidth = width;
+    _windowHeight = height;
+    onWindowResized();
+}
+
 void Application::onWindowResized() {
-    if (!_window) return;
-    SDL_GL_GetDrawableSize(_window, &_windowWidth, &_windowHeight);
+    if (_window) {
+        SDL_GL_GetDrawableSize(_window, &_windowWidth, &_windowHeight);
+    } else if (_settings.opensWindow) {
+        return;
+    }
     // A fitting viewport by default; a resize handler may choose another one and another stage size.
     _stage->setViewport(Stage::fitViewport(_stage->stageWidth(), _stage->stageHeight(), _windowWidth, _windowHeight));
     _overlay->setStageSize(_windowWidth, _windowHeight);
     _overlay->setViewport({0, 0, static_cast<double>(_windowWidth), static_cast<double>(_windowHeight)});
+    if (_statisticsLayer) {
+        _statisticsLayer->setStageSize(_windowWidth, _windowHeight);
+        _statisticsLayer->setViewport({0, 0, static_cast<double>(_windowWidth), static_cast<double>(_windowHeight)});
+    }
     // Told on the next turn, so the first one reaches listeners added after construction, and several
     // resizes of one turn arrive as one.
     _isResizePending = true;
@@ -142,22 +211,30 @@ void Application::handleEvent(const SDL_Event& event) {
     };
     switch (event.type) {
         case SDL_QUIT:
-            quit();
+            onQuitMessage();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) onWindowResized();
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                _touches->cancelTouches();
-                _stage->dispatchEventWith(Stage::DEACTIVATE);
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    onWindowResized();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setActive(false);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setActive(true);
+                    break;
+                default:
+                    break;
             }
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED) _stage->dispatchEventWith(Stage::ACTIVATE);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            _touches->cancelTouches();
-            _stage->dispatchEventWith(Stage::DEACTIVATE);
+            setActive(false);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            _stage->dispatchEventWith(Stage::ACTIVATE);
+            setActive(true);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -209,16 +286,34 @@ void Application::runTurn(double elapsedSeconds) {
     Juggler::instance().advanceTime(elapsedSeconds);
     if (_onFrame) _onFrame();
     if (_stage) _stage->dispatchEventWith(Event::ENTER_FRAME);
-    renderFrame();
+    renderFrame(elapsedSeconds);
 }
 
-void Application::renderFrame() {
+void Application::renderFrame(double elapsedSeconds) {
     if (!_painter || !_window) return;
+    if (_checksGlErrors) logGlErrors();
     _painter->resetStatistics();
     _painter->renderStage(*_stage, _windowWidth, _windowHeight);
     if (_overlay->numChildren() > 0) _painter->renderStage(*_overlay, _windowWidth, _windowHeight, false);
+    if (_statistics) {
+        // The figures count the game's drawing, not their own.
+        _statistics->addFrame(_painter->statistics().drawCalls, elapsedSeconds);
+        _painter->renderStage(*_statisticsLayer, _windowWidth, _windowHeight, false);
+    }
+    if (_checksGlErrors) logGlErrors();
     if (_onDrawn) _onDrawn();
     SDL_GL_SwapWindow(_window);
+}
+
+void Application::logGlErrors() {
+    // GL keeps one flag per kind of error; reading clears it, so a bounded loop takes them all.
+    for (int i = 0; i < 16; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) return;
+        char text[48];
+        std::snprintf(text, sizeof text, "[Application] GL error 0x%04X", static_cast<unsigned>(error));
+        Log::line(text);
+    }
 }
 
 int Application::run() {
@@ -254,6 +349,7 @@ Bitmap Application::readBackBuffer() const {
     Bitmap bitmap(_windowWidth, _windowHeight);
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(_windowWidth) * _windowHeight * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_painter) _painter->resetGlState();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _windowWidth, _windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL counts rows from the bottom.

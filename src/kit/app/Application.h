@@ -13,6 +13,7 @@ namespace kit {
 class Bitmap;
 class Painter;
 class Stage;
+class StatisticsDisplay;
 class TouchProcessor;
 
 // The shell: the window and GL context, and the one loop that runs everything in turn: input, the run loop's
@@ -21,6 +22,10 @@ class TouchProcessor;
 // painter and the touch processor.
 //
 // Without a display (SDL_VIDEODRIVER=offscreen) the same program runs over Mesa's software renderer.
+//
+// The desktop's notices reach the stage as the phone's: losing focus or minimising is "deactivate", getting it
+// back "activate" (each sent once per change); Escape is the Back key. Closing the window quits, unless a
+// close handler is set, which is then expected to end the program itself.
 class Application {
 public:
     struct Settings {
@@ -29,6 +34,11 @@ public:
         int windowWidth = 450;
         int windowHeight = 800;
         bool isResizable = true;
+        // A back buffer at the screen's full pixel density on high-DPI desktops; off, one pixel a window point.
+        bool isHighDpi = true;
+        // Off, no window is opened and nothing is drawn, while the loop, the stages and their notices work as
+        // with one: for tests of what runs on the shell.
+        bool opensWindow = true;
         // The stage until the first resize, in layout units.
         double stageWidth = 640;
         double stageHeight = 1136;
@@ -56,6 +66,9 @@ public:
 
     int windowWidth() const { return _windowWidth; }
     int windowHeight() const { return _windowHeight; }
+    // A real window tells of its new size through the desktop's notice; one not opened takes it at once. Either
+    // way the stage hears of it on the next turn.
+    void setWindowSize(int width, int height);
     double screenDpi() const;
     void setScreenDpi(double dpi) { _screenDpi = dpi; }
     double frameRate() const { return _frameRate; }
@@ -64,10 +77,26 @@ public:
     void start() { _isStarted = true; }
     void stop() { _isStarted = false; }
     bool isStarted() const { return _isStarted; }
+    // False between a "deactivate" and the next "activate".
+    bool isActive() const { return _isActive; }
+
+    // What closing the window does: the close handler when one is set, else quitting.
+    void requestClose();
+    // Replaces quitting when the window is closed; an empty handler brings quitting back.
+    void setOnCloseRequest(std::function<void()> onCloseRequest) { _onCloseRequest = std::move(onCloseRequest); }
+    // Logs every GL error raised while drawing a frame (costly: for debug builds).
+    void setChecksGlErrors(bool checks) { _checksGlErrors = checks; }
+    bool checksGlErrors() const { return _checksGlErrors; }
+    // Draws the draw calls and the frame time over everything.
+    void setShowsStatistics(bool shows);
+    bool showsStatistics() const { return _statistics != nullptr; }
+    // The shown figures, or null while they are not shown.
+    const StatisticsDisplay* statisticsDisplay() const { return _statistics.get(); }
 
     // Runs until quit(); returns the exit code.
     int run();
     void quit(int exitCode = 0);
+    bool isQuitting() const { return _isQuitting; }
     // One turn of the loop: input (and a pending "resize", which the first turn always sends), due timers, then (when `elapsedSeconds` is not negative) a frame advanced by
     // that much. The loop calls it with the measured time; tests and screenshots step it by hand.
     void runTurn(double elapsedSeconds);
@@ -80,9 +109,12 @@ public:
 
 private:
     void handleEvent(const SDL_Event& event);
+    void onQuitMessage();
+    void setActive(bool isActive);
     void onWindowResized();
     void dispatchResize();
-    void renderFrame();
+    void renderFrame(double elapsedSeconds);
+    void logGlErrors();
 
     Settings _settings;
     SDL_Window* _window = nullptr;
@@ -91,6 +123,10 @@ private:
     std::shared_ptr<Stage> _overlay;
     std::unique_ptr<Painter> _painter;
     std::unique_ptr<TouchProcessor> _touches;
+    // The layer of the debug figures, above the start-up layer; null while they are not shown.
+    std::shared_ptr<Stage> _statisticsLayer;
+    std::shared_ptr<StatisticsDisplay> _statistics;
+    std::function<void()> _onCloseRequest;
     std::function<void()> _onFrame;
     std::function<void()> _onDrawn;
     int _windowWidth = 0;
@@ -98,6 +134,8 @@ private:
     double _screenDpi = 0;
     double _frameRate = 60;
     bool _isStarted = true;
+    bool _isActive = true;
+    bool _checksGlErrors = false;
     bool _isQuitting = false;
     bool _isResizePending = false;
     bool _hasSdl = false;

@@ -1,3 +1,4 @@
 target_sources(kit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StatisticsDisplay.cpp
 )

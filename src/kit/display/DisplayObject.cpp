@@ -7,17 +7,53 @@
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/Stage.h"
 #include "kit/render/FragmentFilter.h"
+#include "kit/util/Log.h"
 
 namespace kit {
 
 namespace {
 
+// Into [-pi, pi] in constant time: fmod is exact, so an angle within a few turns comes out as stepping by whole
+// turns would give it, and one of 1e16 no longer takes for ever.
 double normaliseAngle(double radians) {
     if (!std::isfinite(radians)) return 0;
     constexpr double pi = std::numbers::pi;
-    while (radians < -pi) radians += 2 * pi;
-    while (radians > pi) radians -= 2 * pi;
-    return radians;
+    double angle = std::fmod(radians, 2 * pi);
+    if (angle < -pi) angle += 2 * pi;
+    else if (angle > pi) angle -= 2 * pi;
+    return angle;
+}
+
+struct NamedProperty {
+    std::string_view name;
+    double (*get)(const DisplayObject&);
+    void (*set)(DisplayObject&, double);
+};
+
+// Through the virtual setters, so that subclasses see every change a tween or layout makes.
+constexpr NamedProperty PROPERTIES[] = {
+    {"x", [](const DisplayObject& o) { return o.x(); }, [](DisplayObject& o, double v) { o.setX(v); }},
+    {"y", [](const DisplayObject& o) { return o.y(); }, [](DisplayObject& o, double v) { o.setY(v); }},
+    {"scaleX", [](const DisplayObject& o) { return o.scaleX(); }, [](DisplayObject& o, double v) { o.setScaleX(v); }},
+    {"scaleY", [](const DisplayObject& o) { return o.scaleY(); }, [](DisplayObject& o, double v) { o.setScaleY(v); }},
+    {"rotation", [](const DisplayObject& o) { return o.rotation(); },
+     [](DisplayObject& o, double v) { o.setRotation(v); }},
+    {"alpha", [](const DisplayObject& o) { return o.alpha(); }, [](DisplayObject& o, double v) { o.setAlpha(v); }},
+    {"pivotX", [](const DisplayObject& o) { return o.pivotX(); }, [](DisplayObject& o, double v) { o.setPivotX(v); }},
+    {"pivotY", [](const DisplayObject& o) { return o.pivotY(); }, [](DisplayObject& o, double v) { o.setPivotY(v); }},
+    {"width", [](const DisplayObject& o) { return o.width(); }, [](DisplayObject& o, double v) { o.setWidth(v); }},
+    {"height", [](const DisplayObject& o) { return o.height(); }, [](DisplayObject& o, double v) { o.setHeight(v); }},
+    {"skewX", [](const DisplayObject& o) { return o.skewX(); }, [](DisplayObject& o, double v) { o.setSkewX(v); }},
+    {"skewY", [](const DisplayObject& o) { return o.skewY(); }, [](DisplayObject& o, double v) { o.setSkewY(v); }},
+    {"visible", [](const DisplayObject& o) { return o.visible() ? 1.0 : 0.0; },
+     [](DisplayObject& o, double v) { o.setVisible(v != 0); }},
+};
+
+const NamedProperty* findProperty(std::string_view name) {
+    for (const auto& property : PROPERTIES) {
+        if (property.name == name) return &property;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -210,54 +246,33 @@ void DisplayObject::setHeight(double value) {
     setScaleY(natural != 0 ? value / natural : previous);
 }
 
+bool DisplayObject::setBlendMode(std::string_view name) {
+    const auto mode = blendModeFromName(name);
+    if (!mode) {
+        Log::line("[DisplayObject] unknown blend mode \"" + std::string(name) + "\" refused");
+        return false;
+    }
+    _blendMode = *mode;
+    return true;
+}
+
 std::optional<double> DisplayObject::getProperty(std::string_view name) const {
-    if (name == "x") return _x;
-    if (name == "y") return _y;
-    if (name == "scaleX") return _scaleX;
-    if (name == "scaleY") return _scaleY;
-    if (name == "rotation") return _rotation;
-    if (name == "alpha") return _alpha;
-    if (name == "pivotX") return _pivotX;
-    if (name == "pivotY") return _pivotY;
-    if (name == "width") return width();
-    if (name == "height") return height();
-    if (name == "skewX") return _skewX;
-    if (name == "skewY") return _skewY;
-    if (name == "visible") return _visible ? 1.0 : 0.0;
-    return std::nullopt;
+    const NamedProperty* property = findProperty(name);
+    if (!property) return std::nullopt;
+    return property->get(*this);
 }
 
 bool DisplayObject::setProperty(std::string_view name, double value) {
-    if (name == "x") {
-        setX(value);
-    } else if (name == "y") {
-        setY(value);
-    } else if (name == "scaleX") {
-        setScaleX(value);
-    } else if (name == "scaleY") {
-        setScaleY(value);
-    } else if (name == "rotation") {
-        setRotation(value);
-    } else if (name == "alpha") {
-        setAlpha(value);
-    } else if (name == "pivotX") {
-        setPivotX(value);
-    } else if (name == "pivotY") {
-        setPivotY(value);
-    } else if (name == "width") {
-        setWidth(value);
-    } else if (name == "height") {
-        setHeight(value);
-    } else if (name == "skewX") {
-        setSkewX(value);
-    } else if (name == "skewY") {
-        setSkewY(value);
-    } else if (name == "visible") {
-        setVisible(value != 0);
-    } else {
-        return false;
-    }
+    const NamedProperty* property = findProperty(name);
+    if (!property) return false;
+    property->set(*this, value);
     return true;
+}
+
+std::vector<std::string_view> DisplayObject::propertyNames() {
+    std::vector<std::string_view> names;
+    for (const auto& property : PROPERTIES) names.push_back(property.name);
+    return names;
 }
 
 EventDispatcher* DisplayObject::bubbleParent() const { return _parent; }

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/anim/PropertyTarget.h"
+#include "kit/display/BlendMode.h"
 #include "kit/display/Matrix.h"
 #include "kit/display/Point.h"
 #include "kit/display/Rectangle.h"
@@ -78,7 +80,7 @@ public:
     double alpha() const { return _alpha; }
     bool visible() const { return _visible; }
     bool touchable() const { return _touchable; }
-    const std::string& blendMode() const { return _blendMode; }
+    BlendMode blendMode() const { return _blendMode; }
     const std::string& name() const { return _name; }
     // The size of the bounds in the parent's space.
     double width() const;
@@ -100,8 +102,9 @@ public:
     virtual void setAlpha(double value);
     virtual void setVisible(bool value) { _visible = value; }
     void setTouchable(bool value) { _touchable = value; }
-    // "auto" (inherit), "none", "normal", "add", "screen", "multiply" or "erase".
-    void setBlendMode(std::string_view mode) { _blendMode = mode; }
+    void setBlendMode(BlendMode mode) { _blendMode = mode; }
+    // By a name of blendModeFromName; an unknown name is logged and the mode kept.
+    bool setBlendMode(std::string_view name);
     void setName(std::string_view name) { _name = name; }
     // Scales the object so that its size in the parent's space becomes the value; an object with no natural
     // size keeps its scale.
@@ -114,10 +117,12 @@ public:
     // Whether a frame of this object draws anything at all.
     bool hasVisibleArea() const { return _alpha != 0 && _visible && _scaleX != 0 && _scaleY != 0; }
 
-    // "x", "y", "scaleX", "scaleY", "rotation", "alpha", "pivotX", "pivotY", "width", "height", "skewX",
-    // "skewY" and "visible" (0 or 1).
+    // The names of propertyNames(); "visible" reads and takes 0 or 1.
     std::optional<double> getProperty(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;
+    // "x", "y", "scaleX", "scaleY", "rotation", "alpha", "pivotX", "pivotY", "width", "height", "skewX", "skewY"
+    // and "visible", from the one table that drives both calls above.
+    static std::vector<std::string_view> propertyNames();
 
 protected:
     EventDispatcher* bubbleParent() const override;
@@ -144,7 +149,7 @@ private:
     double _alpha = 1;
     bool _visible = true;
     bool _touchable = true;
-    std::string _blendMode = "auto";
+    BlendMode _blendMode = BlendMode::AUTO;
     std::string _name;
     std::shared_ptr<FragmentFilter> _filter;
     mutable Matrix _transformationMatrix;

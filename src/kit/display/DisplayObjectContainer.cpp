@@ -51,6 +51,8 @@ const DisplayObjectContainer::Child& DisplayObjectContainer::addChildAt(const Ch
         Event addedToStage(Event::ADDED_TO_STAGE);
         keep->broadcastEvent(addedToStage);
     }
+    // Where it went unless a handler moved it: a search from the front made filling a container quadratic.
+    if (index < numChildren() && _children[index] == keep) return _children[index];
     const int finalIndex = getChildIndex(keep.get());
     return finalIndex >= 0 ? getChildAt(finalIndex) : noChild();
 }
@@ -72,7 +74,7 @@ DisplayObjectContainer::Child DisplayObjectContainer::removeChildAt(int index, b
     }
     // Handlers may have moved the child already; take it out only from where it is now.
     if (child->_parent == this) {
-        const int now = getChildIndex(child.get());
+        const int now = index < numChildren() && _children[index] == child ? index : getChildIndex(child.get());
         if (now >= 0) _children.erase(_children.begin() + now);
         child->setParent(nullptr);
     }
@@ -82,7 +84,16 @@ DisplayObjectContainer::Child DisplayObjectContainer::removeChildAt(int index, b
 
 void DisplayObjectContainer::removeChildren(int begin, int end, bool dispose) {
     if (end < 0 || end >= numChildren()) end = numChildren() - 1;
-    for (int i = begin; i <= end && begin < numChildren(); ++i) removeChildAt(begin, dispose);
+    if (begin < 0 || begin > end) return;
+    // The children of the range when asked, each once, whatever their handlers move meanwhile; the last first,
+    // so that no child is moved up for every one that leaves before it (which made emptying quadratic).
+    const std::vector<Child> leaving(_children.begin() + begin, _children.begin() + end + 1);
+    for (int k = static_cast<int>(leaving.size()) - 1; k >= 0; --k) {
+        const Child& child = leaving[static_cast<std::size_t>(k)];
+        if (child->_parent != this) continue;
+        const int hint = begin + k;
+        removeChildAt(hint < numChildren() && _children[hint] == child ? hint : getChildIndex(child.get()), dispose);
+    }
 }
 
 const DisplayObjectContainer::Child& DisplayObjectContainer::getChildAt(int index) const {
@@ -134,9 +145,12 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
 
 void DisplayObjectContainer::render(Painter& painter, double parentAlpha) {
     const double alpha = parentAlpha * this->alpha();
-    // A copy, so that a child's render may not pull the list from under the loop.
-    const std::vector<Child> children = _children;
-    for (const Child& child : children) painter.renderChild(*child, alpha);
+    // By index and holding each child, so that a render that changes the list never reads past it or draws a
+    // child that is gone; copying the list instead cost an allocation and two counts per child every frame.
+    for (std::size_t i = 0; i < _children.size(); ++i) {
+        const Child child = _children[i];
+        painter.renderChild(*child, alpha);
+    }
 }
 
 Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {

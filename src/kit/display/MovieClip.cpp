@@ -126,8 +126,8 @@ void MovieClip::advanceTime(double seconds) {
     if (!_isPlaying || seconds <= 0 || _frames.empty()) return;
     const auto keep = weak_from_this().lock();
     const Guard alive = guard();
-    const double total = totalTime();
-    const int finalFrame = numFrames() - 1;
+    double total = totalTime();
+    int finalFrame = numFrames() - 1;
     if (_loop && _currentTime >= total) {
         _currentTime = 0;
         showFrame(0);
@@ -138,16 +138,27 @@ void MovieClip::advanceTime(double seconds) {
     double rest = 0;
     bool isCompleted = false;
     _currentTime += seconds;
-    while (_currentTime > startTime(_currentFrame) + _frames[_currentFrame].duration) {
+    // The end of the current frame is carried forward rather than summed again from the start at every frame,
+    // which made a long step quadratic in the frames it crossed.
+    double frameEnd = startTime(_currentFrame) + _frames[_currentFrame].duration;
+    while (_currentTime > frameEnd) {
         if (_currentFrame == finalFrame) {
             rest = _currentTime - total;
             _currentTime = total;
             isCompleted = true;
             break;
         }
+        const bool hasAction = static_cast<bool>(_frames[_currentFrame + 1].action);
         showFrame(_currentFrame + 1);
-        // A frame action may pause, stop or drop the clip.
+        // A frame action may pause, stop or drop the clip, or change its frames.
         if (!alive.isAlive() || !_isPlaying || _frames.empty()) return;
+        if (hasAction) {
+            total = totalTime();
+            finalFrame = numFrames() - 1;
+            frameEnd = startTime(_currentFrame) + _frames[_currentFrame].duration;
+        } else {
+            frameEnd += _frames[_currentFrame].duration;
+        }
     }
     if (_currentFrame == finalFrame && _currentTime >= total) isCompleted = true;
     if (isCompleted) {

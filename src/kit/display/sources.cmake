@@ -1,5 +1,7 @@
 target_sources(kit PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BlendMode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CachedSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayObjectContainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp

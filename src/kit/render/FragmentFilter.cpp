@@ -56,7 +56,7 @@ void FragmentFilter::render(DisplayObject& object, Painter& painter, double pare
 
     painter.pushState();
     painter.setRenderTarget(_cache);
-    painter.setBlendMode("normal");
+    painter.setBlendMode(BlendMode::NORMAL);
     painter.clear(0, 0);
     painter.setModelView(modelView.then(Matrix::translation(-bounds.x, -bounds.y)));
     object.render(painter, parentAlpha);

@@ -71,6 +71,7 @@ void GlTexture::release() {
         if (_name) glDeleteTextures(1, &_name);
     }
     if (_name) --_liveCount;
+    ++_releases;
     _name = 0;
     _framebuffer = 0;
 }

@@ -28,6 +28,8 @@ public:
     void release();
     // Counts of live GL objects, to check that nothing leaks.
     static int liveCount() { return _liveCount; }
+    // Counts the releases: GL reuses the names of deleted objects, so a cache of bound names is stale after one.
+    static std::uint64_t releases() { return _releases; }
 
 private:
     bool isContextAlive() const;
@@ -40,6 +42,7 @@ private:
     std::uint64_t _generation = 0;
     int _smoothing = -1;
     static inline int _liveCount = 0;
+    static inline std::uint64_t _releases = 0;
 };
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/display/DisplayObject.h"
@@ -20,6 +21,9 @@ namespace kit {
 namespace {
 
 constexpr int FLOATS_PER_VERTEX = 8;
+constexpr std::size_t BYTES_PER_QUAD = 4 * FLOATS_PER_VERTEX * sizeof(float);
+// Room for the largest batch, which the index buffer numbers.
+constexpr std::size_t VERTEX_BUFFER_BYTES = std::size_t{Painter::MAX_QUADS_PER_BATCH} * BYTES_PER_QUAD;
 Painter* currentPainter = nullptr;
 
 const char* colourFragmentSource() {
@@ -59,10 +63,15 @@ Painter::Painter() : _generation(GlContext::generation()), _previous(currentPain
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     _vertices.reserve(1024 * 4 * FLOATS_PER_VERTEX);
+    resetGlState();
 }
 
 Painter::~Painter() {
-    if (currentPainter == this) currentPainter = _previous;
+    if (currentPainter == this) {
+        currentPainter = _previous;
+        // This painter changed GL's bindings behind the other's back.
+        if (currentPainter) currentPainter->resetGlState();
+    }
     if (GlContext::generation() == _generation && _generation != 0) {
         if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
         if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
@@ -80,15 +89,23 @@ void Painter::beginBackBuffer(const Stage& stage, int windowWidth, int windowHei
     _windowHeight = std::max(1, windowHeight);
     _states.clear();
     _states.emplace_back();
+    // Whatever ran between two frames (the application's own reads, a filter built outside a frame) may have
+    // changed GL's bindings.
+    resetGlState();
+}
+
+void Painter::resetGlState() {
+    _gl = GlState{};
+    _gl.textureReleases = GlTexture::releases();
 }
 
 void Painter::renderStage(Stage& stage, int windowWidth, int windowHeight, bool clears) {
     beginBackBuffer(stage, windowWidth, windowHeight);
     if (clears) {
-        applyTarget();
-        glDisable(GL_SCISSOR_TEST);
+        applyTarget(nullptr);
+        disableScissor();
         // The whole window, borders around the viewport included.
-        glViewport(0, 0, _windowWidth, _windowHeight);
+        setViewport(0, 0, _windowWidth, _windowHeight);
         const std::uint32_t colour = stage.colour();
         glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -100,13 +117,17 @@ void Painter::renderStage(Stage& stage, int windowWidth, int windowHeight, bool 
 void Painter::pushState() { _states.push_back(_states.back()); }
 
 void Painter::popState() {
-    if (_states.size() > 1) _states.pop_back();
+    if (_states.size() <= 1) return;
+    // A batch never outlives the state that named its target: whoever set the target may let it go now.
+    const Texture* leaving = _states.back().target;
+    if (_quadCount > 0 && _batchTarget == leaving && _states[_states.size() - 2].target != leaving) finishBatch();
+    _states.pop_back();
 }
 
 void Painter::prependMatrix(const Matrix& matrix) { _states.back().modelView.prepend(matrix); }
 
-void Painter::setBlendMode(const std::string& mode) {
-    if (mode != "auto") _states.back().blendMode = mode;
+void Painter::setBlendMode(BlendMode mode) {
+    if (mode != BlendMode::AUTO) _states.back().blendMode = mode;
 }
 
 void Painter::setClipRect(const Rectangle& targetRect) {
@@ -116,7 +137,7 @@ void Painter::setClipRect(const Rectangle& targetRect) {
 
 void Painter::setRenderTarget(const std::shared_ptr<Texture>& target) {
     State& s = _states.back();
-    s.target = target;
+    s.target = target.get();
     s.clipRect.reset();
 }
 
@@ -169,24 +190,27 @@ void Painter::drawWithProgram(const Quad& quad, double alpha, const Texture& tex
     _batchTexture = texture.base().get();
     _batchProgram = &program;
     addQuadVertices(quad.vertices(), alpha, &texture, state().modelView);
-    applyTarget();
-    applyScissor();
-    glUseProgram(program.name());
+    _batchClip = state().clipRect;
+    _batchTarget = state().target;
+    applyTarget(_batchTarget);
+    applyScissor(_batchClip, _batchTarget);
+    useProgram(program);
     if (activate) activate(program);
-    drawBatch(program, _batchTexture, smoothing, _batchKey.blendMode);
+    drawBatch(program, _batchTexture, smoothing, _batchKey.blendMode, _batchTarget);
 }
 
 void Painter::startBatch(const BatchKey& key, GlTexture* texture) {
     // Target and clip are compared through the state the batch began with.
+    const State& s = state();
     const bool isSameBatch = _quadCount > 0 && key == _batchKey && _quadCount < MAX_QUADS_PER_BATCH &&
-                             _batchState.clipRect == state().clipRect && _batchState.target == state().target;
+                             _batchClip == s.clipRect && _batchTarget == s.target;
     if (isSameBatch) return;
     finishBatch();
     _batchKey = key;
     _batchTexture = texture;
     _batchProgram = const_cast<Program*>(key.program);
-    _batchState.clipRect = state().clipRect;
-    _batchState.target = state().target;
+    _batchClip = s.clipRect;
+    _batchTarget = s.target;
 }
 
 void Painter::addQuadVertices(const std::array<Quad::Vertex, 4>& vertices, double alpha, const Texture* texture,
@@ -213,40 +237,61 @@ void Painter::finishBatch() {
         _quadCount = 0;
         return;
     }
-    const State saved = _states.back();
-    _states.back().clipRect = _batchState.clipRect;
-    _states.back().target = _batchState.target;
-    applyTarget();
-    applyScissor();
-    glUseProgram(_batchProgram->name());
-    drawBatch(*_batchProgram, _batchTexture, _batchKey.smoothing, _batchKey.blendMode);
-    _states.back() = saved;
+    applyTarget(_batchTarget);
+    applyScissor(_batchClip, _batchTarget);
+    useProgram(*_batchProgram);
+    drawBatch(*_batchProgram, _batchTexture, _batchKey.smoothing, _batchKey.blendMode, _batchTarget);
 }
 
-void Painter::drawBatch(Program& program, GlTexture* texture, bool smoothing, const std::string& blendMode) {
+void Painter::useProgram(Program& program) {
+    if (_gl.program == program.name()) return;
+    glUseProgram(program.name());
+    _gl.program = program.name();
+}
+
+void Painter::drawBatch(Program& program, GlTexture* texture, bool smoothing, BlendMode blendMode,
+                        const Texture* target) {
     float projection[4];
-    projectionFor(projection);
-    glUniform4f(program.uniformLocation("uProjection"), projection[0], projection[1], projection[2], projection[3]);
+    projectionFor(target, projection);
+    program.applyProjection(projection);
     if (texture) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture->name());
+        forgetReleasedNames();
+        if (_gl.texture != texture->name()) {
+            if (_gl.texture < 0) glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture->name());
+            _gl.texture = texture->name();
+        }
         texture->setSmoothing(smoothing);
-        const int sampler = program.uniformLocation("uTexture");
-        if (sampler >= 0) glUniform1i(sampler, 0);
+        program.applySampler();
     }
     applyBlendMode(blendMode);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(float)), _vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     const GLsizei stride = FLOATS_PER_VERTEX * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-    glDrawElements(GL_TRIANGLES, _quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (!_gl.areBuffersBound) {
+        // One pair of buffers and one vertex layout for every draw; nothing else binds them.
+        glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+        _gl.areBuffersBound = true;
+    }
+    // Each batch goes after the last one in a buffer that is replaced only when it is full, so that GL neither
+    // allocates for every draw nor waits for a draw still reading what would be overwritten. The index buffer
+    // numbers every quad the vertex buffer can hold, so a batch is drawn from its first quad's indices and the
+    // vertex layout never changes.
+    if (!_hasVertexStorage || _firstFreeQuad + _quadCount > MAX_QUADS_PER_BATCH) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(VERTEX_BUFFER_BYTES), nullptr, GL_STREAM_DRAW);
+        _firstFreeQuad = 0;
+        _hasVertexStorage = true;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<std::size_t>(_firstFreeQuad) * BYTES_PER_QUAD),
+                    static_cast<GLsizeiptr>(_vertices.size() * sizeof(float)), _vertices.data());
+    glDrawElements(GL_TRIANGLES, _quadCount * 6, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(_firstFreeQuad) * 6 * sizeof(GLushort)));
+    _firstFreeQuad += _quadCount;
     ++_statistics.drawCalls;
     _statistics.quads += _quadCount;
     _vertices.clear();
@@ -255,35 +300,61 @@ void Painter::drawBatch(Program& program, GlTexture* texture, bool smoothing, co
 
 void Painter::clear(std::uint32_t colour, double alpha) {
     finishBatch();
-    applyTarget();
-    glDisable(GL_SCISSOR_TEST);
+    applyTarget(state().target);
+    disableScissor();
     const float a = static_cast<float>(alpha);
     glClearColor(((colour >> 16) & 0xFF) / 255.0f * a, ((colour >> 8) & 0xFF) / 255.0f * a, (colour & 0xFF) / 255.0f * a,
                  a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Painter::applyTarget() {
-    const State& s = state();
-    if (s.target && s.target->base()) {
-        GlTexture& base = *s.target->base();
-        glBindFramebuffer(GL_FRAMEBUFFER, base.framebuffer());
-        glViewport(0, 0, base.pixelWidth(), base.pixelHeight());
+void Painter::forgetReleasedNames() {
+    if (_gl.textureReleases == GlTexture::releases()) return;
+    // A deleted texture or framebuffer leaves GL bound to none, and its name may come back with a new one.
+    _gl.framebuffer = -1;
+    _gl.texture = -1;
+    _gl.textureReleases = GlTexture::releases();
+}
+
+void Painter::bindFramebuffer(unsigned framebuffer) {
+    forgetReleasedNames();
+    if (_gl.framebuffer == framebuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    _gl.framebuffer = framebuffer;
+}
+
+void Painter::setViewport(int x, int y, int width, int height) {
+    const int wanted[4] = {x, y, width, height};
+    if (std::equal(wanted, wanted + 4, _gl.viewport)) return;
+    glViewport(x, y, width, height);
+    std::copy(wanted, wanted + 4, _gl.viewport);
+}
+
+void Painter::disableScissor() {
+    if (_gl.isScissored == 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    _gl.isScissored = 0;
+}
+
+void Painter::applyTarget(const Texture* target) {
+    if (target && target->base()) {
+        GlTexture& base = *target->base();
+        bindFramebuffer(base.framebuffer());
+        setViewport(0, 0, base.pixelWidth(), base.pixelHeight());
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(static_cast<GLint>(std::lround(_viewport.x)),
-                   static_cast<GLint>(std::lround(_windowHeight - _viewport.y - _viewport.height)),
-                   static_cast<GLsizei>(std::lround(_viewport.width)),
-                   static_cast<GLsizei>(std::lround(_viewport.height)));
+        bindFramebuffer(0);
+        setViewport(static_cast<GLint>(std::lround(_viewport.x)),
+                    static_cast<GLint>(std::lround(_windowHeight - _viewport.y - _viewport.height)),
+                    static_cast<GLsizei>(std::lround(_viewport.width)),
+                    static_cast<GLsizei>(std::lround(_viewport.height)));
     }
 }
 
-void Painter::projectionFor(float out[4]) const {
-    const State& s = state();
-    if (s.target && s.target->base()) {
-        const GlTexture& base = *s.target->base();
-        const double width = base.pixelWidth() / s.target->scale();
-        const double height = base.pixelHeight() / s.target->scale();
+void Painter::projectionFor(const Texture* target, float out[4]) const {
+    if (target && target->base()) {
+        const GlTexture& base = *target->base();
+        const double width = base.pixelWidth() / target->scale();
+        const double height = base.pixelHeight() / target->scale();
         out[0] = static_cast<float>(2.0 / width);
         out[1] = static_cast<float>(2.0 / height);
         out[2] = -1.0f;
@@ -296,16 +367,15 @@ void Painter::projectionFor(float out[4]) const {
     }
 }
 
-void Painter::applyScissor() {
-    const State& s = state();
-    if (!s.clipRect) {
-        glDisable(GL_SCISSOR_TEST);
+void Painter::applyScissor(const std::optional<Rectangle>& clip, const Texture* target) {
+    if (!clip) {
+        disableScissor();
         return;
     }
-    const Rectangle& r = *s.clipRect;
+    const Rectangle& r = *clip;
     double left, top, right, bottom;
-    if (s.target && s.target->base()) {
-        const double scale = s.target->scale();
+    if (target && target->base()) {
+        const double scale = target->scale();
         left = r.left() * scale;
         right = r.right() * scale;
         top = r.top() * scale;
@@ -323,24 +393,28 @@ void Painter::applyScissor() {
     const GLint y = static_cast<GLint>(std::lround(top));
     const GLsizei w = static_cast<GLsizei>(std::max(0L, std::lround(right) - x));
     const GLsizei h = static_cast<GLsizei>(std::max(0L, std::lround(bottom) - y));
-    glEnable(GL_SCISSOR_TEST);
+    if (_gl.isScissored != 1) {
+        glEnable(GL_SCISSOR_TEST);
+        _gl.isScissored = 1;
+    }
+    const int wanted[4] = {x, y, w, h};
+    if (std::equal(wanted, wanted + 4, _gl.scissor)) return;
     glScissor(x, y, w, h);
+    std::copy(wanted, wanted + 4, _gl.scissor);
 }
 
-void Painter::applyBlendMode(const std::string& mode) {
-    glEnable(GL_BLEND);
-    if (mode == "none") {
-        glBlendFunc(GL_ONE, GL_ZERO);
-    } else if (mode == "add") {
-        glBlendFunc(GL_ONE, GL_ONE);
-    } else if (mode == "screen") {
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-    } else if (mode == "multiply") {
-        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-    } else if (mode == "erase") {
-        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+void Painter::applyBlendMode(BlendMode mode) {
+    if (_gl.blendMode == static_cast<int>(mode)) return;
+    if (_gl.blendMode < 0) glEnable(GL_BLEND);
+    _gl.blendMode = static_cast<int>(mode);
+    switch (mode) {
+        case BlendMode::NONE: glBlendFunc(GL_ONE, GL_ZERO); break;
+        case BlendMode::ADD: glBlendFunc(GL_ONE, GL_ONE); break;
+        case BlendMode::SCREEN: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+        case BlendMode::MULTIPLY: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::ERASE: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::AUTO:
+        case BlendMode::NORMAL: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/display/BlendMode.h"
 #include "kit/display/Matrix.h"
 #include "kit/display/Quad.h"
 #include "kit/display/Rectangle.h"
@@ -28,17 +29,22 @@ class Texture;
 // Ownership: the application (or a test) makes one after its GL context is current and keeps it for the
 // context's life; the newest painter is the current one that render textures draw with.
 //
+// It remembers what GL has bound (target, viewport, scissor, program, texture, blend, buffers) and sets only
+// what a draw call changes. The kit's own GL calls outside it put back what they bind; other code that changes
+// a binding calls resetGlState(). Every frame starts from a reset.
+//
 // Every target has y = 0 at its top row: the back buffer is drawn upside down in GL terms so that render
 // textures, which are sampled with v = 0 at their first row, come out the right way up.
 class Painter {
 public:
     struct State {
         Matrix modelView;
-        std::string blendMode = "normal";
+        BlendMode blendMode = BlendMode::NORMAL;
         // In target units (stage units for the back buffer, points for a texture).
         std::optional<Rectangle> clipRect;
-        // Null for the back buffer.
-        std::shared_ptr<Texture> target;
+        // Null for the back buffer. Whoever sets a target keeps it alive until it pops the state; held plainly so
+        // that a state, pushed for every child drawn, copies without counting references.
+        const Texture* target = nullptr;
     };
 
     struct Statistics {
@@ -68,7 +74,8 @@ public:
     void popState();
     // The child's own transform goes first: the result maps child space into the target.
     void prependMatrix(const Matrix& matrix);
-    void setBlendMode(const std::string& mode);
+    // AUTO keeps the mode the state has.
+    void setBlendMode(BlendMode mode);
     // Intersects the clip with the rectangle, given in target units.
     void setClipRect(const Rectangle& targetRect);
     // Null returns to the back buffer. Changes the projection to the target's size.
@@ -96,24 +103,46 @@ public:
     const Statistics& statistics() const { return _statistics; }
     void resetStatistics() { _statistics = {}; }
 
+    // Forgets what the painter knows of GL's bindings; call it after GL calls of your own that change them
+    // without putting them back. Every frame begins with it.
+    void resetGlState();
+
 private:
     struct BatchKey {
         const Program* program = nullptr;
         unsigned texture = 0;
         bool smoothing = true;
-        std::string blendMode;
+        BlendMode blendMode = BlendMode::NORMAL;
         bool operator==(const BatchKey& other) const = default;
+    };
+
+    // What GL has bound, so that a draw call sets only what differs from the last one. -1 (or ~0) is unknown.
+    struct GlState {
+        std::int64_t framebuffer = -1;
+        int viewport[4] = {-1, -1, -1, -1};
+        int isScissored = -1;
+        int scissor[4] = {-1, -1, -1, -1};
+        std::int64_t program = -1;
+        std::int64_t texture = -1;
+        int blendMode = -1;
+        bool areBuffersBound = false;
+        std::uint64_t textureReleases = 0;
     };
 
     // Texture coordinates are mapped through the texture's region unless they are root coordinates already.
     void addQuadVertices(const std::array<Quad::Vertex, 4>& vertices, double alpha, const Texture* texture,
                          const Matrix& matrix);
     void startBatch(const BatchKey& key, GlTexture* texture);
-    void applyTarget();
-    void applyBlendMode(const std::string& mode);
-    void applyScissor();
-    void drawBatch(Program& program, GlTexture* texture, bool smoothing, const std::string& blendMode);
-    void projectionFor(float out[4]) const;
+    void applyTarget(const Texture* target);
+    void applyBlendMode(BlendMode mode);
+    void applyScissor(const std::optional<Rectangle>& clip, const Texture* target);
+    void useProgram(Program& program);
+    void drawBatch(Program& program, GlTexture* texture, bool smoothing, BlendMode blendMode, const Texture* target);
+    void projectionFor(const Texture* target, float out[4]) const;
+    void setViewport(int x, int y, int width, int height);
+    void disableScissor();
+    void bindFramebuffer(unsigned framebuffer);
+    void forgetReleasedNames();
 
     std::vector<State> _states;
     std::unique_ptr<Program> _colourProgram;
@@ -121,11 +150,17 @@ private:
     std::vector<float> _vertices;
     int _quadCount = 0;
     BatchKey _batchKey;
-    State _batchState;
+    // The clip and target the batch began with.
+    std::optional<Rectangle> _batchClip;
+    const Texture* _batchTarget = nullptr;
     GlTexture* _batchTexture = nullptr;
     Program* _batchProgram = nullptr;
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
+    // The quad of the vertex buffer where the next batch goes, once the first draw has given it storage.
+    int _firstFreeQuad = 0;
+    bool _hasVertexStorage = false;
+    GlState _gl;
     std::uint64_t _generation = 0;
     // The back buffer's layout.
     double _stageWidth = 1;

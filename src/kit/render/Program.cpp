@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <string>
 
 #include "kit/render/GlContext.h"
@@ -75,7 +76,10 @@ Program::Program(std::string_view vertexSource, std::string_view fragmentSource)
         Log::line(std::string("[Program] program does not link: ") + message);
         glDeleteProgram(_name);
         _name = 0;
+        return;
     }
+    _projectionLocation = glGetUniformLocation(_name, "uProjection");
+    _samplerLocation = glGetUniformLocation(_name, "uTexture");
 }
 
 Program::~Program() { release(); }
@@ -94,6 +98,19 @@ int Program::uniformLocation(std::string_view uniform) {
 void Program::setUniform(std::string_view uniform, float x, float y, float z, float w) {
     const int location = uniformLocation(uniform);
     if (location >= 0) glUniform4f(location, x, y, z, w);
+}
+
+void Program::applyProjection(const float projection[4]) {
+    if (_isProjectionSet && std::equal(projection, projection + 4, _projection)) return;
+    std::copy(projection, projection + 4, _projection);
+    _isProjectionSet = true;
+    if (_projectionLocation >= 0) glUniform4f(_projectionLocation, projection[0], projection[1], projection[2], projection[3]);
+}
+
+void Program::applySampler() {
+    if (_isSamplerSet) return;
+    _isSamplerSet = true;
+    if (_samplerLocation >= 0) glUniform1i(_samplerLocation, 0);
 }
 
 void Program::release() {

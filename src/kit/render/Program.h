@@ -31,10 +31,20 @@ public:
     void setUniform(std::string_view uniform, float x, float y = 0, float z = 0, float w = 0);
     void release();
 
+    // For the painter, with the program in use: the projection (sent only when it changes) and the sampler,
+    // whose locations are looked up once at link.
+    void applyProjection(const float projection[4]);
+    void applySampler();
+
 private:
     unsigned _name = 0;
     std::uint64_t _generation = 0;
     std::map<std::string, int, std::less<>> _locations;
+    int _projectionLocation = -1;
+    int _samplerLocation = -1;
+    float _projection[4] = {0, 0, 0, 0};
+    bool _isProjectionSet = false;
+    bool _isSamplerSet = false;
 };
 
 }  // namespace kit

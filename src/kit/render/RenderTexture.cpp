@@ -47,7 +47,7 @@ void RenderTexture::drawBundled(const std::function<void()>& drawing) {
     painter->pushState();
     painter->setRenderTarget(shared_from_this());
     painter->setModelView({});
-    painter->setBlendMode("normal");
+    painter->setBlendMode(BlendMode::NORMAL);
     if (!_isPersistent) painter->clear();
     _isDrawing = true;
     drawing();

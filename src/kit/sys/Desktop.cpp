@@ -48,6 +48,16 @@ public:
         return video.isUp() && SDL_SetClipboardText(text.c_str()) == 0;
     }
 
+    void setScreenSaverEnabled(bool isEnabled) override {
+        // SDL holds the screen saver off while its video runs; without video there is nothing to hold.
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+        if (isEnabled) {
+            SDL_EnableScreenSaver();
+        } else {
+            SDL_DisableScreenSaver();
+        }
+    }
+
     void exit(int code) override {
         _exitCode = code;
         if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {

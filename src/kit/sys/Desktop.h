@@ -21,6 +21,8 @@ public:
     // Empty when the clipboard holds no text.
     virtual std::string clipboardText() = 0;
     virtual bool setClipboardText(const std::string& text) = 0;
+    // Lets the desktop's screen saver (and sleep) start while the game is idle, or holds it off.
+    virtual void setScreenSaverEnabled(bool isEnabled) = 0;
     // Asks the application loop to end after the current turn with this exit code.
     virtual void exit(int code) = 0;
     // The code of an exit asked for, for the application loop.

@@ -151,16 +151,23 @@ double TextField::renderedFontSize() {
 }
 
 void TextField::redraw() {
-    if (!_requiresRedraw) return;
-    _requiresRedraw = false;
-    removeChildren();
-    if (_image && _image->texture()) _image->texture()->dispose();
-    _image.reset();
-    _batch.reset();
-    if (auto font = TextFonts::instance().bitmapFont(_fontName)) {
-        drawBitmapFont(*font);
-    } else {
-        drawTrueType();
+    if (_requiresRedraw) {
+        _requiresRedraw = false;
+        removeChildren();
+        if (_image && _image->texture()) _image->texture()->dispose();
+        _image.reset();
+        _batch.reset();
+        _hasTrueTypeText = false;
+        if (auto font = TextFonts::instance().bitmapFont(_fontName)) {
+            drawBitmapFont(*font);
+        } else {
+            layoutTrueType();
+            _requiresRaster = true;
+        }
+    }
+    if (_requiresRaster) {
+        _requiresRaster = false;
+        rasteriseTrueType();
     }
 }
 
@@ -169,14 +176,14 @@ void TextField::applyBox(double textWidth, double textHeight) {
     if (_autoSize == AUTO_SIZE_VERTICAL || _autoSize == AUTO_SIZE_BOTH) _boxHeight = textHeight;
 }
 
-void TextField::drawTrueType() {
+void TextField::layoutTrueType() {
     TextFonts& fonts = TextFonts::instance();
     const double scale = textContentScale;
+    _layoutScale = scale;
     const bool isWrapping = _autoSize != AUTO_SIZE_HORIZONTAL && _autoSize != AUTO_SIZE_BOTH;
     double size = std::max(1.0, _fontSize);
     TTF_Font* font = nullptr;
-    std::vector<std::string> lines;
-    double textWidth = 0, textHeight = 0, lineHeight = 0;
+    double textWidth = 0, textHeight = 0;
     for (;;) {
         font = fonts.trueTypeFont(_fontName, std::max(1, static_cast<int>(std::lround(size * scale))), _isBold);
         if (!font) break;
@@ -185,11 +192,11 @@ void TextField::drawTrueType() {
             TTF_SizeUTF8(font, line.c_str(), &w, &h);
             return w / scale;
         };
-        lines = wrapLines(_text, isWrapping ? _boxWidth : INFINITY, measure);
-        lineHeight = TTF_FontLineSkip(font) / scale;
+        _lines = wrapLines(_text, isWrapping ? _boxWidth : INFINITY, measure);
+        _lineHeight = TTF_FontLineSkip(font) / scale;
         textWidth = 0;
-        for (const auto& line : lines) textWidth = std::max(textWidth, measure(line));
-        textHeight = lineHeight * static_cast<double>(lines.size());
+        for (const auto& line : _lines) textWidth = std::max(textWidth, measure(line));
+        textHeight = _lineHeight * static_cast<double>(_lines.size());
         const bool isTooBig = textWidth > _boxWidth || textHeight > _boxHeight;
         if (!_isAutoScaled || !isTooBig || size <= 1) break;
         size -= 1;
@@ -198,22 +205,36 @@ void TextField::drawTrueType() {
     applyBox(textWidth, textHeight);
     _textBounds = {alignOffset(_hAlign, _boxWidth - textWidth, true), alignOffset(_vAlign, _boxHeight - textHeight, false),
                    textWidth, textHeight};
-    if (!font || _text.empty() || _boxWidth <= 0 || _boxHeight <= 0) return;
+    _hasTrueTypeText = font && !_text.empty() && _boxWidth > 0 && _boxHeight > 0;
+}
 
-    const int pixelWidth = static_cast<int>(std::ceil(_boxWidth * scale));
-    const int pixelHeight = static_cast<int>(std::ceil(_boxHeight * scale));
+void TextField::rasteriseTrueType() {
+    if (_image) {
+        removeChild(_image.get());
+        if (_image->texture()) _image->texture()->dispose();
+        _image.reset();
+    }
+    if (!_hasTrueTypeText) return;
+    double scale = _wantedRasterScale > 0 ? _wantedRasterScale : _layoutScale;
+    scale = std::min(scale, MAX_RASTER_PIXELS / std::max(_boxWidth, _boxHeight));
+    TTF_Font* font = TextFonts::instance().trueTypeFont(
+        _fontName, std::max(1, static_cast<int>(std::lround(_renderedFontSize * scale))), _isBold);
+    if (!font) return;
+
+    const int pixelWidth = std::max(1, static_cast<int>(std::ceil(_boxWidth * scale)));
+    const int pixelHeight = std::max(1, static_cast<int>(std::ceil(_boxHeight * scale)));
     Bitmap bitmap(pixelWidth, pixelHeight);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+    for (std::size_t i = 0; i < _lines.size(); ++i) {
+        if (_lines[i].empty()) continue;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, _lines[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered) continue;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(rendered);
         if (!rgba) continue;
         int lineWidth = 0, unused = 0;
-        TTF_SizeUTF8(font, lines[i].c_str(), &lineWidth, &unused);
+        TTF_SizeUTF8(font, _lines[i].c_str(), &lineWidth, &unused);
         const int left = static_cast<int>(std::lround(alignOffset(_hAlign, pixelWidth - lineWidth, true)));
-        const int top = static_cast<int>(std::lround(_textBounds.y * scale + i * lineHeight * scale));
+        const int top = static_cast<int>(std::lround((_textBounds.y + static_cast<double>(i) * _lineHeight) * scale));
         for (int y = 0; y < rgba->h; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
             for (int x = 0; x < rgba->w; ++x) {
@@ -225,7 +246,7 @@ void TextField::drawTrueType() {
         }
         SDL_FreeSurface(rgba);
     }
-    _renderedScale = scale;
+    _rasterScale = scale;
     _image = std::make_shared<Image>(Texture::fromBitmap(bitmap, scale));
     _image->setColour(_colour);
     _image->setTouchable(false);
@@ -291,9 +312,18 @@ void TextField::drawBitmapFont(const BitmapFont& font) {
     addChild(_batch);
 }
 
+double TextField::screenScale(const Painter& painter) {
+    const Matrix& m = painter.state().modelView;
+    // The larger axis, so that a field squeezed one way stays sharp along the other.
+    const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)) * painter.targetScale();
+    return std::isfinite(scale) && scale > 0 ? scale : textContentScale;
+}
+
 void TextField::render(Painter& painter, double parentAlpha) {
-    // TrueType text drawn for another screen scale is drawn again, to stay sharp.
-    if (_image && _renderedScale != textContentScale) invalidate();
+    // A new content scale may wrap the text otherwise: it is laid out again.
+    if (_hasTrueTypeText && _layoutScale != textContentScale) invalidate();
+    _wantedRasterScale = screenScale(painter);
+    if (_image && std::abs(_wantedRasterScale / _rasterScale - 1) > RASTER_SCALE_TOLERANCE) _requiresRaster = true;
     redraw();
     DisplayObjectContainer::render(painter, parentAlpha);
 }

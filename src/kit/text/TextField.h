@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/display/DisplayObjectContainer.h"
 
@@ -13,10 +14,15 @@ class BitmapFont;
 class Image;
 class MeshBatch;
 
-// Text in a box of width × height: TrueType (rendered once into a texture and kept until something changes) or
-// a bitmap font (a batch of glyph images). Owned like any display object.
+// Text in a box of width × height: TrueType (rendered into a texture and kept until something changes) or a
+// bitmap font (a batch of glyph images). Owned like any display object.
 //
 // Setting width or height changes the box, not the scale. The box is the touch area and the bounds.
+//
+// TrueType text is laid out at the content scale, so wrapping and bounds do not follow the transform, and drawn
+// into a texture of as many pixels as it covers on its target (its concatenated scale × the target's pixels per
+// unit), shown at the inverse scale: it stays sharp however it is scaled. A change of that size by more than
+// RASTER_SCALE_TOLERANCE draws it again, so a field whose scale is tweened is drawn again on most frames.
 class TextField : public DisplayObjectContainer {
 public:
     static constexpr const char* LEFT = "left";
@@ -28,6 +34,11 @@ public:
     static constexpr const char* AUTO_SIZE_HORIZONTAL = "horizontal";
     static constexpr const char* AUTO_SIZE_VERTICAL = "vertical";
     static constexpr const char* AUTO_SIZE_BOTH = "bothDirections";
+    // Closer than 1 % to the size on screen, a text texture is sampled too nearly one to one to look soft.
+    static constexpr double RASTER_SCALE_TOLERANCE = 0.01;
+    // Pixels a side of the largest text texture: what every phone the game runs on loads; larger text is drawn
+    // from a texture of this size and so a little soft.
+    static constexpr int MAX_RASTER_PIXELS = 4096;
 
     TextField(double width, double height, std::string_view text = {}, std::string_view fontName = {},
               double fontSize = 12, std::uint32_t colour = 0, bool bold = false);
@@ -75,7 +86,10 @@ public:
 
 private:
     void invalidate() { _requiresRedraw = true; }
-    void drawTrueType();
+    void layoutTrueType();
+    void rasteriseTrueType();
+    // Pixels per field unit that the field covers where the painter draws it now.
+    static double screenScale(const Painter& painter);
     void drawBitmapFont(const BitmapFont& font);
     void applyBox(double textWidth, double textHeight);
 
@@ -92,8 +106,16 @@ private:
     double _boxHeight;
     Rectangle _textBounds;
     double _renderedFontSize = 0;
-    double _renderedScale = 1;
+    // The content scale of the layout, and the lines and line height it found.
+    double _layoutScale = 1;
+    std::vector<std::string> _lines;
+    double _lineHeight = 0;
+    bool _hasTrueTypeText = false;
+    // Pixels per unit the texture was drawn at, and at which the next one will be (0: the content scale).
+    double _rasterScale = 0;
+    double _wantedRasterScale = 0;
     bool _requiresRedraw = true;
+    bool _requiresRaster = false;
     std::shared_ptr<Image> _image;
     std::shared_ptr<MeshBatch> _batch;
 };

@@ -8,9 +8,10 @@
 namespace kit {
 
 class Button;
+class Check;
 
 // The plain look of the developer controls: colours, font and sizes that List, TextInput, Label and
-// ToggleSwitch take when they are made, and the labelled buttons it makes. Static; apply() before making them.
+// ToggleSwitch take when they are made, and the labelled buttons and check boxes it makes. Static; apply() before making them.
 class DesktopTheme {
 public:
     struct Style {
@@ -38,6 +39,9 @@ public:
 
     // A button with its label centred on a plain face; needs a GL context for its textures.
     static std::shared_ptr<Button> makeButton(std::string_view label, double width, double height);
+    // A square check box of that side: a plain face, darker while pressed, an accent square when ticked; needs a
+    // GL context for its textures.
+    static std::shared_ptr<Check> makeCheck(double side = 14);
 };
 
 }  // namespace kit

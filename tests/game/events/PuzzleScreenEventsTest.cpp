@@ -9,6 +9,7 @@
 #include "game/events/HintEvent.h"
 #include "game/events/PuzzleAreaVCEvent.h"
 #include "game/events/PuzzleGridCSEvent.h"
+#include "game/events/PuzzleMenuVCEvent.h"
 #include "game/events/PuzzlePallettVCEvent.h"
 #include "kit/display/Sprite.h"
 
@@ -17,6 +18,7 @@ namespace {
 using pelk::HintEvent;
 using pelk::PuzzleAreaVCEvent;
 using pelk::PuzzleGridCSEvent;
+using pelk::PuzzleMenuVCEvent;
 using pelk::PuzzlePallettVCEvent;
 
 // A listener tells events apart by type alone: two types of one sender with the same text would send a press to
@@ -31,6 +33,12 @@ TEST(PuzzleScreenEvents, noTwoTypesThatOneSenderRaisesShareAText) {
          PuzzleGridCSEvent::TRANS_MENU, HintEvent::SHOW_HINT_SELECT, HintEvent::SHOW_HINT_RESET},
         {HintEvent::PRESS_CLOSE, HintEvent::PRESS_RESET, HintEvent::PRESS_PLAY, HintEvent::PRESS_NEW,
          HintEvent::DO_MOVE},
+        // The area view raises the developer tools' edit and save besides its own.
+        {PuzzleAreaVCEvent::TOUCH_DOWN, PuzzleAreaVCEvent::TOUCH_MOVED, PuzzleAreaVCEvent::PRESS_HOME,
+         PuzzleAreaVCEvent::PRESS_RESET, PuzzleAreaVCEvent::PRESS_HINT, PuzzleAreaVCEvent::PRESS_MENU,
+         PuzzleMenuVCEvent::RESET_PUZZLE, PuzzleMenuVCEvent::EMPTY_PUZZLE, PuzzleMenuVCEvent::SET_PUZZLE,
+         PuzzleMenuVCEvent::TOGGLE_EDIT, PuzzleMenuVCEvent::SET_COL_BLOCK, PuzzleMenuVCEvent::SAVE_PUZZLE,
+         PuzzleMenuVCEvent::GOTO_LEVEL_SELECT},
     };
     for (const auto& types : senders) {
         SCOPED_TRACE(types.front());
@@ -49,6 +57,10 @@ TEST(PuzzleScreenEvents, fieldsTheSenderLeavesKeepTheirDefaults) {
     EXPECT_EQ(HintEvent(HintEvent::SHOW_HINT_SELECT).hintStage, -1);
     EXPECT_EQ(PuzzlePallettVCEvent(PuzzlePallettVCEvent::PRESS_PALLETT).colour, 0);
     EXPECT_EQ(PuzzleAreaVCEvent(PuzzleAreaVCEvent::PRESS_HOME).colour, 0);
+    const PuzzleMenuVCEvent save(PuzzleMenuVCEvent::SAVE_PUZZLE);
+    EXPECT_FALSE(save.toggle);
+    EXPECT_FALSE(save.puzzle);
+    EXPECT_TRUE(save.name.empty());
 }
 
 // The sender is a display object inside the scene: as the senders make them, the events reach only the
@@ -67,7 +79,8 @@ TEST(PuzzleScreenEvents, asSentTheyStayOnTheSenderAndTheKitsFlagAndDataPassThrou
         });
     };
     const std::vector<std::string> types = {PuzzleAreaVCEvent::TOUCH_DOWN, PuzzlePallettVCEvent::PRESS_PALLETT,
-                                            PuzzleGridCSEvent::COMPLETE_PUZZLE, HintEvent::DO_MOVE};
+                                            PuzzleGridCSEvent::COMPLETE_PUZZLE, HintEvent::DO_MOVE,
+                                            PuzzleMenuVCEvent::SAVE_PUZZLE};
     for (const auto& type : types) {
         sender->addEventListener(type, record(heardBySender));
         scene->addEventListener(type, record(heardByScene));
@@ -77,10 +90,12 @@ TEST(PuzzleScreenEvents, asSentTheyStayOnTheSenderAndTheKitsFlagAndDataPassThrou
         PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT, bubbles, given);
         PuzzleGridCSEvent complete(PuzzleGridCSEvent::COMPLETE_PUZZLE, bubbles, given);
         HintEvent move(HintEvent::DO_MOVE, bubbles, given);
+        PuzzleMenuVCEvent save(PuzzleMenuVCEvent::SAVE_PUZZLE, bubbles, given);
         sender->dispatchEvent(touch);
         sender->dispatchEvent(press);
         sender->dispatchEvent(complete);
         sender->dispatchEvent(move);
+        sender->dispatchEvent(save);
     };
 
     PuzzleGridCSEvent asSent(PuzzleGridCSEvent::COMPLETE_PUZZLE);
@@ -95,7 +110,7 @@ TEST(PuzzleScreenEvents, asSentTheyStayOnTheSenderAndTheKitsFlagAndDataPassThrou
     EXPECT_TRUE(heardByScene.empty());
     sendAll(true, 5);
     EXPECT_EQ(heardByScene, types);
-    EXPECT_EQ(data, (std::vector<int>{4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5}));
+    EXPECT_EQ(data, (std::vector<int>{4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}));
 }
 
 }  // namespace

@@ -56,6 +56,14 @@ TEST_F(GridModelTest, moveSetsTheTappedCellThenStartsTheFirstRingDownLeftUpRight
     EXPECT_EQ(model->getStaticColourAt(101), 1);
 }
 
+TEST_F(GridModelTest, moveCountsInTheStoreThatIsCurrentWhenItIsMade) {
+    auto model = plainModel();
+    GameState::resetInstance();
+    ASSERT_EQ(GameState::instance().getTurns(), 0);
+    ASSERT_TRUE(model->takeTurn(5, 5, 2));
+    EXPECT_EQ(GameState::instance().getTurns(), 1);
+}
+
 TEST_F(GridModelTest, firstRingSkipsEdgesAndCellsOfOtherColours) {
     // Corner tap: only down and right exist, and right holds another colour.
     std::string colours(160, '1');

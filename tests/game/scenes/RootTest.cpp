@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,29 @@
 #include "kit/text/TextFonts.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
+#include "game/data/PuzzleLister.h"
+#include "game/data/StageData.h"
+#include "game/embedded/EmbeddedFiles.h"
+#include "game/model/GameState.h"
+#include "game/model/ProgressWorld.h"
+#include "game/utils/ProgressBar.h"
+#include "game/utils/VandrelAssetManager.h"
+#include "game/view/AutoSizer.h"
+#include "game/view/Sticker.h"
+#include "game/view/StickerAnimNode.h"
+#include "game/view/ThumbnailCache.h"
+#include "game/view/TitlePage.h"
+#include "game/scenes/Table.h"
+#include "kit/sound/SoundTransform.h"
+#include "kit/ui/ScrollContainer.h"
+#include "kit/anim/Juggler.h"
+#include "kit/display/Image.h"
+#include "kit/display/Stage.h"
+#include "kit/render/Bitmap.h"
+#include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundMixer.h"
+#include "kit/storage/TemporaryFolders.h"
+#include "kit/time/RunLoop.h"
 
 namespace {
 
@@ -131,3 +156,320 @@ TEST(Root, renderCanvasIsMadeOnceAtTheLargerOf1024AndTheLayoutWidth) {
     pelk::Root::renderCanvas.reset();
     pelk::Constants::layoutWidth = layoutWidth;
 }
+
+namespace {
+
+using pelk::Constants;
+using pelk::Root;
+
+// A root whose stage thumbnails finish when the test says so.
+class ThumbRoot : public Root {
+public:
+    std::vector<std::string> requested;
+    std::vector<std::function<void()>> pending;
+    bool completesAtOnce = false;
+
+protected:
+    void cacheStageThumbnails(const std::shared_ptr<const pelk::StageData>& stage,
+                              std::function<void()> onCached) override {
+        requested.push_back(stage->name);
+        if (completesAtOnce) {
+            onCached();
+        } else {
+            pending.push_back(std::move(onCached));
+        }
+    }
+};
+
+// A root on a stage of its own, started with the embedded splash and preload atlas over a small asset folder,
+// the mid layout current and the clocks in the test's hands.
+class RootSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kit::HeadlessGl::makeCurrent());
+        loop.clear();
+        previousClock = loop.setClockSource([this] { return now; });
+        pelk::GameState::resetInstance();
+        pelk::PuzzleLister::instance().clear();
+        platform = &progress_test::RecordingPlatform::installNew();
+        platform->stage = stage;
+        Constants::autoSize = "mid";
+        Constants::layoutWidth = 640;
+        Constants::layoutHeight = 1136;
+        Constants::layoutScaleEffect = 1;
+        Constants::scaleFactor = 1;
+        auto mid = std::make_shared<pelk::LayoutDataAuto>();
+        mid->initWithXML(kit::XmlDocument::parse(Root::LayoutDataAutoMidXML).root());
+        pelk::AutoSizer::instance().setCurrentLayout(mid);
+        pelk::AutoSizer::instance().onResize();
+        for (const char* name : {"A", "B", "C"}) {
+            auto data = std::make_shared<pelk::StageData>();
+            data->name = name;
+            data->order = name[0];
+            pelk::PuzzleLister::instance().addStageData(data);
+        }
+    }
+    void TearDown() override {
+        if (root) root->removeFromParent(true);
+        root.reset();
+        pelk::ThumbnailCache::instance().clear();
+        kit::Juggler::instance().purge();
+        kit::SoundMixer::instance().stopAll();
+        loop.clear();
+        loop.setClockSource(previousClock);
+        Root::assets.reset();
+        pelk::PuzzleLister::instance().clear();
+        pelk::GameState::resetInstance();
+        progress_test::RecordingPlatform::uninstall();
+        Constants::autoSize.reset();
+    }
+
+    static kit::Bitmap embeddedBitmap(std::string_view name) {
+        const auto bytes = pelk::embedded::file(name);
+        return kit::Bitmap::decode({bytes.begin(), bytes.end()}).value_or(kit::Bitmap());
+    }
+
+    // Starts the root over a folder of `files` small pictures.
+    void start(int files = 3) {
+        for (int i = 0; i < files; ++i) {
+            kit::Bitmap(4, 4).savePng((folders.root / ("p" + std::to_string(i) + ".png")).string());
+        }
+        auto assets = std::make_shared<pelk::VandrelAssetManager>(1);
+        assets->enqueue(folders.root);
+        root = std::make_shared<ThumbRoot>();
+        stage->addChild(root);
+        root->start(nullptr, embeddedBitmap("Background.png"), assets, embeddedBitmap("preload.png"),
+                    pelk::embedded::text("preload.xml"));
+    }
+    // Millisecond turns until the asset queue is through.
+    void loadQueue() {
+        for (int turn = 0; turn < 1000 && loop.hasPending(); ++turn) {
+            now += 1;
+            loop.runDue();
+            ratios.push_back(root->loadingCircle()->ratio());
+        }
+    }
+    void advance(double seconds) {
+        for (; seconds > 1e-9; seconds -= 0.05) kit::Juggler::instance().advanceTime(std::min(0.05, seconds));
+    }
+    // Finishes the stage asked for last; the root then asks for the next one.
+    void finishStage() {
+        ASSERT_FALSE(root->pending.empty());
+        auto done = std::move(root->pending.back());
+        root->pending.pop_back();
+        done();
+    }
+
+    kittest::TemporaryFolders folders;
+    kit::RunLoop& loop = kit::RunLoop::instance();
+    kit::RunLoop::ClockSource previousClock;
+    double now = 0;
+    std::shared_ptr<kit::Stage> stage = std::make_shared<kit::Stage>(640, 1136);
+    progress_test::RecordingPlatform* platform = nullptr;
+    std::shared_ptr<ThumbRoot> root;
+    std::vector<double> ratios;
+};
+
+TEST_F(RootSceneTest, startShowsTheSplashAsBackgroundAndFadesTheLoadingCircleIn) {
+    start();
+    ASSERT_NE(root->background(), nullptr);
+    EXPECT_EQ(root->getChildIndex(root->background().get()), 0);
+    EXPECT_DOUBLE_EQ(root->background()->width(), 640);
+    EXPECT_DOUBLE_EQ(root->background()->height(), 1136);
+    EXPECT_NE(Root::assets, nullptr);
+    ASSERT_NE(Root::renderCanvas, nullptr);
+    const auto circle = root->loadingCircle();
+    ASSERT_NE(circle, nullptr);
+    // The mid layout's item "loading" over the start placement.
+    EXPECT_DOUBLE_EQ(circle->x(), 320);
+    EXPECT_DOUBLE_EQ(circle->y(), 0.73 * 1136);
+    EXPECT_DOUBLE_EQ(circle->scaleX(), 1136.0 / 2000 * 1.8 + 0.4);
+    EXPECT_DOUBLE_EQ(circle->alpha(), 0);
+    advance(2);
+    EXPECT_DOUBLE_EQ(circle->alpha(), 0);
+    advance(0.75);
+    EXPECT_NEAR(circle->alpha(), 0.5, 1e-9);
+    advance(0.75);
+    EXPECT_DOUBLE_EQ(circle->alpha(), 1);
+}
+
+TEST_F(RootSceneTest, theCircleFillsToThreeQuartersWithTheQueueAndByAQuarterOfTheRestPerStage) {
+    start();
+    loadQueue();
+    ASSERT_FALSE(ratios.empty());
+    EXPECT_TRUE(std::is_sorted(ratios.begin(), ratios.end()));
+    EXPECT_TRUE(std::any_of(ratios.begin(), ratios.end(), [](double r) { return r > 0 && r < 0.75; }));
+    EXPECT_DOUBLE_EQ(root->loadingCircle()->ratio(), 0.75);
+    EXPECT_EQ(root->requested, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(platform->loadSaveCalls, 1);
+
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        advance(Root::THUMB_RATIO_SECONDS);
+        EXPECT_NEAR(root->loadingCircle()->ratio(), 0.75 + 0.25 * k / 3, 1e-9);
+        EXPECT_FALSE(root->isLoadingDone());
+        EXPECT_EQ(root->requested.size(), static_cast<std::size_t>(k));
+        finishStage();
+    }
+    EXPECT_EQ(root->requested, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(root->isLoadingDone());
+}
+
+TEST_F(RootSceneTest, anEmptyQueueLeavesTheCircleAtThreeQuartersAndStagesDoneAtOnceClampItAtOne) {
+    root = std::make_shared<ThumbRoot>();
+    root->completesAtOnce = true;
+    stage->addChild(root);
+    root->start(nullptr, embeddedBitmap("Background.png"), std::make_shared<pelk::VandrelAssetManager>(1),
+                embeddedBitmap("preload.png"), pelk::embedded::text("preload.xml"));
+    // An empty run reports its 1 at once: every stage is asked for within the same call.
+    EXPECT_DOUBLE_EQ(root->loadingCircle()->ratio(), 0.75);
+    EXPECT_EQ(root->requested.size(), 3u);
+    EXPECT_TRUE(root->isLoadingDone());
+    advance(Root::THUMB_RATIO_SECONDS);
+    EXPECT_DOUBLE_EQ(root->loadingCircle()->ratio(), 1);
+}
+
+TEST_F(RootSceneTest, theMenuFollowsWhicheverComesSecondOfLoadingAndTheIntroSticker) {
+    struct Case {
+        const char* label;
+        bool isLoadingFirst;
+    };
+    for (const Case c : {Case{"loading first", true}, Case{"sticker first", false}}) {
+        SCOPED_TRACE(c.label);
+        start(1);
+        loadQueue();
+        if (c.isLoadingFirst) {
+            for (int k = 0; k < 3; ++k) finishStage();
+        }
+        root->playIntro();
+        ASSERT_NE(root->titleSquare(), nullptr);
+        advance(Root::INTRO_STICKER_SECONDS - 0.01);
+        EXPECT_FALSE(root->isIntroStickerDone());
+        advance(0.02);
+        EXPECT_TRUE(root->isIntroStickerDone());
+        EXPECT_EQ(root->hasMenuStarted(), c.isLoadingFirst);
+        if (!c.isLoadingFirst) {
+            finishStage();
+            finishStage();
+            EXPECT_FALSE(root->hasMenuStarted());
+            finishStage();
+            EXPECT_TRUE(root->hasMenuStarted());
+        }
+        const auto circle = root->loadingCircle();
+        advance(Root::CROSS_FADE_SECONDS + 0.01);
+        EXPECT_EQ(root->loadingCircle(), nullptr);
+        EXPECT_EQ(circle->parent(), nullptr);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RootSceneTest, theMenuSceneFadesInOverTheBackgroundAndTakesTheTitleSquareAndTheSilentMusic) {
+    pelk::GameState::instance().setEnabledMusic(false, false);
+    start(0);
+    root->startMusic();
+    advance(Root::MUSIC_DELAY + 0.05);
+    for (int k = 0; k < 3; ++k) finishStage();
+    root->playIntro();
+    const auto square = root->titleSquare();
+    advance(Root::INTRO_STICKER_SECONDS + 0.01);
+    const auto table = root->menuScene();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->parent(), root.get());
+    EXPECT_EQ(table->backgroundSC, root->soundInstance);
+    EXPECT_DOUBLE_EQ(table->backgroundSt->volume, 0);
+    EXPECT_EQ(table->bgRef, root->background());
+    EXPECT_FALSE(table->touchable());
+    EXPECT_LT(table->alpha(), 0.05);
+
+    advance(Root::CROSS_FADE_SECONDS / 2);
+    EXPECT_TRUE(table->visible());
+    EXPECT_NEAR(table->alpha(), 0.5, 0.1);
+    EXPECT_EQ(square->parent(), root.get());
+    const double squareY = square->y();
+    advance(Root::CROSS_FADE_SECONDS / 2 + 0.05);
+    EXPECT_TRUE(table->touchable());
+    EXPECT_DOUBLE_EQ(table->alpha(), 1);
+    EXPECT_EQ(square->parent(), table->titlePage.get());
+    EXPECT_DOUBLE_EQ(square->y(), squareY - table->_pages->y());
+    // The root keeps only the background and the menu.
+    EXPECT_EQ(root->numChildren(), 2);
+}
+
+TEST_F(RootSceneTest, theTitleSquarePeelsOnFromTheTopLeftWhereTheMidLayoutPutsIt) {
+    start(0);
+    root->playIntro();
+    const auto square = root->titleSquare();
+    ASSERT_NE(square, nullptr);
+    EXPECT_DOUBLE_EQ(square->pivotX(), 160);
+    EXPECT_DOUBLE_EQ(square->pivotY(), 160);
+    EXPECT_DOUBLE_EQ(square->x(), 320);
+    EXPECT_DOUBLE_EQ(square->y(), 0.2 * 1136);
+    EXPECT_DOUBLE_EQ(square->scaleX(), 1136.0 / 2000 * 1.8 + 0.4);
+    const auto& node = *square->animationNode;
+    advance(Root::TITLE_PEEL_DELAY);
+    EXPECT_DOUBLE_EQ(node.x(), Root::TITLE_FOLD_OFFSET);
+    EXPECT_DOUBLE_EQ(node.y(), Root::TITLE_FOLD_OFFSET);
+    advance(Root::TITLE_PEEL_Y_SECONDS);
+    EXPECT_NEAR(node.y(), 0, 1e-9);
+    EXPECT_LT(node.x(), -1);
+    advance(Root::TITLE_PEEL_X_SECONDS - Root::TITLE_PEEL_Y_SECONDS);
+    EXPECT_NEAR(node.x(), 0, 1e-9);
+}
+
+TEST_F(RootSceneTest, theMusicStartsAfterItsDelayAndPlaysSilentWithTheOptionOff) {
+    for (const bool isOn : {true, false}) {
+        SCOPED_TRACE(isOn);
+        pelk::GameState::instance().setEnabledMusic(isOn, false);
+        start(0);
+        root->startMusic();
+        advance(Root::MUSIC_DELAY - 0.05);
+        EXPECT_EQ(root->soundInstance, nullptr);
+        advance(0.1);
+        ASSERT_NE(root->soundInstance, nullptr);
+        EXPECT_EQ(root->isMusicAudible(), isOn);
+        EXPECT_DOUBLE_EQ(root->soundInstance->volume(), isOn ? 1 : 0);
+        EXPECT_TRUE(root->soundInstance->isPlaying());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RootSceneTest, aDeactivationBeforeTheMenuSilencesTheMusicAndAfterItLeavesItAlone) {
+    start(0);
+    stage->dispatchEventWith(kit::Stage::DEACTIVATE);
+    EXPECT_FALSE(root->isMusicAudible());
+    root->startMusic();
+    advance(Root::MUSIC_DELAY + 0.05);
+    ASSERT_NE(root->soundInstance, nullptr);
+    stage->dispatchEventWith(kit::Stage::DEACTIVATE);
+    EXPECT_DOUBLE_EQ(root->soundInstance->volume(), 0);
+    EXPECT_FALSE(root->isMusicAudible());
+
+    // From the menu on, the menu scene owns the music.
+    root->soundInstance->setVolume(1);
+    loadQueue();
+    for (int k = 0; k < 3; ++k) finishStage();
+    root->playIntro();
+    advance(Root::INTRO_STICKER_SECONDS + 0.05);
+    ASSERT_TRUE(root->hasMenuStarted());
+    stage->dispatchEventWith(kit::Stage::DEACTIVATE);
+    EXPECT_DOUBLE_EQ(root->soundInstance->volume(), 1);
+}
+
+TEST_F(RootSceneTest, aRootDestroyedMidLoadingLeavesNothingToFire) {
+    start();
+    root->startMusic();
+    root->playIntro();
+    loop.runDue();
+    stage->removeChildren(0, -1, true);
+    root.reset();
+    for (int turn = 0; turn < 1000 && loop.hasPending(); ++turn) {
+        now += 1;
+        loop.runDue();
+    }
+    advance(5);
+    EXPECT_EQ(platform->loadSaveCalls, 0);
+}
+
+}  // namespace

@@ -110,10 +110,12 @@ TEST_F(AutoSizerTest, placesWithAHundredByHundredUntilTheFirstResizeThenFollowsE
 
 TEST_F(AutoSizerTest, assignsNaNAsItIsAndSkipsNamesTheElementLacks) {
     auto record = std::make_shared<Record>(Record({{"scaleX", 1}, {"y", 5}}));
+    kit::LogCapture log;
     sizer.addElement(record, "title", true);
     EXPECT_NEAR((*record)["scaleX"], 0.49, 1e-12);
     EXPECT_TRUE(std::isnan((*record)["y"]));
     EXPECT_EQ(record->fields.size(), 2u);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"[AutoSizer] unknown property \"missing\" of item \"title\" refused"});
     // Plain records have no bounds to measure a pivot from; the rest of the item still applies.
     auto pivoted = std::make_shared<Record>(Record({{"pivotX", 3}, {"x", 0}}));
     sizer.addElement(pivoted, "pivot", true);

@@ -84,6 +84,8 @@ TEST_F(PercentageIconTest, textsAreLaidOutAtScreenSizeAndMeasureTheirBoxInTheIco
     kit::LogCapture quiet;
     useLayout("mid", pelk::Root::LayoutDataAutoMidXML, 640, 960);
     const double titleScale = 960.0 / 2000 * 1.8 + 0.4;
+    // The phone sets' size, below the usual 30 so that "complete" stays inside the circle.
+    constexpr double SHIPPED_FONT_SIZE = 26;
     const std::size_t entries = pelk::AutoSizer::instance().entryCount();
     PercentageIcon icon;
     ASSERT_EQ(icon.numChildren(), 4);
@@ -96,7 +98,8 @@ TEST_F(PercentageIconTest, textsAreLaidOutAtScreenSizeAndMeasureTheirBoxInTheIco
         kit::TextField* field;
         double fontSize;
         double y;
-    } texts[] = {{icon.textPercent().get(), 30 * 0.5 * titleScale, -35}, {&label(icon), 27 * 0.5 * titleScale, -10}};
+    } texts[] = {{icon.textPercent().get(), SHIPPED_FONT_SIZE * 0.5 * titleScale, -35},
+                 {&label(icon), SHIPPED_FONT_SIZE * 0.9 * 0.5 * titleScale, -10}};
     for (const auto& text : texts) {
         SCOPED_TRACE(text.field->text());
         EXPECT_NEAR(text.field->fontSize(), text.fontSize, 1e-9);

@@ -1,98 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <cmath>
 #include <numbers>
 #include <set>
-#include <sstream>
 
-#include "game/data/PuzzleData.h"
-#include "game/data/ThemeData.h"
-#include "game/model/GameState.h"
 #include "game/model/GridPuzzleModel.h"
-#include "game/model/GridTestSupport.h"
-#include "game/resourceManager/ResManager.h"
 #include "game/scenes/Root.h"
-#include "game/utils/VandrelAssetManager.h"
 #include "game/view/PuzzleGridTransitionView.h"
 #include "game/view/PuzzleGridView.h"
+#include "game/view/ShippedScreenSupport.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/MovieClip.h"
 #include "kit/display/Quad.h"
 #include "kit/display/Sprite.h"
-#include "kit/render/GlFixture.h"
 #include "kit/render/RenderTexture.h"
-#include "kit/time/RunLoop.h"
-#include "kit/util/Log.h"
-#include "kit/xml/XmlDocument.h"
 
 namespace pelk::test {
 namespace {
 
-std::filesystem::path assetsDir() { return std::filesystem::path(PELK_SOURCE_DIR) / "assets"; }
-
-// The shipped interface textures and theme atlases, loaded by the game's own managers on a hand-driven clock, and
-// a shipped puzzle played on the grid view as the puzzle screen places it on the two phone sizes.
-class PuzzleGridViewScreens : public kit::testing::GlTest {
+// A shipped puzzle played on the grid view as the puzzle screen places it on the two phone sizes.
+class PuzzleGridViewScreens : public ShippedScreenTest {
 protected:
     void SetUp() override {
-        kit::testing::GlTest::SetUp();
-        loop.clear();
-        previousClock = loop.setClockSource([this] { return now; });
-        kit::Juggler::instance().purge();
-        GridClockTest::setSeededRandom(7);
-        previousAssets = Root::assets;
-        // Quiet: the screen needs no sounds.
-        GameState::instance().setEnabledSoundFX(false, false);
-        kit::LogCapture quiet;
-        auto assets = std::make_shared<VandrelAssetManager>(1);
-        assets->enqueue({assetsDir() / "textures_png" / "1x", assetsDir() / "themes"});
-        assets->loadQueue();
-        pump();
-        Root::assets = assets;
-        ResManager::instance().clear();
-        ResManager::instance().addDirectories({assetsDir() / "themeTextures_png"});
+        ShippedScreenTest::SetUp();
+        loadAssets({shippedAssetsDir() / "textures_png" / "1x", shippedAssetsDir() / "themes"});
         Root::renderCanvas.reset();
         Root::makeRenderCanvas();
     }
-    void TearDown() override {
-        kit::Juggler::instance().purge();
-        kit::Random::setSource({});
-        if (theme) theme->unloadAssets();
-        ResManager::instance().clear();
-        Root::assets = previousAssets;
-        Root::renderCanvas.reset();
-        GameState::instance().setEnabledSoundFX(true, false);
-        loop.clear();
-        loop.setClockSource(previousClock);
-        kit::testing::GlTest::TearDown();
-    }
 
-    void pump() {
-        for (int turn = 0; turn < 200000 && loop.hasPending(); ++turn) {
-            now += 1;
-            loop.runDue();
-        }
-    }
-    std::shared_ptr<PuzzleData> shippedPuzzle(const std::string& stage, const std::string& name,
-                                              const std::string& themeName) {
-        std::ifstream file(assetsDir() / "puzzles" / stage / (name + ".xml"));
-        std::stringstream text;
-        text << file.rdbuf();
-        auto document = kit::XmlDocument::parse(text.str());
-        auto puzzle = std::make_shared<PuzzleData>();
-        EXPECT_TRUE(puzzle->initWithXML(document.root())) << name;
-        puzzle->setTheme(themeName);
-        theme = Root::assets->getTheme(themeName);
-        EXPECT_TRUE(theme) << themeName;
-        bool loaded = false;
-        kit::LogCapture quiet;
-        theme->loadAssets([&] { loaded = true; });
-        pump();
-        EXPECT_TRUE(loaded && theme->atlas) << themeName;
-        return puzzle;
-    }
     // The cell nearest the grid's middle whose four neighbours all share its colour, so that a move there
     // folds in every direction.
     static int cellWithFourLikeNeighbours(const GridModel& model) {
@@ -114,11 +50,6 @@ protected:
         return best;
     }
 
-    kit::RunLoop& loop = kit::RunLoop::instance();
-    kit::RunLoop::ClockSource previousClock;
-    double now = 1000;
-    std::shared_ptr<VandrelAssetManager> previousAssets;
-    std::shared_ptr<ThemeData> theme;
 };
 
 TEST_F(PuzzleGridViewScreens, gridMidMoveWithRunningClipsAtBothPhoneSizes) {

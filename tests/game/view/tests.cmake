@@ -1,10 +1,14 @@
 target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AutoSizerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CornerClipImageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CreditsPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foldMCFactoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndentViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlyAtlasTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PercentageIconTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaViewFoldDownTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaViewScreensTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PuzzleAreaViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridTransitionViewTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridViewScreensTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGridViewTest.cpp
@@ -12,6 +16,8 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleRenderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversibleClipTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StagePageIndTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StagePageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StickerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThumbnailCacheTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TitlePageTest.cpp
 )

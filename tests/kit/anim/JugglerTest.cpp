@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/anim/Juggler.h"
+#include "kit/util/Log.h"
 
 namespace {
 
@@ -75,6 +76,45 @@ TEST(Juggler, objectAddedDuringAnAdvanceWaitsForTheNextAndRemovedOneIsSkipped) {
     EXPECT_FALSE(juggler.contains(second.get()));
 }
 
+TEST(Juggler, manyObjectsKeepTheirOrderAndAreFoundAcrossRemovalsDeathsAndReturns) {
+    kit::Juggler juggler;
+    std::vector<std::shared_ptr<Counter>> counters;
+    std::vector<int> order;
+    for (int i = 0; i < 300; ++i) {
+        counters.push_back(std::make_shared<Counter>());
+        counters.back()->onStep = [&order, i] { order.push_back(i); };
+        juggler.add(counters.back());
+    }
+    // Gaps of three kinds, closed by the next advance: removed, destroyed, removed and added again at the end.
+    for (int i = 0; i < 300; i += 3) juggler.remove(counters[i].get());
+    for (int i = 1; i < 300; i += 7) counters[i].reset();
+    juggler.add(counters[0]);
+    juggler.advanceTime(0.1);
+    juggler.advanceTime(0.1);
+
+    std::vector<int> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 != 0 && i % 7 != 1) expected.push_back(i);
+    }
+    expected.push_back(0);
+    std::vector<int> once(order.begin(), order.begin() + static_cast<long>(expected.size()));
+    EXPECT_EQ(once, expected);
+    EXPECT_EQ(order.size(), 2 * expected.size());
+    EXPECT_EQ(juggler.size(), expected.size());
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        const bool held = i == 0 || (i % 3 != 0 && i % 7 != 1);
+        if (counters[i]) {
+            EXPECT_EQ(juggler.contains(counters[i].get()), held);
+        }
+    }
+    // Removing after the gaps closed still finds the object where it moved to.
+    juggler.remove(counters[299].get());
+    juggler.advanceTime(0.1);
+    EXPECT_EQ(counters[299]->steps, 2);
+    EXPECT_EQ(counters[298]->steps, 3);
+}
+
 TEST(Juggler, delayedCallFiresOnceAfterItsDelayAndCanBeCancelled) {
     kit::Juggler juggler;
     int fired = 0;
@@ -127,6 +167,18 @@ TEST(Tween, animatesFromStartValuesWithEasingAndCallsBack) {
     EXPECT_DOUBLE_EQ(props->values["x"], 100.0);
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
     EXPECT_EQ(juggler.size(), 0u);
+}
+
+TEST(Tween, aNameTheTargetLacksIsLoggedOnceAndTheOtherNamesStillRun) {
+    kit::Juggler juggler;
+    auto props = std::make_shared<Props>();
+    kit::LogCapture log;
+    juggler.tween(props, 1.0, {{"alhpa", 0}, {"x", 10}});
+    juggler.advanceTime(0.5);
+    juggler.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(props->values["x"], 10.0);
+    EXPECT_EQ(props->values.count("alhpa"), 0u);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"[Tween] unknown property \"alhpa\" refused"});
 }
 
 TEST(Tween, aFirstStepOverTheWholeDurationEndsAtTheEndValuesUnlessTheStartCancelledIt) {

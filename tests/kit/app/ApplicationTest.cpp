@@ -16,8 +16,14 @@
 #include "kit/display/Stage.h"
 #include "kit/input/KeyboardEvent.h"
 #include "kit/render/Bitmap.h"
+#include "kit/app/StatisticsDisplay.h"
 #include "kit/render/Texture.h"
+#include "kit/sys/Desktop.h"
+#include "kit/sys/RecordingDesktop.h"
 #include "kit/time/RunLoop.h"
+#include "kit/util/Log.h"
+
+#include <GLES2/gl2.h>
 #include "kit/app/SmallWindow.h"
 
 // SDL's offscreen window leaks a little inside Mesa at exit; nothing of ours is hidden by this, as the other
@@ -178,6 +184,95 @@ TEST_F(ApplicationTest, aWindowResizeTellsTheStageItsPixelsAndRefitsTheViewport)
     kit::System::setScreenDpi(std::nullopt);
     app->setScreenDpi(480);
     EXPECT_DOUBLE_EQ(app->screenDpi(), 480);
+}
+
+TEST_F(ApplicationTest, focusAndMinimisingReachTheStageAsOneNoticePerChange) {
+    std::vector<std::string> notices;
+    auto listener = Listener::fromFunction([&](Event& e) { notices.push_back(e.type()); });
+    app->stage()->addEventListener(kit::Stage::ACTIVATE, listener);
+    app->stage()->addEventListener(kit::Stage::DEACTIVATE, listener);
+    auto window = [](Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        push(event);
+    };
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    app->runTurn(-1);
+    EXPECT_FALSE(app->isActive());
+    window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    app->runTurn(-1);
+    EXPECT_EQ(notices, (std::vector<std::string>{"deactivate", "activate", "deactivate"}));
+}
+
+TEST_F(ApplicationTest, closingTheWindowQuitsUnlessAHandlerTakesItAndAnAskedExitKeepsItsCode) {
+    auto desktop = std::make_shared<kit::RecordingDesktop>();
+    auto previous = kit::Desktop::install(desktop);
+    auto close = [] {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        push(event);
+    };
+    int requests = 0;
+    app->setOnCloseRequest([&] { ++requests; });
+    close();
+    app->runTurn(-1);
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(app->isQuitting());
+
+    // The handler's own way out: the desktop's exit, which arrives as the same quit message.
+    desktop->exit(3);
+    close();
+    app->runTurn(-1);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(app->run(), 3);
+
+    auto other = kit::test::makeSmallWindow();
+    desktop->exitCode.reset();
+    close();
+    other->runTurn(-1);
+    EXPECT_TRUE(other->isQuitting());
+    EXPECT_EQ(other->run(), 0);
+    kit::Desktop::install(previous);
+}
+
+TEST_F(ApplicationTest, statisticsAreDrawnOverEverythingAndCountOnlyTheGamesDrawing) {
+    app->stage()->addChild(std::make_shared<kit::Quad>(640, 1136, 0xFFFFFF));
+    EXPECT_FALSE(app->showsStatistics());
+    app->setShowsStatistics(true);
+    ASSERT_NE(app->statisticsDisplay(), nullptr);
+    kit::Bitmap shot;
+    app->setOnDrawn([&] { shot = app->readBackBuffer(); });
+    app->runTurn(1.0 / 60);
+    EXPECT_EQ(app->statisticsDisplay()->text(), "draw calls 1\nframe 16.7 ms");
+    // The figures' dark backdrop at the top left, the white stage elsewhere.
+    EXPECT_LT(shot.pixelAt(1, 1) & 0xFF, 0x80u);
+    EXPECT_EQ(shot.pixelAt(80, 150), 0xFFFFFFFFu);
+    app->setShowsStatistics(false);
+    EXPECT_EQ(app->statisticsDisplay(), nullptr);
+}
+
+TEST_F(ApplicationTest, glErrorsAreLoggedOnlyWhenChecked) {
+    kit::LogCapture log;
+    glEnable(0x7FFF);
+    app->runTurn(1.0 / 60);
+    EXPECT_FALSE(log.contains("GL error"));
+    glGetError();
+    app->setChecksGlErrors(true);
+    glEnable(0x7FFF);
+    app->runTurn(1.0 / 60);
+    EXPECT_TRUE(log.contains("[Application] GL error 0x0500"));
+}
+
+TEST_F(ApplicationTest, theDesktopScreenSaverFollowsTheGamesSetting) {
+    kit::Desktop::instance().setScreenSaverEnabled(true);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    kit::Desktop::instance().setScreenSaverEnabled(false);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
 }  // namespace

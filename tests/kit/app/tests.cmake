@@ -5,3 +5,7 @@ target_sources(kit_app_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationTest.cpp
 )
 pelk_discover_tests(kit_app_tests)
+# A shell that opens no window leaks nothing: with the other kit tests.
+target_sources(kit_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/WindowlessApplicationTest.cpp
+)

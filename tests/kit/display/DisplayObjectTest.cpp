@@ -10,6 +10,7 @@
 #include "kit/display/Quad.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
+#include "kit/util/Log.h"
 
 namespace {
 
@@ -106,6 +107,26 @@ TEST(DisplayObject, aHandlerMayRemoveTheObjectThatIsJoiningTheStage) {
     EXPECT_EQ(parent->numChildren(), 0);
 }
 
+TEST(DisplayObject, removingARangeTellsEachChildOnceEvenWhenAHandlerTakesAnotherAndAddingReturnsTheChild) {
+    auto parent = std::make_shared<Sprite>();
+    std::vector<std::shared_ptr<Quad>> q;
+    std::vector<int> heard(6, 0);
+    for (int i = 0; i < 6; ++i) {
+        q.push_back(std::make_shared<Quad>(1, 1));
+        q[i]->setName(std::string(1, static_cast<char>('a' + i)));
+        EXPECT_EQ(parent->addChild(q[i]), q[i]);
+        q[i]->addEventListener(Event::REMOVED, Listener::fromFunction([&heard, i](Event&) { ++heard[i]; }));
+    }
+    // "d" takes "b" with it when it goes.
+    q[3]->addEventListener(Event::REMOVED, Listener::fromFunction([&](Event&) { parent->removeChild(q[1].get()); }));
+    parent->removeChildren(1, 4, true);
+    EXPECT_EQ(parent->numChildren(), 2);
+    EXPECT_EQ(parent->getChildAt(0), q[0]);
+    EXPECT_EQ(parent->getChildAt(1), q[5]);
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 1, 1, 1, 0}));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(q[i]->parent(), nullptr) << i;
+}
+
 TEST(DisplayObject, destroyingAContainerClearsItsChildrensParent) {
     auto child = std::make_shared<Quad>(1, 1);
     {
@@ -178,6 +199,63 @@ TEST(DisplayObject, namedPropertiesReadAndWriteTheObject) {
     EXPECT_FALSE(quad->getProperty("colour").has_value());
     quad->setProperty("alpha", 3);
     EXPECT_EQ(quad->alpha(), 1);
+}
+
+TEST(DisplayObject, everyNameOfThePropertyTableReadsAndWrites) {
+    const std::vector<std::string_view> expected{"x",      "y",      "scaleX", "scaleY", "rotation", "alpha",  "pivotX",
+                                                 "pivotY", "width",  "height", "skewX",  "skewY",    "visible"};
+    EXPECT_EQ(kit::DisplayObject::propertyNames(), expected);
+    auto quad = std::make_shared<Quad>(20, 10);
+    for (std::string_view name : kit::DisplayObject::propertyNames()) {
+        SCOPED_TRACE(name);
+        const auto value = quad->getProperty(name);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_TRUE(quad->setProperty(name, *value));
+        EXPECT_NEAR(*quad->getProperty(name), *value, 1e-12);
+    }
+}
+
+TEST(DisplayObject, blendModeNamesRoundTripAndAnUnknownNameIsLoggedAndRefused) {
+    Quad quad(4, 4);
+    EXPECT_EQ(quad.blendMode(), kit::BlendMode::AUTO);
+    for (const char* name : {"auto", "none", "normal", "add", "screen", "multiply", "erase"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(quad.setBlendMode(name));
+        EXPECT_EQ(kit::blendModeName(quad.blendMode()), name);
+    }
+    quad.setBlendMode(kit::BlendMode::ADD);
+    kit::LogCapture log;
+    for (const char* name : {"Add", "nomral", "", "add "}) EXPECT_FALSE(quad.setBlendMode(name)) << name;
+    EXPECT_EQ(quad.blendMode(), kit::BlendMode::ADD) << "a refused name keeps the mode";
+    ASSERT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(log.lines()[1], "[DisplayObject] unknown blend mode \"nomral\" refused");
+}
+
+TEST(DisplayObject, anglesOfAnySizeNormaliseAtOnceAndNonNumbersBecomeZero) {
+    constexpr double pi = std::numbers::pi;
+    struct Case {
+        double radians;
+        double expected;
+    };
+    // Within a few turns the angle keeps its exact value; far out it only has to land in range at once.
+    for (const Case& c : {Case{0.5, 0.5}, Case{pi, pi}, Case{-pi, -pi}, Case{5 * pi / 2, pi / 2},
+                          Case{-7, -7 + 2 * pi}, Case{3 * pi + 0.25, -pi + 0.25}, Case{1e6, std::remainder(1e6, 2 * pi)},
+                          Case{1e16, NAN}, Case{-1e16, NAN}, Case{-1e300, NAN}, Case{1.7976931348623157e308, NAN},
+                          Case{-1.7976931348623157e308, NAN}, Case{NAN, 0}, Case{INFINITY, 0}, Case{-INFINITY, 0}}) {
+        SCOPED_TRACE(c.radians);
+        Quad quad(4, 4);
+        quad.setRotation(c.radians);
+        quad.setSkewX(c.radians);
+        for (double angle : {quad.rotation(), quad.skewX()}) {
+            EXPECT_GE(angle, -pi);
+            EXPECT_LE(angle, pi);
+            if (!std::isnan(c.expected)) {
+                EXPECT_NEAR(angle, c.expected, 1e-9);
+            }
+        }
+        const kit::Matrix m = quad.transformationMatrix();
+        EXPECT_TRUE(std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d));
+    }
 }
 
 TEST(DisplayObject, settingWidthAndHeightScalesFromTheNaturalSize) {

@@ -100,6 +100,34 @@ TEST(MovieClip, aFrameActionMayStopAndDropTheClip) {
     juggler.advanceTime(1);
 }
 
+TEST(MovieClip, aLongStepLandsWhereShortStepsDoAndSurvivesAnActionThatDropsFrames) {
+    // Durations and steps of whole binary fractions, so that both sum exactly.
+    auto stepped = std::make_shared<MovieClip>(frames(400), 64);
+    auto jumped = std::make_shared<MovieClip>(frames(400), 64);
+    for (auto* clip : {stepped.get(), jumped.get()}) {
+        clip->setLoop(false);
+        clip->setFrameDuration(7, 0.5);
+    }
+    for (int i = 0; i < 11; ++i) stepped->advanceTime(0.25);
+    jumped->advanceTime(2.75);
+    EXPECT_GT(jumped->currentFrame(), 100);
+    EXPECT_EQ(jumped->currentFrame(), stepped->currentFrame());
+    EXPECT_NEAR(jumped->currentTime(), stepped->currentTime(), 1e-9);
+
+    // An action half way through a long step cuts the clip short: the step ends on the new last frame.
+    auto cut = std::make_shared<MovieClip>(frames(50), 10);
+    cut->setLoop(false);
+    cut->setFrameAction(10, [&cut] {
+        while (cut->numFrames() > 12) cut->removeFrameAt(cut->numFrames() - 1);
+    });
+    int completions = 0;
+    auto listener = kit::Listener::fromFunction([&](kit::Event&) { ++completions; });
+    cut->addEventListener(kit::Event::COMPLETE, listener);
+    cut->advanceTime(100);
+    EXPECT_EQ(cut->currentFrame(), 11);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST(MovieClip, stoppingRewindsAndStepsByHandShowTheFrame) {
     auto clip = std::make_shared<MovieClip>(frames(5), 10);
     int entered = -1;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "GlFixture.h"
 #include "kit/display/Image.h"
@@ -66,6 +68,61 @@ TEST_F(PainterTest, consecutiveQuadsOfOneTextureShareADrawCall) {
     canvas->draw(*sprite);
     EXPECT_EQ(painter->statistics().quads, 10);
     EXPECT_EQ(painter->statistics().drawCalls, 3);
+}
+
+TEST_F(PainterTest, runsOfOneTextureAndBlendModeAreOneDrawCallEach) {
+    auto texture = fourColours();
+    auto other = fourColours();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, kit::BlendMode>> children;  // texture (0 or 1) and blend mode
+        int drawCalls;
+    };
+    const auto N = kit::BlendMode::NORMAL;
+    const auto A = kit::BlendMode::ADD;
+    const Case cases[] = {
+        {"one run", {{0, N}, {0, N}, {0, N}}, 1},
+        {"a blend mode in between", {{0, N}, {0, A}, {0, A}, {0, N}}, 3},
+        {"textures taking turns", {{0, N}, {1, N}, {0, N}, {1, N}}, 4},
+        {"inherited mode is the parent's", {{0, kit::BlendMode::AUTO}, {0, N}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sprite = std::make_shared<kit::Sprite>();
+        for (const auto& [which, mode] : c.children) {
+            auto image = std::make_shared<kit::Image>(which == 0 ? texture : other);
+            image->setBlendMode(mode);
+            sprite->addChild(image);
+        }
+        auto canvas = kit::RenderTexture::create(4, 4);
+        painter->resetStatistics();
+        canvas->draw(*sprite);
+        EXPECT_EQ(painter->statistics().drawCalls, c.drawCalls);
+    }
+}
+
+TEST_F(PainterTest, aPainterDrawsRightlyAfterAnotherOneCameAndWent) {
+    auto texture = fourColours();
+    auto canvas = kit::RenderTexture::create(2, 2, false);
+    kit::Image before(texture);
+    canvas->draw(before);
+    kit::Quad blue(2, 2, 0x0000FF);
+    canvas->draw(blue);
+    {
+        // Its own program and buffers, deleted as it goes.
+        kit::Painter other;
+        kit::Image image(fourColours());
+        canvas->draw(image);
+        ASSERT_EQ(kit::Painter::current(), &other);
+    }
+    ASSERT_EQ(kit::Painter::current(), painter.get());
+    kit::Image image(texture);
+    image.setSmoothing(false);
+    canvas->draw(image);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const kit::Bitmap pixels = canvas->readPixels();
+    EXPECT_TRUE(isNear(pixel(pixels, 0, 0), 0xFFFF0000));
+    EXPECT_TRUE(isNear(pixel(pixels, 1, 1), 0xFFFFFFFF));
 }
 
 }  // namespace

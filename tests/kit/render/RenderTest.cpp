@@ -57,6 +57,37 @@ TEST_F(RenderTest, blendModesUsePremultipliedFactors) {
     }
 }
 
+// Leaves its parent, and takes a sibling with it, the first time it is drawn.
+class Leaver : public kit::Quad {
+public:
+    Leaver() : kit::Quad(4, 4, 0xFF0000) {}
+    void render(kit::Painter& painter, double parentAlpha) override {
+        if (auto* from = parent()) {
+            if (sibling) from->removeChild(sibling.get());
+            removeFromParent();
+        }
+        kit::Quad::render(painter, parentAlpha);
+    }
+    std::shared_ptr<kit::DisplayObject> sibling;
+};
+
+TEST_F(RenderTest, aChildThatLeavesAndTakesASiblingWhileDrawnIsDrawnAndNothingIsReadAfterItsEnd) {
+    auto canvas = kit::RenderTexture::create(4, 4);
+    auto sprite = std::make_shared<kit::Sprite>();
+    auto leaver = std::make_shared<Leaver>();
+    auto next = std::make_shared<kit::Quad>(4, 4, 0x0000FF);
+    sprite->addChild(std::make_shared<kit::Quad>(4, 4, 0x00FF00));
+    sprite->addChild(leaver);
+    sprite->addChild(next);
+    leaver->sibling = next;
+    // The sprite holds the leaver alone now: leaving drops it while its render runs.
+    leaver.reset();
+    next.reset();
+    canvas->draw(*sprite);
+    EXPECT_EQ(sprite->numChildren(), 1);
+    EXPECT_TRUE(isNear(pixel(canvas->readPixels(), 1, 1), 0xFFFF0000)) << "the leaver drew over the first child";
+}
+
 TEST_F(RenderTest, aClipRectangleCutsDrawingOnTheTarget) {
     auto canvas = kit::RenderTexture::create(20, 20);
     auto sprite = std::make_shared<kit::Sprite>();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,22 @@ TEST_F(LocalGameServiceTest, analyticsEventsAreAppendedAsLines) {
     std::getline(in, second);
     EXPECT_EQ(first, "First Start: SAL1_TwoSides");
     EXPECT_EQ(second, "First Perfect: SAL1_TwoSides\ttimeTaken=12");
+}
+
+TEST_F(LocalGameServiceTest, analyticsSessionStartsOnceWithTheVersionAndNeverWritesItsKey) {
+    kit::Analytics::reset();
+    const std::string key = "K3Y0NLY1NMEM0RY00000";
+    EXPECT_FALSE(kit::Analytics::startSession(""));
+    EXPECT_FALSE(kit::Analytics::hasSession());
+    kit::Analytics::setAppVersion("1.2.2");
+    ASSERT_TRUE(kit::Analytics::startSession(key));
+    ASSERT_TRUE(kit::Analytics::startSession(key));
+    EXPECT_TRUE(kit::Analytics::hasSession());
+    std::ifstream in(kit::Analytics::logPath());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, std::string(kit::Analytics::SESSION_START) + "\tversion=1.2.2\n");
+    EXPECT_EQ(text.find(key), std::string::npos);
+    kit::Analytics::reset();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
 target_sources(kit_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SoundTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoundTransformTest.cpp
 )

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "../render/GlFixture.h"
+#include "kit/display/Sprite.h"
 #include "kit/render/RenderTexture.h"
 #include "kit/text/BitmapFont.h"
 #include "kit/text/TextField.h"
@@ -73,6 +75,48 @@ TEST_F(TextFieldTest, drawsTrueTypeTextInItsColourInsideTheBox) {
     const kit::Rectangle text = field->textBounds();
     EXPECT_NEAR(text.x + text.width / 2, 60, 1);
     EXPECT_EQ(field->getBounds(field.get()), (kit::Rectangle{0, 0, 120, 40}));
+}
+
+// The most pixels of one row that are neither clear nor inked: a text drawn from a texture of too few pixels
+// smears each edge over several of them.
+int widestEdge(const kit::Bitmap& pixels) {
+    int most = 0;
+    for (int y = pixels.height() / 3; y < pixels.height() * 2 / 3; ++y) {
+        int partial = 0;
+        for (int x = 0; x < pixels.width(); ++x) {
+            const std::uint32_t alpha = pixels.pixelAt(x, y) >> 24;
+            partial += alpha > 24 && alpha < 232;
+        }
+        most = std::max(most, partial);
+    }
+    return most;
+}
+
+TEST_F(TextFieldTest, textShownLargeIsRasterisedAtItsScreenSizeSoItsEdgesStaySharp) {
+    for (double factor : {1.0, 2.0}) {
+        SCOPED_TRACE(factor);
+        TextField::setContentScale(factor);
+        // Four times: twice by the field and twice by its parent.
+        auto holder = std::make_shared<kit::Sprite>();
+        holder->setScale(2);
+        auto field = std::make_shared<TextField>(20, 20, "I", "Sans", 14, 0xFFFFFF);
+        field->setScale(2);
+        holder->addChild(field);
+        auto canvas = kit::RenderTexture::create(80, 80, true, factor);
+        canvas->draw(*holder);
+        const kit::Bitmap pixels = canvas->readPixels();
+        ASSERT_GT(inkedPixels(pixels), 100 * factor * factor);
+        // Two edges of a stem, each at most one pixel wide in between.
+        EXPECT_LE(widestEdge(pixels), 2);
+
+        // Shown at its own size again, it is drawn again to match.
+        field->setScale(0.5);
+        holder->setScale(1);
+        auto small = kit::RenderTexture::create(80, 80, true, factor);
+        small->draw(*holder);
+        EXPECT_LE(widestEdge(small->readPixels()), 2);
+    }
+    TextField::setContentScale(1);
 }
 
 TEST_F(TextFieldTest, anUnknownFontFallsBackToTheDefault) {

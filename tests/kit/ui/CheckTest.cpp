@@ -5,8 +5,11 @@
 #include "UiTestStage.h"
 #include "kit/display/Image.h"
 #include "kit/input/Touch.h"
+#include "kit/render/GlFixture.h"
+#include "kit/render/RenderTexture.h"
 #include "kit/render/Texture.h"
 #include "kit/ui/Check.h"
+#include "kit/ui/DesktopTheme.h"
 
 namespace {
 
@@ -100,6 +103,51 @@ TEST_F(CheckTest, checkDestroyedByItsChangeHandlerIsSafe) {
     ui.tap(110, 110);
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(check);
+}
+
+}  // namespace
+
+namespace {
+
+class ThemeCheckTest : public kit::testing::GlTest {
+protected:
+    void SetUp() override {
+        kit::testing::GlTest::SetUp();
+        kit::DesktopTheme::apply();
+    }
+    // The check drawn alone, at its place, into a target as large as the stage.
+    std::uint32_t centrePixel(kit::Check& box) {
+        auto target = kit::RenderTexture::create(200, 200, false);
+        target->draw(box);
+        const auto bounds = box.getBounds(nullptr);
+        return pixel(target->readPixels(), static_cast<int>(bounds.x + bounds.width / 2),
+                     static_cast<int>(bounds.y + bounds.height / 2));
+    }
+    kittest::UiTestStage ui;
+};
+
+TEST_F(ThemeCheckTest, themeCheckBoxShowsItsTickAndTogglesOnATap) {
+    auto box = kit::DesktopTheme::makeCheck(14);
+    box->setPosition(20, 30);
+    box->setScale(2);
+    ui.stage->addChild(box);
+    EXPECT_DOUBLE_EQ(box->width(), 28);
+    int changes = 0;
+    box->addEventListener(kit::Event::CHANGE, kit::Listener::fromFunction([&](kit::Event&) { ++changes; }));
+    const auto& look = kit::DesktopTheme::style();
+
+    EXPECT_TRUE(kit::testing::isNear(centrePixel(*box), 0xFF000000u | look.backgroundColour));
+    ui.tap(34, 44);
+    EXPECT_TRUE(box->isSelected());
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(kit::testing::isNear(centrePixel(*box), 0xFF000000u | look.accentColour));
+    // The border stays the border's colour either way.
+    auto target = kit::RenderTexture::create(200, 200, false);
+    target->draw(*box);
+    EXPECT_TRUE(kit::testing::isNear(pixel(target->readPixels(), 20, 44), 0xFF000000u | look.borderColour));
+    ui.tap(34, 44);
+    EXPECT_FALSE(box->isSelected());
+    EXPECT_EQ(changes, 2);
 }
 
 }  // namespace

@@ -1,0 +1,305 @@
+#include "game/PelkClip_resize.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/Platform.h"
+#include "game/animIntro.h"
+#include "game/data/Configuration.h"
+#include "game/data/Constants.h"
+#include "game/data/LayoutDataAuto.h"
+#include "game/model/GameState.h"
+#include "game/resourceManager/ResManager.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
+#include "game/view/AutoSizer.h"
+#include "game/view/OnlyAtlas.h"
+#include "kit/anim/Juggler.h"
+#include "kit/anim/Tween.h"
+#include "kit/app/Application.h"
+#include "kit/display/Image.h"
+#include "kit/display/ResizeEvent.h"
+#include "kit/display/Stage.h"
+#include "kit/render/Texture.h"
+#include "kit/service/Analytics.h"
+#include "kit/sys/System.h"
+#include "kit/time/RunLoop.h"
+#include "kit/util/Log.h"
+#include "kit/xml/XmlDocument.h"
+
+namespace pelk {
+
+namespace {
+
+constexpr const char* LOGO = "Default_logo_Both";
+
+std::shared_ptr<LayoutDataAuto> parseLayout(std::string_view text) {
+    auto layout = std::make_shared<LayoutDataAuto>();
+    layout->initWithXML(kit::XmlDocument::parse(text).root());
+    return layout;
+}
+
+// What the layout probe measures: a plain record whose height the item "pallet_cells" sets.
+class LayoutProbe : public kit::PropertyTarget {
+public:
+    std::optional<double> getProperty(std::string_view name) const override {
+        if (name == "height") return height;
+        return std::nullopt;
+    }
+    bool setProperty(std::string_view name, double value) override {
+        if (name != "height") return false;
+        height = value;
+        return true;
+    }
+
+    double height = 0;
+};
+
+kit::Rectangle fittedViewport(double width, double height, double windowWidth, double windowHeight) {
+    return kit::Stage::fitViewport(width, height, std::max(windowWidth, PelkClip_resize::MIN_VIEWPORT_WIDTH),
+                                   std::max(windowHeight, PelkClip_resize::MIN_VIEWPORT_HEIGHT));
+}
+
+std::optional<kit::Bitmap> decodePicture(const Platform::Picture& picture) {
+    if (!picture) return std::nullopt;
+    return kit::Bitmap::decode(*picture);
+}
+
+}  // namespace
+
+// Construction ----------------------------------------------------------------------------------------------
+
+PelkClip_resize::PelkClip_resize(kit::Application& gpuList) : mGpuList(&gpuList) {
+    Platform* platform = Platform::instance();
+    if (platform) platform->setAudioToAmbient();
+    const double fullScreenWidth = platform ? platform->fullScreenWidth : 0;
+    const double fullScreenHeight = platform ? platform->fullScreenHeight : 0;
+    Constants::stageWidth = static_cast<int>(fullScreenWidth);
+    Constants::stageHeight = static_cast<int>(fullScreenHeight);
+    // Touches and the mouse are always on in the kit; desktop GL contexts are never lost, so no texture recovery.
+
+    _deviceInfo = MobileDeviceInfo::generate();
+    _deviceInfo.sizeType = MobileDeviceInfo::SIZE_TYPE_IPHONE_5;
+    Constants::layoutWidth = START_LAYOUT_WIDTH;
+    Constants::layoutHeight = START_LAYOUT_HEIGHT;
+    Constants::layoutScaleEffect = 1;
+    const kit::Rectangle viewport =
+        fittedViewport(START_LAYOUT_WIDTH, START_LAYOUT_HEIGHT, fullScreenWidth, fullScreenHeight);
+    Constants::scaleFactor = fullScreenWidth > HD_WIDTH ? 2 : 1;
+    Constants::sizeType = MobileDeviceInfo::SIZE_TYPE_IPHONE_5;
+
+    _assets = std::make_shared<VandrelAssetManager>(Constants::scaleFactor);
+    const bool isDebug = kit::System::isDebugBuild();
+    _assets->setVerbose(isDebug);
+    if (platform) platform->addThemeTextures(ResManager::instance());
+
+    // The GPU list draws nothing and its clock stands still until its root exists.
+    kit::Stage& stage = *mGpuList->stage();
+    stage.setStageSize(START_LAYOUT_WIDTH, START_LAYOUT_HEIGHT);
+    stage.setViewport(viewport);
+    mGpuList->setChecksGlErrors(isDebug);
+    mGpuList->setShowsStatistics(isDebug);
+    mGpuList->stop();
+    kit::RunLoop::instance().post([this] { createRoot(); }, guard());
+
+    GameState::load([this, alive = guard()] {
+        if (alive.isAlive()) onSaveLoaded();
+    });
+    _eventMap.addMap(stage, kit::Event::RESIZE, kit::listen(this, &PelkClip_resize::onResize));
+    startAnalytics();
+}
+
+PelkClip_resize::~PelkClip_resize() = default;
+
+void PelkClip_resize::startAnalytics() {
+    kit::Analytics::setAppVersion(APP_VERSION);
+    // The key itself never reaches a log line.
+    if (!kit::Analytics::startSession(Configuration::instance().analyticsSessionKey())) {
+        kit::Log::line("[Analytics] no session started");
+    }
+}
+
+void PelkClip_resize::createRoot() {
+    // As the GPU list does: it makes its root scene, puts it on its stage, then tells of it.
+    auto root = std::make_shared<Root>();
+    mGpuList->stage()->addChild(root);
+    onRootCreated(std::move(root));
+}
+
+// Handlers --------------------------------------------------------------------------------------------------
+
+void PelkClip_resize::onRootCreated(std::shared_ptr<Root> root) {
+    _rootApp = root;
+    mGpuList->start();
+    // Start-up waits for a first resize to build the splash; when none came, build it now.
+    if (!_isAdded) onAdded();
+    _introGpuMade = true;
+    if (_introAnimDone) {
+        _rootApp->playIntro();
+    } else {
+        _introGpuRoot = _rootApp;
+    }
+    if (_background) _background->removeFromParent();
+    if (auto* platform = Platform::instance()) platform->addAllResources(*_assets, _deviceInfo);
+    _rootApp->start(_background, _backgroundPixels, _assets, _loadedBitmap, _loadedXML);
+    if (onSaveDone) {
+        join();
+    } else {
+        onContextDone = true;
+    }
+}
+
+void PelkClip_resize::onSaveLoaded() {
+    if (_introGpuMade) {
+        join();
+    } else {
+        onSaveDone = true;
+    }
+}
+
+void PelkClip_resize::onResize(kit::ResizeEvent& event) {
+    if (!_isAdded) onAdded();
+    const double dpi = mGpuList->screenDpi();
+    Constants::layoutHeight = static_cast<int>(event.height * LAYOUT_DPI / dpi);
+    Constants::layoutWidth = static_cast<int>(event.width * LAYOUT_DPI / dpi);
+    kit::Stage& stage = *mGpuList->stage();
+    stage.setViewport(fittedViewport(Constants::layoutWidth, Constants::layoutHeight, event.width, event.height));
+    stage.setStageSize(Constants::layoutWidth, Constants::layoutHeight);
+    AutoSizer::instance().onResize();
+    if (!Constants::tableLoaded) chooseLayoutSet();
+}
+
+void PelkClip_resize::onIntroComplete() {
+    if (_introHolder) _introHolder->removeFromParent();
+    _introAnimDone = true;
+    if (_introGpuMade && _rootApp) _rootApp->playIntro();
+    _introGpuRoot.reset();
+}
+
+void PelkClip_resize::onLogoFaded() {
+    _logoTween.reset();
+    if (_logo) _logo->removeFromParent(true);
+    if (_logoHolder) _logoHolder->removeFromParent(true);
+    _logo.reset();
+    _logoHolder.reset();
+}
+
+// Actions ---------------------------------------------------------------------------------------------------
+
+void PelkClip_resize::join() {
+    if (_isJoined) return;
+    _isJoined = true;
+    auto& juggler = kit::Juggler::instance();
+    if (_logoTween) juggler.add(_logoTween);
+    if (_animTween) juggler.add(_animTween);
+    _rootApp->startMusic();
+    if (auto* platform = Platform::instance()) platform->setupNativeListeners(*mGpuList);
+}
+
+void PelkClip_resize::onAdded() {
+    _isAdded = true;
+    Platform* platform = Platform::instance();
+    const bool isHD = Constants::scaleFactor != 1;
+    const double nativeWidth = mGpuList->windowWidth();
+    const double nativeHeight = mGpuList->windowHeight();
+
+    if (platform) {
+        auto splash = decodePicture(isHD ? platform->BackgroundHD() : platform->Background());
+        platform->setBackground(nullptr);
+        platform->setBackgroundHD(nullptr);
+        if (splash) {
+            _backgroundPixels = std::move(*splash);
+            _background = std::make_shared<kit::Image>(kit::Texture::fromBitmap(_backgroundPixels));
+            _background->setSmoothing(true);
+            addChild(_background);
+            _background->setWidth(nativeWidth);
+            _background->setHeight(nativeHeight);
+        }
+
+        auto preload = decodePicture(isHD ? platform->preloadImageHD() : platform->preloadImage());
+        const auto xml = isHD ? platform->preloadImageXMLHD() : platform->preloadImageXML();
+        platform->setPreloadImage(nullptr);
+        platform->setPreloadImageHD(nullptr);
+        platform->setPreloadImageXML(nullptr);
+        platform->setPreloadImageXMLHD(nullptr);
+        if (preload) _loadedBitmap = std::move(*preload);
+        if (xml) _loadedXML = *xml;
+    }
+    buildLogo();
+    buildIntro();
+}
+
+void PelkClip_resize::buildLogo() {
+    const OnlyAtlas atlas(_loadedXML);
+    const auto region = atlas.getRegion(LOGO);
+    const auto frame = atlas.getFrame(LOGO);
+    if (!region || !frame || _loadedBitmap.isEmpty()) return;
+    _logo = std::make_shared<kit::Image>(kit::Texture::fromBitmap(_loadedBitmap.copyRegion(*region)));
+    // The copy is the trimmed region: set at its place inside its frame, so that the frame is what is centred.
+    _logo->setPosition(-frame->width / 2 - frame->x, -frame->height / 2 - frame->y);
+    _logoHolder = std::make_shared<kit::Sprite>();
+    _logoHolder->addChild(_logo);
+    placeLogo();
+    addChild(_logoHolder);
+
+    _logoTween = std::make_shared<kit::Tween>(_logo, LOGO_FADE_SECONDS);
+    _logoTween->animate("alpha", 0).setDelay(LOGO_FADE_DELAY).setOwner(guard());
+    _logoTween->onUpdate([this] { placeLogo(); }).onComplete([this] { onLogoFaded(); });
+}
+
+void PelkClip_resize::placeLogo() {
+    if (!_logoHolder) return;
+    // Over the splash as it is now: a third of the way down, in the middle.
+    double x = 0, y = 0, width = mGpuList->windowWidth(), height = mGpuList->windowHeight();
+    if (_background) {
+        x = _background->x();
+        y = _background->y();
+        width = _background->width();
+        height = _background->height();
+    }
+    _logoHolder->setPosition(x + width / 2, y + height / 3);
+}
+
+void PelkClip_resize::buildIntro() {
+    _introHolder = std::make_shared<kit::Sprite>();
+    addChild(_introHolder);
+    newIntroAnim = std::make_shared<animIntro>();
+    _introHolder->addChild(newIntroAnim);
+    newIntroAnim->setScale(mGpuList->windowWidth() / INTRO_STAGE_WIDTH);
+    newIntroAnim->gotoAndStop(1);
+    _eventMap.addMap(*newIntroAnim, kit::Event::COMPLETE, kit::listen(this, &PelkClip_resize::onIntroComplete));
+
+    // A proxy value walks the frames; the last step always lands on the script frame.
+    _animTween = std::make_shared<kit::Tween>(INTRO_SECONDS);
+    _animTween->setDelay(INTRO_DELAY).setOwner(guard());
+    _animTween->animateWith([this](double frame) { newIntroAnim->gotoAndStop(static_cast<int>(std::floor(frame))); },
+                            1, newIntroAnim->totalFrames());
+}
+
+void PelkClip_resize::chooseLayoutSet() {
+    auto mid = parseLayout(Root::LayoutDataAutoMidXML);
+    auto tall = parseLayout(Root::LayoutDataAutoTallXML);
+    AutoSizer& sizer = AutoSizer::instance();
+    sizer.setCurrentLayout(mid);
+    auto probe = std::make_shared<LayoutProbe>();
+    sizer.addElement(probe, "pallet_cells", true);
+    sizer.removeElement(probe);
+    const bool isTall = probe->height < PROBE_HEIGHT;
+    Constants::autoSize = isTall ? "tall" : "mid";
+    if (isTall) sizer.setCurrentLayout(tall);
+    // The mid set is always loaded first, so the tall set only has to go over it.
+    if (auto* platform = Platform::instance()) platform->loadLayout(isTall ? "layouts/iphone5" : "layouts/iphone");
+}
+
+void PelkClip_resize::makeResume() {
+    if (_rootApp) _rootApp->makeResume();
+}
+
+void PelkClip_resize::dispose() {
+    if (_animTween) _animTween->cancel();
+    if (_logoTween) _logoTween->cancel();
+    _eventMap.removeAllMappedEvents();
+    kit::Sprite::dispose();
+}
+
+}  // namespace pelk

@@ -1,0 +1,137 @@
+// The game's program. `pelk` opens the game's window; with --headless it runs the same game over the software
+// renderer and silent audio, with both clocks stepped by hand, for tests and screenshots:
+//
+//   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT]
+//
+// steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
+// the --screenshot FILE, and exits 0. It exits sooner, with the game's own code, when the game quits itself.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/Pelk_Android.h"
+#include "kit/anim/Juggler.h"
+#include "kit/app/Application.h"
+#include "kit/display/Stage.h"
+#include "kit/render/Bitmap.h"
+#include "kit/sound/SoundMixer.h"
+#include "kit/sys/Desktop.h"
+#include "kit/text/TextFonts.h"
+#include "kit/time/RunLoop.h"
+
+namespace {
+
+struct Options {
+    bool isHeadless = false;
+    int frames = -1;
+    std::string screenshot;
+    std::map<int, std::string> captures;
+    int width = 0;
+    int height = 0;
+    std::string error;
+};
+
+Options readOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (flag == "--headless") {
+            options.isHeadless = true;
+        } else if (flag == "--frames" && hasValue) {
+            options.frames = std::atoi(argv[++i]);
+        } else if (flag == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
+        } else if (flag == "--capture" && i + 2 < argc) {
+            const int frame = std::atoi(argv[++i]);
+            options.captures[frame] = argv[++i];
+        } else if (flag == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
+                options.height <= 0) {
+                options.error = "--size takes WIDTHxHEIGHT";
+            }
+        } else {
+            options.error = "unknown option " + flag;
+        }
+    }
+    if (options.isHeadless && options.frames < 0) options.error = "--headless needs --frames N";
+    return options;
+}
+
+// One frame as the real loop runs it: the millisecond clock's turns in between, then the frame itself.
+void stepFrame(kit::Application& app, double& clockMilliseconds) {
+    constexpr double FRAME_SECONDS = 1.0 / 60;
+    constexpr int TURNS = 16;
+    for (int turn = 0; turn < TURNS; ++turn) {
+        clockMilliseconds += FRAME_SECONDS * 1000 / TURNS;
+        app.runTurn(-1);
+    }
+    app.runTurn(FRAME_SECONDS);
+}
+
+int runHeadless(kit::Application& app, const Options& options) {
+    double clockMilliseconds = 0;
+    kit::RunLoop::instance().setClockSource([&clockMilliseconds] { return clockMilliseconds; });
+    kit::Bitmap shot;
+    int result = 0;
+    for (int frame = 1; frame <= options.frames && !app.isQuitting(); ++frame) {
+        const auto capture = options.captures.find(frame);
+        const bool isCaptured = capture != options.captures.end() || frame == options.frames;
+        app.setOnDrawn(isCaptured ? std::function<void()>([&] { shot = app.readBackBuffer(); }) : nullptr);
+        stepFrame(app, clockMilliseconds);
+        if (capture != options.captures.end() && !shot.savePng(capture->second)) result = 1;
+    }
+    app.setOnDrawn(nullptr);
+    if (!options.screenshot.empty() && !shot.savePng(options.screenshot)) result = 1;
+    if (auto code = kit::Desktop::instance().requestedExit()) result = *code;
+    kit::RunLoop::instance().setClockSource({});
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = readOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "pelk: %s\n", options.error.c_str());
+        return 2;
+    }
+    if (options.isHeadless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    kit::Application::Settings settings = pelk::Pelk_Android::windowSettings();
+    if (options.width > 0) {
+        settings.windowWidth = options.width;
+        settings.windowHeight = options.height;
+    }
+    kit::Application app(settings);
+    if (!app.isValid()) {
+        std::fprintf(stderr, "pelk: no window could be opened%s\n",
+                     options.isHeadless ? "" : "; without a display, run: pelk --headless --frames 600");
+        return 1;
+    }
+
+    auto entry = std::make_shared<pelk::Pelk_Android>(app);
+    app.overlay()->addChild(entry);
+    int result = 0;
+    if (options.isHeadless) {
+        // Nobody watches a headless run: its pictures show the game alone.
+        app.setShowsStatistics(false);
+        result = runHeadless(app, options);
+    } else {
+        result = app.run();
+    }
+
+    entry->removeFromParent(true);
+    entry.reset();
+    app.stage()->removeChildren(0, -1, true);
+    kit::Juggler::instance().purge();
+    kit::SoundMixer::instance().stopAll();
+    kit::RunLoop::instance().clear();
+    kit::TextFonts::instance().clear();
+    return result;
+}

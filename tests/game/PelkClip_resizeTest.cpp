@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StartUpWorld.h"
+#include "game/animIntro.h"
+#include "game/data/Configuration.h"
+#include "game/data/LayoutData.h"
+#include "game/data/LayoutDataAuto.h"
+#include "game/data/LayoutItem.h"
+#include "game/scenes/Table.h"
+#include "game/utils/ProgressBar.h"
+#include "game/utils/VandrelAssetManager.h"
+#include "game/view/AutoSizer.h"
+#include "game/view/Sticker.h"
+#include "game/view/TitlePage.h"
+#include "kit/display/Image.h"
+#include "kit/sound/SoundChannel.h"
+#include "kit/util/Log.h"
+#include "kit/xml/XmlDocument.h"
+
+namespace {
+
+using pelk::Constants;
+using startup_test::StartUpTest;
+
+using PelkClip_resizeTest = StartUpTest;
+
+TEST_F(PelkClip_resizeTest, startUpTimelineFromTheFirstJoin) {
+    launch();
+    // Until its root exists the GPU list measures the phone's start size and stands still.
+    EXPECT_DOUBLE_EQ(app->stage()->stageWidth(), 640);
+    EXPECT_DOUBLE_EQ(app->stage()->stageHeight(), 1136);
+    EXPECT_FALSE(app->isStarted());
+    firstTurn();
+    ASSERT_NE(root(), nullptr);
+    EXPECT_TRUE(app->isStarted());
+    EXPECT_TRUE(startUp().isJoined());
+    // The splash has moved from the start-up layer to the root's background.
+    EXPECT_EQ(startUp().splash()->parent(), nullptr);
+    ASSERT_NE(root()->background(), nullptr);
+    EXPECT_DOUBLE_EQ(root()->background()->width(), Constants::layoutWidth);
+
+    const auto holder = startUp().logoHolder();
+    ASSERT_NE(holder, nullptr);
+    const auto logo = holder->getChildAt(0);
+    // A third of the way down the splash, the logo's whole frame (400 × 240, its trimmed picture 35 and 49 in)
+    // centred on the holder.
+    EXPECT_DOUBLE_EQ(holder->x(), 225);
+    EXPECT_NEAR(holder->y(), 800 / 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(logo->x(), -200 + 35);
+    EXPECT_DOUBLE_EQ(logo->y(), -120 + 49);
+    const auto clip = startUp().introClip();
+    advance(0.29);
+    EXPECT_DOUBLE_EQ(logo->alpha(), 1);
+    advance(0.31);
+    EXPECT_NEAR(logo->alpha(), 0.5, 0.03);
+    advance(0.31);
+    EXPECT_EQ(startUp().logoHolder(), nullptr);
+    EXPECT_EQ(holder->parent(), nullptr);
+
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_EQ(root()->soundInstance, nullptr);
+    advance(0.48);  // 1.39 s
+    EXPECT_EQ(root()->soundInstance, nullptr);
+    advance(0.02);
+    ASSERT_NE(root()->soundInstance, nullptr);
+    EXPECT_TRUE(root()->isMusicAudible());
+    EXPECT_DOUBLE_EQ(root()->soundInstance->volume(), 1);
+
+    advance(2.95);  // 4.35 s: half-way through the intro
+    EXPECT_NEAR(clip->currentFrame(), 168, 1);
+    advance(3.34);  // 7.69 s
+    EXPECT_FALSE(startUp().isIntroDone());
+    EXPECT_EQ(root()->titleSquare(), nullptr);
+    advance(0.02);
+    EXPECT_TRUE(startUp().isIntroDone());
+    EXPECT_EQ(clip->currentFrame(), pelk::animIntro::SCRIPT_FRAME);
+    EXPECT_EQ(clip->stage(), nullptr);
+    ASSERT_NE(root()->titleSquare(), nullptr);
+
+    // The loading ended long before: the menu follows the intro sticker by 1.875 s.
+    EXPECT_TRUE(root()->isLoadingDone());
+    advance(1.85);
+    EXPECT_FALSE(root()->hasMenuStarted());
+    advance(0.05);
+    EXPECT_TRUE(root()->hasMenuStarted());
+    advance(0.61);
+    EXPECT_EQ(root()->loadingCircle(), nullptr);
+    ASSERT_NE(root()->menuScene(), nullptr);
+    EXPECT_TRUE(root()->menuScene()->touchable());
+    EXPECT_EQ(root()->titleSquare()->parent(), root()->menuScene()->titlePage.get());
+}
+
+TEST_F(PelkClip_resizeTest, aStartWithoutALogoInThePreloadAtlasStillRunsTheIntroAndTheMusic) {
+    launch();
+    pelk::Platform::instance()->setPreloadImageXML(std::make_shared<const std::string>(
+        R"(<TextureAtlas imagePath="preload.png"><SubTexture name="titleSquare" x="2" y="2" width="320" height="320"/>
+           </TextureAtlas>)"));
+    firstTurn();
+    EXPECT_EQ(startUp().logoHolder(), nullptr);
+    advance(7.71);
+    EXPECT_TRUE(startUp().isIntroDone());
+    EXPECT_NE(root()->soundInstance, nullptr);
+    EXPECT_NE(root()->titleSquare(), nullptr);
+}
+
+TEST_F(PelkClip_resizeTest, withNoResizeBeforeTheRootTheSplashIsBuiltAtRootCreation) {
+    launch();
+    // The root's creation was posted by the constructor; run it before the shell tells of the window.
+    loop.runDue();
+    ASSERT_NE(root(), nullptr);
+    ASSERT_NE(root()->background(), nullptr);
+    EXPECT_NE(startUp().introClip(), nullptr);
+    EXPECT_NE(startUp().logoHolder(), nullptr);
+    // The first resize, when it comes, builds nothing twice.
+    const auto clip = startUp().introClip();
+    firstTurn();
+    EXPECT_EQ(startUp().introClip(), clip);
+}
+
+TEST_F(PelkClip_resizeTest, theProbeChoosesMidOrTallAndALaterResizeGoesBack) {
+    launch(640, 960, 326);
+    firstTurn();
+    // The current layout is told by its items: the two built-in files differ in what they hold.
+    auto itemsOf = [](const pelk::LayoutDataAuto& layout) {
+        std::vector<std::string> names;
+        for (const auto& entry : layout.items) names.push_back(entry.first);
+        return names;
+    };
+    pelk::LayoutDataAuto tall;
+    tall.initWithXML(kit::XmlDocument::parse(pelk::Root::LayoutDataAutoTallXML).root());
+    auto isTallCurrent = [&] { return itemsOf(*pelk::AutoSizer::instance().currentLayout()) == itemsOf(tall); };
+    EXPECT_EQ(Constants::layoutHeight, 960);
+    EXPECT_EQ(Constants::autoSize, "mid");
+    EXPECT_FALSE(isTallCurrent());
+
+    // While the main queue still runs: the tall set's load waits for it, and wins.
+    app->setWindowSize(640, 1136);
+    firstTurn();
+    EXPECT_EQ(Constants::autoSize, "tall");
+    EXPECT_TRUE(isTallCurrent());
+    settle();
+    ASSERT_NE(pelk::Root::assets->getLayout("PuzzleSession"), nullptr);
+    EXPECT_EQ(pelk::Root::assets->getLayout("PuzzleSession")->item("grid")->y, 40);
+    EXPECT_TRUE(root()->isLoadingDone());
+
+    app->setWindowSize(640, 960);
+    firstTurn();
+    settle();
+    EXPECT_EQ(Constants::autoSize, "mid");
+    EXPECT_FALSE(isTallCurrent());
+    EXPECT_EQ(pelk::Root::assets->getLayout("PuzzleSession")->item("grid")->y, 20);
+
+    // Once the menu exists, resizes only measure.
+    Constants::tableLoaded = true;
+    app->setWindowSize(640, 1136);
+    firstTurn();
+    settle();
+    EXPECT_EQ(Constants::layoutHeight, 1136);
+    EXPECT_EQ(Constants::autoSize, "mid");
+    EXPECT_EQ(pelk::Root::assets->getLayout("PuzzleSession")->item("grid")->y, 20);
+}
+
+TEST_F(PelkClip_resizeTest, aTallStartLoadsBothSetsWithTheTallOneOnTop) {
+    launch(640, 1136, 326);
+    firstTurn();
+    settle();
+    EXPECT_EQ(Constants::autoSize, "tall");
+    EXPECT_EQ(pelk::Root::assets->getLayout("PuzzleSession")->item("grid")->y, 40);
+    EXPECT_NE(pelk::Root::assets->getLayout("HintPopupSelectNewUL"), nullptr);
+}
+
+TEST_F(PelkClip_resizeTest, scaleFactorTurnsToTwoAbove768PixelsAcross) {
+    const struct {
+        int width;
+        int scaleFactor;
+        double backgroundPixels;
+    } cases[] = {{768, 1, 640}, {769, 2, 1280}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        launch(c.width, 1136);
+        EXPECT_EQ(Constants::scaleFactor, c.scaleFactor);
+        EXPECT_DOUBLE_EQ(startUp().assetManager()->scaleFactor(), c.scaleFactor);
+        firstTurn();
+        EXPECT_DOUBLE_EQ(root()->background()->texture()->nativeWidth(), c.backgroundPixels);
+        entry->removeFromParent(true);
+        entry.reset();
+        app.reset();
+        kit::Juggler::instance().purge();
+    }
+}
+
+TEST_F(PelkClip_resizeTest, layoutSizeIsCutToWholeUnitsAndTheViewportFitsIt) {
+    launch(1080, 1920, 480);
+    firstTurn();
+    EXPECT_EQ(Constants::layoutWidth, 733);
+    EXPECT_EQ(Constants::layoutHeight, 1304);
+    EXPECT_DOUBLE_EQ(app->stage()->stageWidth(), 733);
+    EXPECT_DOUBLE_EQ(app->stage()->stageHeight(), 1304);
+    const kit::Rectangle viewport = app->stage()->viewport();
+    const kit::Rectangle fitted = kit::Stage::fitViewport(733, 1304, 1080, 1920);
+    EXPECT_DOUBLE_EQ(viewport.width, fitted.width);
+    EXPECT_DOUBLE_EQ(viewport.height, 1920);
+}
+
+TEST_F(PelkClip_resizeTest, aWindowBelowTheMinimumIsFittedIntoTheMinimumArea) {
+    launch(200, 100, 326);
+    firstTurn();
+    const kit::Rectangle viewport = app->stage()->viewport();
+    // 200 × 100 pixels are 200 × 100 units, fitted into 288 × 180: scale 1.44, centred.
+    EXPECT_DOUBLE_EQ(viewport.width, 288);
+    EXPECT_DOUBLE_EQ(viewport.height, 144);
+    EXPECT_DOUBLE_EQ(viewport.x, 0);
+    EXPECT_DOUBLE_EQ(viewport.y, 18);
+}
+
+TEST_F(PelkClip_resizeTest, analyticsStartsASessionWithTheVersionAndNeverWritesTheKey) {
+    kit::LogCapture log;
+    launch();
+    firstTurn();
+    advance(1);
+    EXPECT_EQ(kit::Analytics::appVersion(), pelk::PelkClip_resize::APP_VERSION);
+    EXPECT_TRUE(kit::Analytics::hasSession());
+    const std::string& key = pelk::Configuration::instance().analyticsSessionKey();
+    ASSERT_EQ(key.size(), pelk::Configuration::SESSION_KEY_LENGTH);
+    std::ifstream in(kit::Analytics::logPath());
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("version=1.2.2"), std::string::npos);
+    EXPECT_EQ(written.find(key), std::string::npos);
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
+}
+
+TEST_F(PelkClip_resizeTest, destroyingTheGameMidIntroLeavesNothingToFire) {
+    launch();
+    firstTurn();
+    advance(2);
+    entry->removeFromParent(true);
+    entry.reset();
+    advance(10);
+    waitMilliseconds(200000);
+    EXPECT_FALSE(desktop->requestedExit());
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+
+#include "game/data/Constants.h"
+#include "game/data/LayoutDataAuto.h"
+#include "game/data/PuzzleData.h"
+#include "game/model/GridPuzzleModel.h"
+#include "game/model/PuzzlePallettModel.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
+#include "game/view/AutoSizer.h"
+#include "game/view/PuzzleAreaView.h"
+#include "game/view/PuzzleGridView.h"
+#include "game/view/PuzzlePallettView.h"
+#include "game/view/ScreenshotSupport.h"
+#include "game/view/ShippedScreenSupport.h"
+#include "kit/anim/Juggler.h"
+#include "kit/display/Button.h"
+#include "kit/display/Image.h"
+#include "kit/display/Sprite.h"
+#include "kit/util/Log.h"
+#include "kit/xml/XmlDocument.h"
+
+namespace pelk::test {
+namespace {
+
+std::shared_ptr<LayoutDataAuto> parseAuto(std::string_view text) {
+    auto document = kit::XmlDocument::parse(text);
+    auto layout = std::make_shared<LayoutDataAuto>();
+    EXPECT_TRUE(layout->initWithXML(document.root()));
+    return layout;
+}
+
+struct Screen {
+    const char* name;
+    double height;
+    bool isTall;
+};
+constexpr Screen SCREENS[] = {{"640x960", 960, false}, {"640x1136", 1136, true}};
+
+// The puzzle screen as the game builds it on the two phone sizes: the shipped interface art, theme atlases, fixed
+// layouts of the set and the built-in automatic layout, the interface fonts, and a shipped puzzle in play.
+class PuzzleAreaViewScreens : public ShippedScreenTest {
+protected:
+    void SetUp() override {
+        ShippedScreenTest::SetUp();
+        Root::registerFonts();
+    }
+    void TearDown() override {
+        if (view) view->dispose();
+        view.reset();
+        if (model) model->dispose();
+        AutoSizer::instance().setCurrentLayout(nullptr);
+        Constants::autoSize = autoSize;
+        Constants::layoutWidth = layoutWidth;
+        Constants::layoutHeight = layoutHeight;
+        ShippedScreenTest::TearDown();
+    }
+
+    static void frames(double seconds) {
+        for (double done = 0; done < seconds; done += 1.0 / 60) kit::Juggler::instance().advanceTime(1.0 / 60);
+    }
+    // Loads the art and the screen's layout set, sizes the stage and makes its automatic layout current.
+    void useScreen(const Screen& screen) {
+        std::vector<VandrelAssetManager::Asset> folders = {shippedAssetsDir() / "textures_png" / "1x",
+                                                           shippedAssetsDir() / "themes",
+                                                           shippedAssetsDir() / "layouts" / "iphone"};
+        if (screen.isTall) folders.push_back(shippedAssetsDir() / "layouts" / "iphone5");
+        loadAssets(folders);
+        Root::renderCanvas.reset();
+        Constants::layoutWidth = 640;
+        Constants::layoutHeight = static_cast<int>(screen.height);
+        Root::makeRenderCanvas();
+        Constants::autoSize = screen.isTall ? "tall" : "mid";
+        AutoSizer::instance().setCurrentLayout(nullptr);
+        {
+            kit::LogCapture quiet;
+            AutoSizer::instance().onResize();
+        }
+        AutoSizer::instance().setCurrentLayout(
+            parseAuto(screen.isTall ? Root::LayoutDataAutoTallXML : Root::LayoutDataAutoMidXML));
+    }
+    // A shipped puzzle opened as the controllers open it: grid and palette bound, target gold, one move made and
+    // its folds run out, the bar slid in and the palette risen.
+    void openPuzzle(const Screen& screen) {
+        kit::Juggler::instance().purge();
+        const auto puzzle = shippedPuzzle("B", "SBL3_Diag", "theme2");
+        model = std::make_shared<GridPuzzleModel>();
+        model->initWithData(puzzle);
+        pallett = std::make_shared<PuzzlePallettModel>();
+        pallett->initWithData(*puzzle);
+        view = std::make_shared<PuzzleAreaView>();
+        scene = std::make_shared<kit::Sprite>();
+        // The root scene's background, stretched over the screen as its automatic item does.
+        if (const auto bitmap = kit::Bitmap::load((shippedAssetsDir() / "embedded" / "Background.png").string())) {
+            auto backdrop = std::make_shared<kit::Image>(kit::Texture::fromBitmap(*bitmap));
+            backdrop->setWidth(640);
+            backdrop->setHeight(screen.height);
+            scene->addChild(backdrop);
+        }
+        scene->addChild(view);
+        view->setPuzzle(puzzle);
+        view->gridView->setModel(model);
+        view->pallettView->setModel(pallett);
+        view->swapToTargetPrize(1, puzzle->gold);
+        view->setTurnCount(0);
+        view->animIn();
+        frames(0.5);
+        pallett->pickupColour(2);
+        model->takeTurn(0, 0, 2);
+        view->setTurnCount(1);
+        frames(3);
+    }
+
+    std::shared_ptr<GridPuzzleModel> model;
+    std::shared_ptr<PuzzlePallettModel> pallett;
+    std::shared_ptr<PuzzleAreaView> view;
+    std::shared_ptr<kit::Sprite> scene;
+    const std::optional<std::string> autoSize = Constants::autoSize;
+    const int layoutWidth = Constants::layoutWidth;
+    const int layoutHeight = Constants::layoutHeight;
+};
+
+TEST_F(PuzzleAreaViewScreens, puzzleScreenWithGridPaletteAndTopBarAtBothPhoneSizes) {
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.name);
+        useScreen(screen);
+        openPuzzle(screen);
+        ASSERT_EQ(view->pallettView->slots().size(), 4u);
+        EXPECT_TRUE(view->menuSprite()->visible());
+        const auto picture = saveScreenshot(*scene, 640, screen.height, 0xFF000000, std::string("puzzle_") + screen.name);
+        // The buttons lie wholly on the screen (the mid bar's backing runs on past its lower edge).
+        for (const auto* button : {view->hintButton().get(), view->resetButton().get(), view->homeButton().get()}) {
+            const kit::Rectangle bounds = button->getBounds(nullptr);
+            EXPECT_GE(bounds.x, 0);
+            EXPECT_LE(bounds.right(), 640.5);
+            EXPECT_LE(bounds.bottom(), screen.height + 0.5);
+        }
+        EXPECT_FALSE(picture.isEmpty());
+        view->dispose();
+        model->dispose();
+    }
+}
+
+TEST_F(PuzzleAreaViewScreens, lastFrameOfTheFoldDownWithEachResultSticker) {
+    struct Result {
+        const char* name;
+        int reward;
+        int score;
+    };
+    for (const Screen& screen : SCREENS) {
+        useScreen(screen);
+        for (const Result& result : {Result{"perfect", 3, 6}, Result{"ok", 2, 8}, Result{"fail", 1, 14}}) {
+            SCOPED_TRACE(std::string(screen.name) + " " + result.name);
+            openPuzzle(screen);
+            bool isDone = false;
+            view->animOutComplete([&] { isDone = true; }, result.reward, result.score);
+            frames(4.2);
+            EXPECT_TRUE(isDone);
+            saveScreenshot(*scene, 640, screen.height, 0xFF000000,
+                           std::string("fold_down_") + result.name + "_" + screen.name);
+            view->dispose();
+            model->dispose();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pelk::test

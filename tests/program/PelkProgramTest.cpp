@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "kit/render/Bitmap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A pixel's look, coarse enough for art drawn with gradients and paper grain.
+enum class Look { Yellow, Blue, Red, Green, Cream, Table, Other };
+
+Look lookOf(std::uint32_t argb) {
+    const int r = static_cast<int>((argb >> 16) & 0xFF), g = static_cast<int>((argb >> 8) & 0xFF),
+              b = static_cast<int>(argb & 0xFF);
+    if (std::max({r, g, b}) < 90 && std::max({r, g, b}) - std::min({r, g, b}) < 30) return Look::Table;
+    if (std::min({r, g, b}) > 170) return Look::Cream;
+    if (r > 180 && g > 130 && b < 130) return Look::Yellow;
+    if (b > r + 40 && b > g) return Look::Blue;
+    if (r > g + 70 && r > b + 70) return Look::Red;
+    if (g > r + 30 && g > b) return Look::Green;
+    return Look::Other;
+}
+
+const char* nameOf(Look look) {
+    switch (look) {
+        case Look::Yellow: return "yellow";
+        case Look::Blue: return "blue";
+        case Look::Red: return "red";
+        case Look::Green: return "green";
+        case Look::Cream: return "cream";
+        case Look::Table: return "table";
+        default: return "other";
+    }
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string errors;
+};
+
+// One headless run in storage folders of its own, as a first start on a fresh machine.
+ProgramRun runPelk(const std::string& arguments, const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path errors = folder / "stderr.txt";
+    // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 PELK_STORAGE_DIR='" + (folder / "storage").string() +
+                                "' PELK_CACHE_DIR='" + (folder / "cache").string() + "' PELK_DOCUMENTS_DIR='" +
+                                (folder / "documents").string() + "' '" + PELK_PROGRAM + "' " + arguments +
+                                " > /dev/null 2> '" + errors.string() + "'";
+    ProgramRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors);
+    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+// The title square's cell (row, column) in window pixels, for a window 450 pixels wide showing 640 units.
+std::pair<int, int> titleCell(int row, int column, double layoutHeight) {
+    const double scale = layoutHeight / 2000 * 1.8 + 0.4;
+    const double cell = 80 * scale;
+    const double x = 320 + (column - 1.5) * cell;
+    const double y = 0.2 * layoutHeight + (row - 1.5) * cell;
+    const double pixelsPerUnit = 450.0 / 640;
+    return {static_cast<int>(x * pixelsPerUnit), static_cast<int>(y * pixelsPerUnit)};
+}
+
+class PelkProgram : public ::testing::TestWithParam<int> {};
+
+// Window heights that show 640 × 960 and 640 × 1136 layout units.
+INSTANTIATE_TEST_SUITE_P(Screens, PelkProgram, ::testing::Values(675, 799),
+                         [](const auto& info) { return "height" + std::to_string(info.param); });
+
+TEST_P(PelkProgram, headlessRunGoesFromTheSplashThroughTheIntroToTheTitleAndExitsCleanly) {
+    const int windowHeight = GetParam();
+    const double layoutHeight = windowHeight == 675 ? 960 : 1136;
+    const std::string tag = windowHeight == 675 ? "640x960" : "640x1136";
+    const fs::path shots = PELK_SCREENSHOT_DIR;
+    fs::create_directories(shots);
+    const fs::path splash = shots / ("splash_" + tag + ".png");
+    const fs::path intro = shots / ("intro_" + tag + ".png");
+    const fs::path title = shots / ("title_" + tag + ".png");
+    const fs::path folder = fs::temp_directory_path() / ("pelk-program-" + tag + "-" + std::to_string(::getpid()));
+
+    // Frame 261 is 3.35 s into the intro, half of it; by frame 660 the menu has faded in.
+    const ProgramRun run = runPelk("--headless --size 450x" + std::to_string(windowHeight) + " --frames 660 --capture 1 '" +
+                                splash.string() + "' --capture 261 '" + intro.string() + "' --screenshot '" +
+                                title.string() + "'",
+                            folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
+    EXPECT_EQ(run.errors.find("runtime error"), std::string::npos);
+    fs::remove_all(folder);
+
+    const auto splashShot = kit::Bitmap::load(splash.string());
+    const auto introShot = kit::Bitmap::load(intro.string());
+    const auto titleShot = kit::Bitmap::load(title.string());
+    ASSERT_TRUE(splashShot && introShot && titleShot);
+    ASSERT_EQ(titleShot->width(), 450);
+    ASSERT_EQ(titleShot->height(), windowHeight);
+
+    // The splash: the table, and the logo's paper a third of the way down, left of the middle.
+    EXPECT_EQ(lookOf(splashShot->pixelAt(225, windowHeight * 2 / 3)), Look::Table);
+    EXPECT_NE(lookOf(splashShot->pixelAt(225 - 90, windowHeight / 3 - 35)), Look::Table);
+
+    // Half-way through the intro the first sheets lie at the title square's top left, yellow first.
+    const double clipScale = 450.0 / 768;
+    EXPECT_EQ(lookOf(introShot->pixelAt(static_cast<int>((384 - 187.5) * clipScale),
+                                        static_cast<int>((260 - 187.5) * clipScale))),
+              Look::Yellow);
+
+    // The title page: the title square in its place over the table.
+    const Look firstRow[] = {Look::Yellow, Look::Blue, Look::Red, Look::Green};
+    for (int column = 0; column < 4; ++column) {
+        const auto [x, y] = titleCell(0, column, layoutHeight);
+        EXPECT_EQ(lookOf(titleShot->pixelAt(x, y)), firstRow[column])
+            << "column " << column << " is " << nameOf(lookOf(titleShot->pixelAt(x, y)));
+    }
+    const auto [bottomX, bottomY] = titleCell(3, 3, layoutHeight);
+    EXPECT_EQ(lookOf(titleShot->pixelAt(bottomX, bottomY)), Look::Red);
+    // The cream Classic button and the golden Premium button below it, left of their labels, on the table.
+    const double classicY = windowHeight == 675 ? 0.551 : 0.597;
+    const double premiumY = windowHeight == 675 ? 0.73 : 0.737;
+    EXPECT_EQ(lookOf(titleShot->pixelAt(135, static_cast<int>(windowHeight * classicY))), Look::Cream);
+    EXPECT_EQ(lookOf(titleShot->pixelAt(135, static_cast<int>(windowHeight * premiumY))), Look::Yellow);
+    EXPECT_EQ(lookOf(titleShot->pixelAt(20, static_cast<int>(windowHeight * 0.45))), Look::Table);
+}
+
+TEST(PelkProgramOptions, anUnknownOptionIsRefusedWithoutOpeningAWindow) {
+    const fs::path folder = fs::temp_directory_path() / ("pelk-program-options-" + std::to_string(::getpid()));
+    const ProgramRun unknown = runPelk("--fly", folder);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.errors.find("unknown option --fly"), std::string::npos);
+    const ProgramRun noFrames = runPelk("--headless", folder);
+    EXPECT_EQ(noFrames.exitCode, 2);
+    EXPECT_NE(noFrames.errors.find("--headless needs --frames N"), std::string::npos);
+    fs::remove_all(folder);
+}
+
+}  // namespace
