@@ -5,6 +5,7 @@
 
 #include "game/model/GameState.h"
 #include "kit/storage/EndOfStreamError.h"
+#include "kit/storage/KeyValueStore.h"
 #include "FuzzWorld.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -25,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto saved = pelk::GameState::instance().buildSaveBytes();
     pelk::GameState::resetInstance();
     if (!pelk::GameState::instance().loadBytes(saved)) __builtin_trap();
+    // Nothing kept for the next input: a run that ends holding more than it found makes the fuzzer run it again
+    // and search for a leak.
+    pelk::GameState::resetInstance();
+    kit::KeyValueStore::forgetAll();
     return 0;
 }

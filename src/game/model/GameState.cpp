@@ -376,6 +376,9 @@ bool GameState::loadBytes(const Bytes& bytes, bool latestSave) {
     const int version = reader.readShort();
     // A newer game's file: its layout after the version is unknown, so nothing of it is trusted.
     if (version < 1 || version > SAVE_VERSION) return false;
+    // Each hint count read sets one member of the platform's store; written one by one, a file of 72 counts
+    // rewrote the whole store 72 times, at every start and for each stored file. Also written when cut short.
+    kit::KeyValueStore::Batch storeWrites(kit::KeyValueStore::named(KEY_VALUE_STORE));
 
     const std::int32_t totalTurns = reader.readInt();
     reader.readInt();  // reserved number

@@ -54,6 +54,14 @@ std::filesystem::path KeyValueStore::pathFor(const std::string& name) {
 
 KeyValueStore::KeyValueStore(std::string name) : _name(std::move(name)) {}
 
+KeyValueStore::Batch::Batch(KeyValueStore& store) : _store(store) { ++_store._batchDepth; }
+
+KeyValueStore::Batch::~Batch() {
+    if (--_store._batchDepth > 0 || !_store._isWriteHeld) return;
+    _store._isWriteHeld = false;
+    _store.write();
+}
+
 std::optional<double> KeyValueStore::number(const std::string& key) const {
     auto found = _values.find(key);
     if (found == _values.end() || found->second.kind != Value::Kind::Number) return std::nullopt;
@@ -75,30 +83,37 @@ std::optional<KeyValueStore::Members> KeyValueStore::object(const std::string& k
 void KeyValueStore::setNumber(const std::string& key, double value) {
     Value stored;
     stored.number = value;
-    _values[key] = std::move(stored);
-    write();
+    set(key, std::move(stored));
 }
 
 void KeyValueStore::setText(const std::string& key, std::string value) {
     Value stored;
     stored.kind = Value::Kind::Text;
     stored.text = std::move(value);
-    _values[key] = std::move(stored);
-    write();
+    set(key, std::move(stored));
 }
 
 void KeyValueStore::setObject(const std::string& key, Members members) {
     Value stored;
     stored.kind = Value::Kind::Object;
     stored.members = std::move(members);
-    _values[key] = std::move(stored);
-    write();
+    set(key, std::move(stored));
 }
 
 void KeyValueStore::setObjectMember(const std::string& key, const std::string& member, double value) {
     Value& stored = _values[key];
     if (stored.kind != Value::Kind::Object) stored = Value{Value::Kind::Object, 0, {}, {}};
+    const auto found = stored.members.find(member);
+    if (found != stored.members.end() && found->second == value && _lastWriteSucceeded) return;
     stored.members[member] = value;
+    write();
+}
+
+void KeyValueStore::set(const std::string& key, Value value) {
+    // A set that changes nothing writes nothing, unless a failed write may have left the file without the value.
+    const auto found = _values.find(key);
+    if (found != _values.end() && found->second == value && _lastWriteSucceeded) return;
+    _values[key] = std::move(value);
     write();
 }
 
@@ -178,6 +193,10 @@ std::string KeyValueStore::toText() const {
 }
 
 void KeyValueStore::write() {
+    if (_batchDepth > 0) {
+        _isWriteHeld = true;
+        return;
+    }
     const std::string text = toText();
     const auto result = LocalFiles::write(pathFor(_name), LocalFiles::Bytes(text.begin(), text.end()));
     _lastWriteSucceeded = result.isOk;

@@ -10,10 +10,25 @@
 namespace kit {
 
 // A named store of small values that outlives the run: one file in application storage, read on first use and
-// rewritten whenever a value is set. The store registry owns every store; callers reach one by name.
+// rewritten whenever a value is set (once per batch while a batch holds it). The store registry owns every store;
+// callers reach one by name.
 class KeyValueStore {
 public:
     using Members = std::map<std::string, double>;
+
+    // Holds the store's writes while it lives and writes the file once at its end if a value was set meanwhile,
+    // so that a run of sets costs one write of the whole file rather than one each. Batches nest; the outermost
+    // one writes. It must end before the store is forgotten.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& _store;
+    };
 
     // The one store of this name; made, and its file read, on first use.
     static KeyValueStore& named(const std::string& name);
@@ -27,7 +42,8 @@ public:
     // An object maps member names to numbers.
     std::optional<Members> object(const std::string& key) const;
 
-    // Each setter writes the file; a failed write is logged and the value stays set in memory.
+    // Each setter that changes a value writes the file, or leaves it to the batch that holds the store; a failed
+    // write is logged and the value stays set in memory, and the next set writes even an unchanged value.
     void setNumber(const std::string& key, double value);
     void setText(const std::string& key, std::string value);
     void setObject(const std::string& key, Members members);
@@ -42,7 +58,7 @@ public:
     std::string toText() const;
     bool readText(std::string_view text);
 
-    // A store that is only in memory until its first set; named() is the way to the stored ones.
+    // A store that is only in memory until its first change; named() is the way to the stored ones.
     explicit KeyValueStore(std::string name);
 
 private:
@@ -51,14 +67,18 @@ private:
         double number = 0;
         std::string text;
         Members members;
+        bool operator==(const Value&) const = default;
     };
 
+    void set(const std::string& key, Value value);
     void read();
     void write();
 
     std::string _name;
     std::map<std::string, Value> _values;
     bool _lastWriteSucceeded = true;
+    int _batchDepth = 0;
+    bool _isWriteHeld = false;
 };
 
 }  // namespace kit

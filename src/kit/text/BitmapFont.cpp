@@ -1,6 +1,7 @@
 #include "kit/text/BitmapFont.h"
 
 #include <cmath>
+#include <limits>
 
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
@@ -44,7 +45,9 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> texture
         const double id = c.attributeNumber("id", NAN);
         const Rectangle region{c.attributeNumber("x") / scale, c.attributeNumber("y") / scale,
                                c.attributeNumber("width") / scale, c.attributeNumber("height") / scale};
-        if (!std::isfinite(id) || !std::isfinite(region.x) || !std::isfinite(region.y) ||
+        // An id beyond the int range has no glyph key; turning it into one would be undefined.
+        const bool isIdInRange = id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max();
+        if (!isIdInRange || !std::isfinite(region.x) || !std::isfinite(region.y) ||
             !std::isfinite(region.width) || !std::isfinite(region.height) || region.width < 0 || region.height < 0) {
             Log::line("[BitmapFont] skipped a bad char in " + font->_name);
             continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "kit/storage/ByteWriter.h"
 #include "kit/storage/EndOfStreamError.h"
 #include "kit/storage/KeyValueStore.h"
+#include "kit/storage/LocalFiles.h"
 #include "kit/util/Log.h"
 #include "ProgressWorld.h"
 
@@ -431,6 +433,30 @@ TEST_F(GameStateTest, hintsRevealedKeepTheLargestCountOfAnyFile) {
     state().loadBytes(progressFile(4, 0, {{"A", {{0, 1}, {0, 3}}}}), false);
     EXPECT_EQ(state().getHintsPurchased("A1"), 2);
     EXPECT_EQ(state().getHintsPurchased("A2"), 3);
+}
+
+TEST_F(GameStateTest, eachFileWritesThePlatformStoreOnceForAllItsHintsEvenWhenCutShort) {
+    world.addStage("A", 1);
+    world.addStage("B", 2);
+    int writes = 0;
+    kit::LocalFiles::setRenameFault([&](const auto&) {
+        ++writes;
+        return std::optional<std::string>();
+    });
+    state().loadBytes(progressFile(4, 0, {{"A", {{0, 1}, {0, 2}, {0, 3}}}, {"B", {{0, 4}}}}), true);
+    EXPECT_EQ(writes, 1);
+    // The same counts again change nothing and write nothing.
+    state().loadBytes(progressFile(4, 0, {{"A", {{0, 1}, {0, 2}, {0, 3}}}, {"B", {{0, 4}}}}), false);
+    EXPECT_EQ(writes, 1);
+    Bytes cut = progressFile(4, 0, {{"A", {{0, 5}}}, {"B", {{0, 6}}}});
+    cut.resize(cut.size() - 20);  // ends inside B's slots, after B1's
+    EXPECT_THROW(state().loadBytes(cut, false), kit::EndOfStreamError);
+    EXPECT_EQ(writes, 2);
+    kit::LocalFiles::setRenameFault({});
+
+    kit::KeyValueStore::forgetAll();
+    EXPECT_EQ(kit::KeyValueStore::named("pelk").object("HintsPurchased"),
+              (kit::KeyValueStore::Members{{"A1", 5}, {"A2", 2}, {"A3", 3}, {"B1", 6}}));
 }
 
 TEST_F(GameStateTest, onlyTheLatestFileDecidesTheResumeRecord) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "TemporaryFolders.h"
@@ -47,6 +48,72 @@ TEST_F(KeyValueStoreTest, valuesSetAreWrittenAtOnceAndReadBackNextRun) {
     EXPECT_FALSE(again.number("note"));
     // Each name has its own file.
     EXPECT_FALSE(KeyValueStore::named("other").has("totalPerfects"));
+}
+
+TEST_F(KeyValueStoreTest, aBatchHoldsTheWritesAndWritesTheFileOnceAtItsEnd) {
+    int writes = 0;
+    LocalFiles::setRenameFault([&](const auto&) {
+        ++writes;
+        return std::optional<std::string>();
+    });
+    auto& store = KeyValueStore::named("pelk");
+    {
+        KeyValueStore::Batch outer(store);
+        store.setNumber("totalPerfects", 3);
+        {
+            KeyValueStore::Batch inner(store);
+            store.setObjectMember("HintsPurchased", "A1", 1);
+            store.setObjectMember("HintsPurchased", "A2", 2);
+        }
+        EXPECT_EQ(writes, 0);
+        EXPECT_FALSE(LocalFiles::exists(KeyValueStore::pathFor("pelk")));
+    }
+    EXPECT_EQ(writes, 1);
+    {
+        KeyValueStore::Batch idle(store);
+    }
+    EXPECT_EQ(writes, 1);
+    KeyValueStore::forgetAll();
+    auto& again = KeyValueStore::named("pelk");
+    EXPECT_EQ(again.number("totalPerfects"), 3);
+    EXPECT_EQ(again.object("HintsPurchased"), (KeyValueStore::Members{{"A1", 1}, {"A2", 2}}));
+}
+
+TEST_F(KeyValueStoreTest, aSetThatChangesNothingWritesNothingUnlessTheLastWriteFailed) {
+    int writes = 0;
+    bool isDiskFull = false;
+    LocalFiles::setRenameFault([&](const auto&) {
+        ++writes;
+        return isDiskFull ? std::optional<std::string>("disk full") : std::nullopt;
+    });
+    auto& store = KeyValueStore::named("pelk");
+    store.setNumber("totalPerfects", 3);
+    store.setText("note", "a");
+    store.setObject("unlocked", {{"first", 1}});
+    store.setObjectMember("HintsPurchased", "A1", 1);
+    ASSERT_EQ(writes, 4);
+    store.setNumber("totalPerfects", 3);
+    store.setText("note", "a");
+    store.setObject("unlocked", {{"first", 1}});
+    store.setObjectMember("HintsPurchased", "A1", 1);
+    {
+        KeyValueStore::Batch batch(store);
+        store.setObjectMember("HintsPurchased", "A1", 1);
+    }
+    EXPECT_EQ(writes, 4);
+    // A change of kind is a change.
+    store.setText("totalPerfects", "3");
+    EXPECT_EQ(writes, 5);
+
+    isDiskFull = true;
+    kit::LogCapture log;
+    store.setNumber("totalPerfects", 4);
+    isDiskFull = false;
+    store.setNumber("totalPerfects", 4);
+    EXPECT_EQ(writes, 7);
+    EXPECT_TRUE(store.lastWriteSucceeded());
+    KeyValueStore::forgetAll();
+    EXPECT_EQ(KeyValueStore::named("pelk").number("totalPerfects"), 4);
 }
 
 TEST_F(KeyValueStoreTest, objectMemberReplacesAValueThatIsNoObject) {
