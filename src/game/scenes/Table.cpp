@@ -203,6 +203,8 @@ void Table::doneGotoPuzzle(Game& scene) {
     fadeInBGCover();
     shown->animIn();
     playSound(PICKUP_SOUND);
+    // Every time it opens from its place, solved or not; a resume does not run it.
+    if (name == TUTORIAL_PUZZLE) shown->runTutorial();
     addChild(shown);
 
     if (!placeOverThumbnail(*shown, name)) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "PuzzleFlowWorld.h"
+#include "game/data/ResumeData.h"
+#include "game/view/Sticker.h"
 #include "kit/display/Button.h"
 #include "kit/display/Quad.h"
 #include "kit/sound/SoundTransform.h"
@@ -265,6 +267,37 @@ TEST(TablePuzzle, aSolvedPuzzleThatNoStageHoldsSlidesAwayAndRecordsNothing) {
     // A name the game does not know opens nothing.
     EXPECT_FALSE(table.openDirectly("NoSuchPuzzle"));
     EXPECT_FALSE(table.isBusyAnimating());
+}
+
+// The tutorial runs whenever its puzzle opens from its place, solved or not, and never for another puzzle or for a
+// resumed one.
+TEST(TablePuzzle, theTutorialRunsWheneverItsPuzzleOpensFromItsPlace) {
+    const auto hasStickers = [](const pelk::Game& scene) {
+        for (const auto& sticker : scene.tutorialStickers()) {
+            if (sticker) return true;
+        }
+        return false;
+    };
+    for (bool isSolved : {false, true}) {
+        SCOPED_TRACE(isSolved ? "solved" : "never solved");
+        PuzzleFlowWorld world;
+        if (isSolved) GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+        Table& table = world.start();
+        world.chooseClassic();
+        EXPECT_TRUE(hasStickers(world.openFromPlace(TWO_SIDES)));
+        if (!isSolved) continue;
+        table.discardActivePuzzle(world.scene());
+        ASSERT_TRUE(world.playUntilMenu());
+        EXPECT_FALSE(hasStickers(world.openFromPlace(BOX)));
+    }
+    PuzzleFlowWorld world;
+    auto record = std::make_shared<pelk::ResumeData>();
+    record->puzzle = TWO_SIDES;
+    record->grid = world.assets->getPuzzle(TWO_SIDES)->colours();
+    GameState::instance().resume = record;
+    Table& table = world.start();
+    ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && !table.isBusyAnimating(); }));
+    EXPECT_FALSE(hasStickers(*table.openPuzzle()));
 }
 
 // The menu scene that goes while a puzzle opens, grows or shrinks takes its puzzle with it; nothing runs after.
