@@ -230,10 +230,14 @@ TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
 
         Table& table = world.start();
         ASSERT_TRUE(table.isResuming());
-        if (c.group) EXPECT_EQ(table.currentPuzzleGroup(), c.group);
+        if (c.group) {
+            EXPECT_EQ(table.currentPuzzleGroup(), c.group);
+        }
         world.advance(1.5);
         // The scroll takes its 3 s.
-        if (c.pageIndex != Table::TITLE_PAGE) EXPECT_TRUE(table.isScrolling());
+        if (c.pageIndex != Table::TITLE_PAGE) {
+            EXPECT_TRUE(table.isScrolling());
+        }
         world.advance(1.7);
         EXPECT_EQ(table._pages->horizontalPageIndex(), c.pageIndex);
         ASSERT_TRUE(table.openPuzzle());
