@@ -1,7 +1,10 @@
 // The puzzle scene's cost at 640 × 960 with the shipped layouts, art and puzzles, over a surfaceless GL context:
 // an idle puzzle frame (palette and top bar in, nothing folding) and the busiest one, a refold into a puzzle of
 // another theme with a clip running on every one of the 160 cells. A frame is one step of the animation clock
-// and the draw of the whole screen. Reports CPU time per frame and the draw calls and quads of one frame.
+// and the draw of the whole screen. Reports CPU time per frame and the draw calls and quads of one frame. The stable
+// figure is callgrind's count of one steady frame on the game thread:
+//   valgrind --tool=callgrind --separate-threads=yes --toggle-collect='(anonymous namespace)::frame(*'
+//       scene_bench --benchmark_filter=Idle --benchmark_min_time=0.01
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>

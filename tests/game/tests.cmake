@@ -4,6 +4,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/InvokerAndroidTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PelkClip_resizeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Pelk_AndroidTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Pelk_AndroidResumeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidAssetsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidServiceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAndroidTest.cpp

@@ -11,8 +11,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/render/Bitmap.h"
+#include "kit/storage/ByteWriter.h"
 
 namespace {
 
@@ -50,9 +52,10 @@ struct ProgramRun {
     std::string errors;
 };
 
-// One headless run in storage folders of its own, as a first start on a fresh machine.
-ProgramRun runPelk(const std::string& arguments, const fs::path& folder) {
-    fs::remove_all(folder);
+// One headless run in storage folders of its own, as a first start on a fresh machine unless the folders hold what
+// an earlier run left.
+ProgramRun runPelk(const std::string& arguments, const fs::path& folder, bool isFirstStart = true) {
+    if (isFirstStart) fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path errors = folder / "stderr.txt";
     // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it.
@@ -148,6 +151,57 @@ TEST(PelkProgramOptions, anUnknownOptionIsRefusedWithoutOpeningAWindow) {
     EXPECT_EQ(noFrames.exitCode, 2);
     EXPECT_NE(noFrames.errors.find("--headless needs --frames N"), std::string::npos);
     fs::remove_all(folder);
+}
+
+// What a hibernation with a puzzle open leaves: the resume record in the cache and the progress file that names
+// its id. The two-sides puzzle, two moves in: its left half (columns 0 to 7) colour 3, its right half colour 1.
+void writeHibernation(const fs::path& folder) {
+    constexpr std::int32_t RESUME_ID = 424242;
+    kit::ByteWriter resume;
+    resume.writeShort(2);
+    resume.writeInt(RESUME_ID);
+    resume.writeUTF("SAL1_TwoSides");
+    resume.writeInt(2);
+    for (int cell = 0; cell < 160; ++cell) resume.writeInt(cell % 16 < 8 ? 3 : 1);
+    resume.writeInt(12345);
+    kit::ByteWriter progress;
+    progress.writeShort(4);
+    progress.writeInt(2);
+    progress.writeInt(0);
+    progress.writeBoolean(false);
+    progress.writeByte(0);
+    progress.writeByte(0);
+    progress.writeInt(20454);
+    progress.writeInt(RESUME_ID);
+    progress.writeBoolean(false);
+    const auto write = [](const fs::path& path, std::vector<std::uint8_t> bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write(folder / "cache" / "PELK" / "resume", resume.takeBytes());
+    write(folder / "storage" / "PELK" / "progress" / "PELK_1767225600123", progress.takeBytes());
+}
+
+// A start after a hibernation with a puzzle open shows that puzzle as it was left, once the cover has faded.
+TEST(PelkProgramResume, aStartAfterAHibernationShowsThePuzzleLeftOpen) {
+    const fs::path folder = fs::temp_directory_path() / ("pelk-program-resume-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    writeHibernation(folder);
+    const fs::path shot = fs::path(PELK_SCREENSHOT_DIR) / "resumed_640x960.png";
+    fs::create_directories(shot.parent_path());
+    const ProgramRun run = runPelk("--headless --size 450x675 --frames 900 --screenshot '" + shot.string() + "'",
+                                   folder, false);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
+    fs::remove_all(folder);
+
+    const auto picture = kit::Bitmap::load(shot.string());
+    ASSERT_TRUE(picture);
+    // The grid shows turned: its right half (colour 1, red) at the top of the screen, its left half (colour 3,
+    // yellow) below it.
+    EXPECT_EQ(lookOf(picture->pixelAt(180, 135)), Look::Red) << nameOf(lookOf(picture->pixelAt(180, 135)));
+    EXPECT_EQ(lookOf(picture->pixelAt(180, 400)), Look::Yellow) << nameOf(lookOf(picture->pixelAt(180, 400)));
 }
 
 }  // namespace

@@ -262,7 +262,9 @@ void Root::onMenuShown() {
 }
 
 // The menu scene writes no resume record yet: with no puzzle screen, no puzzle is ever open to resume.
-void Root::makeResume() {}
+void Root::makeResume() {
+    if (newTable) newTable->makeResume();
+}
 
 void Root::dispose() {
     _loadingFadeIn = {};

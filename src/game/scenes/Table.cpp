@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "game/Platform.h"
 #include "game/data/Constants.h"
@@ -10,15 +12,19 @@
 #include "game/data/PuzzleData.h"
 #include "game/data/PuzzleGroup.h"
 #include "game/data/PuzzleLister.h"
+#include "game/data/ResumeData.h"
 #include "game/data/SoundGroupData.h"
 #include "game/data/StageData.h"
 #include "game/data/ThemeData.h"
+#include "game/controllers/PuzzleGridController.h"
 #include "game/model/GameState.h"
+#include "game/model/GridModel.h"
 #include "game/nativeExtensions/SysAudio.h"
 #include "game/scenes/Root.h"
 #include "game/sounds/SoundManager.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
+#include "game/view/PuzzleAreaView.h"
 #include "game/view/CreditsPage.h"
 #include "game/view/MenuPage.h"
 #include "game/view/StagePage.h"
@@ -27,12 +33,19 @@
 #include "kit/anim/Juggler.h"
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
+#include "kit/display/Quad.h"
+#include "kit/display/Stage.h"
+#include "kit/input/KeyboardEvent.h"
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
 #include "kit/sound/SoundChannel.h"
+#include "kit/service/Analytics.h"
 #include "kit/sound/SoundTransform.h"
+#include "kit/text/TextField.h"
+#include "kit/time/WallClock.h"
 #include "kit/ui/Check.h"
 #include "kit/ui/ScrollContainer.h"
+#include "kit/ui/TextInput.h"
 
 namespace pelk {
 
@@ -51,6 +64,40 @@ constexpr const char* TITLE_ICON_TEXTURE = "menu_square";
 constexpr const char* OPEN_ICON_PREFIX = "menu_colour_";
 constexpr const char* LOCKED_ICON_PREFIX = "menu_grey_";
 constexpr const char* SOUND_GROUPS[] = {"fold_start", "fold_next", "fold_corner"};
+
+// Where the puzzle view's grid sits at full size: the fixed item, then the automatic item once. Its scale is one
+// cell on screen; the grid shows turned by a quarter turn, 10 cells across and 16 down.
+struct GridProbe {
+    double x = 0;
+    double y = 0;
+    double scale = 1;
+    double width() const { return scale * 10; }
+    double height() const { return scale * 16; }
+};
+
+GridProbe gridProbe() {
+    auto probe = std::make_shared<kit::Sprite>();
+    const auto layout = Root::assets ? Root::assets->getLayout(PuzzleAreaView::LAYOUT) : nullptr;
+    if (auto item = layout ? layout->item("grid") : nullptr) item->applyTo(*probe);
+    AutoSizer::instance().addElement(probe, "grid", true);
+    AutoSizer::instance().removeElement(probe);
+    return {probe->x(), probe->y(), probe->scaleX()};
+}
+
+void playSound(const char* name) {
+    if (auto sound = Root::assets ? Root::assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
+}
+
+void setCanSleep(bool value) {
+    if (auto* platform = Platform::instance()) platform->setCanSleep(value);
+}
+
+// Seconds as the analytics parameter, in the shortest form that keeps the milliseconds.
+std::string secondsText(double milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", milliseconds / 1000);
+    return text;
+}
 
 // The indicator shows from a little past the title page and is whole on the first stage page.
 constexpr double INDICATOR_FADE_START = 1.2;
@@ -83,6 +130,7 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
     pagesScrollControl(TITLE_PAGE, 0, 0);
     refreshIsTutorial();
 
+    _eventMap.addMap(*this, kit::Event::ADDED_TO_STAGE, kit::listen(this, &Table::onAdded));
     setupSounds();
 
     _eventMap.addMap(GameState::instance(), GameStateEvent::GS_CHANGE, kit::listen(this, &Table::onUpdateData));
@@ -96,15 +144,449 @@ std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(int reward) { return S
 void Table::dispose() {
     cancelScheduled();
     _eventMap.removeAllMappedEvents();
+    if (auto scene = std::exchange(_isInPuzzle, nullptr)) scene->dispose();
     kit::Sprite::dispose();
 }
 
 void Table::cancelScheduled() {
-    for (auto* call : {&_menuDisableDC, &_groupScrollDC, &_autoScrollDC, &_openPuzzleDC}) *call = {};
-    for (auto* tween : {&_backgroundSoundTween, &_nextButtonFade, &_prevButtonFade}) *tween = {};
+    for (auto* call : {&_menuDisableDC, &_groupScrollDC, &_autoScrollDC, &_openPuzzleDC, &_landingSoundDC,
+                       &_resumeTimeout, &_resumeOpenDC}) {
+        *call = {};
+    }
+    for (auto* tween : {&_backgroundSoundTween, &_nextButtonFade, &_prevButtonFade, &_growTween, &_bgCoverFade,
+                        &_discardSlide, &_shrinkTween, &_resumeCoverFade}) {
+        *tween = {};
+    }
 }
 
-void Table::gotoPuzzle(const std::string& /*name*/) {}
+int Table::getNumberOfPuzzle(const std::string& name, const std::vector<std::string>& list) {
+    const auto found = std::find(list.begin(), list.end(), name);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+// ---- Opening, leaving and completing a puzzle
+
+std::shared_ptr<Game> Table::gotoPuzzle(const std::string& name, Game::ReadyCallback doneFunc) {
+    auto puzzle = Root::assets ? Root::assets->getPuzzle(name) : nullptr;
+    if (!puzzle) return nullptr;
+    if (_pageInd) _pageInd->setTouchable(false);
+    auto scene = std::make_shared<Game>();
+    _busyAnimating = true;
+    if (_isInPuzzle) dropOpenPuzzle();
+    _isInPuzzle = scene;
+    _isLeavingPuzzle = false;
+    _completed.reset();
+    _pages->setTouchable(false);
+    if (!doneFunc) {
+        doneFunc = [this, alive = guard()](Game& ready) {
+            if (alive.isAlive()) doneGotoPuzzle(ready);
+        };
+    }
+    scene->forcePuzzle(puzzle, std::move(doneFunc));
+    updatePageButtonsForIndex(IN_PUZZLE);
+    if (auto* platform = Platform::instance()) {
+        platform->setCanSleep(false);
+        platform->setImmersive(true);
+    }
+    return scene;
+}
+
+void Table::doneGotoPuzzle(Game& scene) {
+    // A scene replaced or dropped before its theme loaded is shown no more.
+    if (&scene != _isInPuzzle.get()) return;
+    const auto shown = _isInPuzzle;
+    const std::string name = shown->nextPuzzle() ? shown->nextPuzzle()->name : std::string();
+    fadeInBGCover();
+    shown->animIn();
+    playSound(PICKUP_SOUND);
+    addChild(shown);
+
+    if (!placeOverThumbnail(*shown, name)) {
+        shown->setPosition(0, 0);
+        shown->setScale(1);
+    }
+    shown->setTouchable(false);
+    auto grow = kit::Juggler::instance().tween(shown, GROW_SECONDS, {{"x", 0}, {"y", 0}, {"scaleX", 1}, {"scaleY", 1}},
+                                               kit::Transitions::EASE_IN_OUT);
+    grow->setOwner(guard()).onComplete([this] { growFinished(); });
+    _growTween = grow;
+
+    if (!GameState::instance().enabledGameMusic()) fadeMusicTo(0, MUSIC_IN_PUZZLE_OUT_SECONDS);
+}
+
+void Table::growFinished() {
+    if (_isInPuzzle) _isInPuzzle->setTouchable(true);
+    _menuDisableDC = kit::Juggler::instance().delayCall([this] { showMenu(false); }, MENU_HIDE_DELAY_SECONDS, guard());
+    _busyAnimating = false;
+}
+
+std::shared_ptr<StagePage> Table::shownPageOf(const std::string& puzzleName) const {
+    const auto stage = PuzzleLister::instance().getStageForPuzzle(puzzleName);
+    if (!stage) return nullptr;
+    return std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name));
+}
+
+bool Table::placeOverThumbnail(Game& scene, const std::string& puzzleName) {
+    const auto page = shownPageOf(puzzleName);
+    const auto place = page ? page->place(puzzleName) : nullptr;
+    const auto thumbnail = place ? place->getChildByName(StagePage::RENDER) : nullptr;
+    if (!thumbnail) return false;
+    const GridProbe grid = gridProbe();
+    if (grid.width() <= 0) return false;
+    const kit::Rectangle local = thumbnail->getBounds(thumbnail.get());
+    const kit::Point r = thumbnail->getTransformationMatrix(this).transformPoint(local.width, 0);
+    const kit::Matrix toScene = place->getTransformationMatrix(this);
+    const kit::Point o = toScene.transformPoint(0, 0);
+    const kit::Point q = toScene.transformPoint(thumbnail->width(), thumbnail->height());
+    const double k = (q.x - o.x) / grid.width();
+    scene.setScale(k);
+    scene.setX(r.x - grid.x * k);
+    scene.setY(grid.y != 0 ? r.y + (grid.height() - grid.y) * k : r.y);
+    return true;
+}
+
+void Table::fadeInBGCover() {
+    if (!std::dynamic_pointer_cast<kit::Image>(bgRef)) return;
+    if (!_bgCover) {
+        _bgCover = std::make_shared<kit::Quad>(bgRef->width(), bgRef->height(), 0);
+        _bgCover->setTouchable(false);
+    }
+    _bgCover->setRotation(bgRef->rotation());
+    _bgCover->setWidth(bgRef->width());
+    _bgCover->setHeight(bgRef->height());
+    _bgCover->setPosition(bgRef->x(), bgRef->y());
+    addChild(_bgCover);
+    _bgCover->setVisible(true);
+    _bgCover->setAlpha(0);
+    auto fade = kit::Juggler::instance().tween(_bgCover, COVER_FADE_IN_SECONDS, {{"alpha", 1}});
+    fade->setDelay(COVER_FADE_IN_DELAY_SECONDS).setOwner(guard()).onComplete([this] {
+        if (bgRef) bgRef->setVisible(false);
+    });
+    _bgCoverFade = fade;
+}
+
+void Table::discardActivePuzzle(Game& scene) {
+    if (&scene != _isInPuzzle.get()) return;
+    const auto leaving = _isInPuzzle;
+    _busyAnimating = true;
+    _isLeavingPuzzle = true;
+    leaving->setTouchable(false);
+    showMenu(true);
+    leaving->animOutDiscard();
+    const double away = _bgCover ? _bgCover->width() : Constants::layoutWidth;
+    _growTween = {};
+    auto slide =
+        kit::Juggler::instance().tween(leaving, DISCARD_SLIDE_SECONDS, {{"x", away}}, kit::Transitions::EASE_IN);
+    slide->setDelay(DISCARD_SLIDE_DELAY_SECONDS).setOwner(guard()).onComplete([this] { doneDiscard(); });
+    _discardSlide = slide;
+    fadeMusicTo(1, MUSIC_BACK_SECONDS, MUSIC_BACK_DELAY_SECONDS);
+    GameState::instance().save();
+}
+
+void Table::doneDiscard() {
+    if (_isInPuzzle) {
+        dropOpenPuzzle();
+        if (_pageInd) _pageInd->setTouchable(true);
+        updatePageButtonsForIndex(_pages->horizontalPageIndex());
+        refreshIsTutorial();
+        refreshStagePagesAll(false);
+    }
+    _busyAnimating = false;
+    setCanSleep(true);
+}
+
+void Table::dropOpenPuzzle() {
+    _growTween = {};
+    _discardSlide = {};
+    _shrinkTween = {};
+    _isLeavingPuzzle = false;
+    _completed.reset();
+    auto scene = std::exchange(_isInPuzzle, nullptr);
+    _pages->setTouchable(true);
+    if (!scene) return;
+    removeChild(scene.get());
+    scene->dispose();
+}
+
+void Table::completeActivePuzzle(Game& scene) {
+    if (&scene != _isInPuzzle.get()) return;
+    const auto solved = _isInPuzzle;
+    _busyAnimating = true;
+    solved->setTouchable(false);
+    const auto& model = solved->_gridModel;
+    const auto& controller = solved->_currentGridController;
+    if (model && model->puzzleData) {
+        _completed = CompletedAttempt{model->puzzleData->name, controller ? controller->getTurns() : 0};
+    }
+    showMenu(true);
+    solved->animOutComplete([this, alive = guard()](std::shared_ptr<const StageData> stage,
+                                                    std::shared_ptr<PuzzleData> puzzle, int reward, int numTurns) {
+        if (alive.isAlive()) shrinkAnimation(std::move(stage), std::move(puzzle), reward, numTurns);
+    });
+    fadeMusicTo(1, MUSIC_BACK_SECONDS, MUSIC_BACK_DELAY_SECONDS);
+}
+
+void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+                            int numTurns) {
+    const auto finish = [this, stage, puzzle, reward, numTurns] { doneComplete(stage, puzzle, reward, numTurns); };
+    const int best = puzzle ? GameState::instance().isLevelDone(puzzle->name) : 0;
+    const bool isKept = (reward == StagePage::REWARD_PASSED || reward == StagePage::REWARD_PERFECT) &&
+                        (best == 0 || numTurns <= best);
+    const bool isStaged = stage && puzzle && getNumberOfPuzzle(puzzle->name, stage->puzzles) >= 0;
+    const auto page = isStaged ? std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name)) : nullptr;
+    const auto place = page && page->menuBatch() ? page->place(puzzle->name) : nullptr;
+    if (!isKept || !_isInPuzzle || !place) {
+        finish();
+        return;
+    }
+
+    const auto scoreItem = _tableLayout ? _tableLayout->item("puzzleScorePlace") : nullptr;
+    const double itemX = scoreItem ? scoreItem->x : 0;
+    const double itemY = scoreItem ? scoreItem->y : 0;
+    const kit::Matrix toScene = place->getTransformationMatrix(this);
+    const kit::Point t = toScene.transformPoint(itemX, itemY);
+    const kit::Point t2 = toScene.transformPoint(itemX + SCORE_PLACE_SIDE, itemY + SCORE_PLACE_SIDE);
+    const GridProbe grid = gridProbe();
+    const double k = grid.width() > 0 ? (t2.x - t.x) / grid.width() : 0;
+
+    auto shrink = kit::Juggler::instance().tween(_isInPuzzle->_puzzleView, SHRINK_SECONDS,
+                                                 {{"x", t.x - grid.x * k}, {"y", t.y}, {"scaleX", k}, {"scaleY", k}},
+                                                 kit::Transitions::EASE_IN);
+    shrink->setDelay(SHRINK_DELAY_SECONDS).setOwner(guard()).onComplete(finish);
+    _shrinkTween = shrink;
+    _landingSoundDC = kit::Juggler::instance().delayCall([] { playSound(LANDING_SOUND); }, LANDING_SOUND_SECONDS,
+                                                         guard());
+}
+
+void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+                         int numTurns) {
+    const bool wasRecorded = _completed && _completed->isRecorded;
+    if (_isInPuzzle) dropOpenPuzzle();
+    _busyAnimating = false;
+    setCanSleep(true);
+    if (_pageInd) _pageInd->setTouchable(true);
+    if (!puzzle) return;
+
+    GameState& state = GameState::instance();
+    const int best = state.isLevelDone(puzzle->name);
+    if (stage && best != 0 && best <= numTurns && !wasRecorded) {
+        if (reward == StagePage::REWARD_NOT_PASSED && puzzle->name == TUTORIAL_PUZZLE) {
+            state.submitAchievment(FAILED_FIRST_ACHIEVEMENT, 1, true, false);
+        }
+        return;
+    }
+    if (!stage) return;
+    if (!wasRecorded) recordResult(*puzzle, reward, numTurns);
+    if (auto page = std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name))) {
+        addStageIcon(*page, *puzzle, *stage, reward, numTurns);
+    }
+    refreshIsTutorial();
+    refreshStagePagesAll(true);
+    updatePageButtonsForIndex(_pages->horizontalPageIndex());
+}
+
+bool Table::recordResult(const PuzzleData& puzzle, int reward, int numTurns) {
+    GameState& state = GameState::instance();
+    const int best = state.isLevelDone(puzzle.name);
+    if (best != 0 && best <= numTurns) return false;
+    const std::map<std::string, std::string> timeTaken = {
+        {"timeTaken", secondsText(state.getTotalLevelTime(puzzle.name))}};
+    if (reward == StagePage::REWARD_PASSED) {
+        kit::Analytics::logEvent(FIRST_COMPLETE_EVENT + puzzle.name, timeTaken);
+    } else if (reward == StagePage::REWARD_PERFECT) {
+        if (best == 0) kit::Analytics::logEvent(FIRST_COMPLETE_EVENT + puzzle.name, timeTaken);
+        kit::Analytics::logEvent(FIRST_PERFECT_EVENT + puzzle.name, timeTaken);
+    }
+    state.setLevelDone(puzzle.name, numTurns);
+    return true;
+}
+
+// ---- Resume, Back key and activation
+
+void Table::onAdded() {
+    if (_hasLookedForResume) return;
+    _hasLookedForResume = true;
+    if (auto* runtimeStage = stage()) {
+        _eventMap.addMap(*runtimeStage, kit::KeyboardEvent::KEY_DOWN, kit::listen(this, &Table::onKeyPress));
+        _eventMap.addMap(*runtimeStage, kit::Stage::DEACTIVATE, kit::listen(this, &Table::onDeactivate));
+        _eventMap.addMap(*runtimeStage, kit::Stage::ACTIVATE, kit::listen(this, &Table::onActivate));
+    }
+    auto record = GameState::instance().resume;
+    // A record of a puzzle deleted since (a player's own) is no record.
+    if (record && Root::assets && Root::assets->getPuzzle(record->puzzle)) startResume(std::move(record));
+}
+
+void Table::startResume(std::shared_ptr<ResumeData> record) {
+    _resume = std::move(record);
+    buildResumeCover();
+    _resumeTimeout = kit::Juggler::instance().delayCall([this] { onResumeTimeout(); }, RESUME_TIMEOUT_SECONDS, guard());
+    scrollToStageOf(_resume->puzzle);
+    addChild(_resumeCover);
+    _pages->setVisible(false);
+    _resumeOpenDC = kit::Juggler::instance().delayCall(
+        [this] {
+            if (!_resume) return;
+            gotoPuzzle(_resume->puzzle, [this, alive = guard()](Game& ready) {
+                if (alive.isAlive()) doneResume(&ready);
+            });
+        },
+        RESUME_OPEN_DELAY_SECONDS, guard());
+}
+
+void Table::buildResumeCover() {
+    _resumeCover = std::make_shared<kit::Sprite>();
+    const double width = bgRef ? bgRef->width() : Constants::layoutWidth;
+    const double height = bgRef ? bgRef->height() : Constants::layoutHeight;
+    if (auto background = std::dynamic_pointer_cast<kit::Image>(bgRef)) {
+        auto picture = std::make_shared<kit::Image>(background->texture());
+        picture->setWidth(width);
+        picture->setHeight(height);
+        _resumeCover->addChild(picture);
+    }
+    const auto credits = Root::assets ? Root::assets->getLayout("Credits") : nullptr;
+    const auto textArea = credits ? credits->item("textArea") : nullptr;
+    const double textWidth = textArea ? textArea->width : width;
+    auto text = std::make_shared<kit::TextField>(textWidth, textArea ? textArea->height : 60, RESUMING_TEXT,
+                                                 Root::uiFont, textArea ? textArea->scaleX : 30, 0x000000);
+    text->setAlpha(RESUME_TEXT_ALPHA);
+    text->setPivotX(textWidth / 2);
+    text->setPosition(width / 2, height / 3);
+    _resumeCover->addChild(text);
+}
+
+void Table::scrollToStageOf(const std::string& puzzleName) {
+    const auto stage = PuzzleLister::instance().getStageForPuzzle(puzzleName);
+    refreshStagePagesClassic(false);
+    // The constructor's jump to the title page completes on the next step; the resume's choice replaces it.
+    _isScrolling = false;
+    auto scrollTo = [this](const std::vector<std::shared_ptr<StagePage>>& pages, const std::string& stageName,
+                           void (Table::*choose)(bool)) {
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i]->name() != stageName) continue;
+            (this->*choose)(false);
+            pagesScrollControl(TITLE_PAGE, 0, 0);
+            pagesScrollControl(static_cast<int>(i) + FIRST_STAGE_PAGE, 0, RESUME_SCROLL_SECONDS);
+            return true;
+        }
+        return false;
+    };
+    if (!stage || scrollTo(_classicStagePages, stage->name, &Table::setPagesClassic)) return;
+    // A locked classic stage leaves the classic pages in the panel.
+    const auto& groups = PuzzleLister::instance().puzzleGroups();
+    const auto premium = groups.find(GROUP_PREMIUM);
+    if (premium == groups.end() || getNumberOfPuzzle(stage->name, premium->second->stages) < 0) return;
+    refreshStagePagesPremium(false);
+    scrollTo(_premiumStagePages, stage->name, &Table::setPagesPremium);
+}
+
+void Table::doneResume(Game* scene) {
+    if (scene && scene == _isInPuzzle.get() && _resume) {
+        const auto shown = _isInPuzzle;
+        fadeInBGCover();
+        addChild(shown);
+        addChild(_resumeCover);
+        showMenu(false);
+        if (!GameState::instance().enabledGameMusic()) fadeMusicTo(0, MUSIC_IN_PUZZLE_OUT_SECONDS);
+        shown->animIn();
+        if (const auto& controller = shown->_currentGridController) {
+            controller->setTurns(_resume->turns);
+            controller->checkTurnsLogo();
+        }
+        const auto& model = shown->_gridModel;
+        for (int cell = 0; cell < ResumeData::CELL_COUNT && model; ++cell) {
+            model->setColourAt(cell, _resume->grid[static_cast<std::size_t>(cell)]);
+        }
+        _busyAnimating = false;
+    }
+    if (_resumeCover) {
+        auto fade = kit::Juggler::instance().tween(_resumeCover, RESUME_COVER_FADE_SECONDS, {{"alpha", 0}});
+        fade->setDelay(RESUME_COVER_FADE_DELAY_SECONDS).setOwner(guard()).onComplete([this] {
+            if (auto cover = std::exchange(_resumeCover, nullptr)) cover->removeFromParent(true);
+        });
+        _resumeCoverFade = fade;
+    }
+    _resumeTimeout = {};
+    _resumeOpenDC = {};
+    _resume.reset();
+}
+
+void Table::onResumeTimeout() {
+    _pages->setVisible(true);
+    // The scene that never got ready goes with the resume, so that nothing is left waiting on the menu.
+    if (_isInPuzzle) dropOpenPuzzle();
+    _busyAnimating = false;
+    if (_pageInd) _pageInd->setTouchable(true);
+    setCanSleep(true);
+    doneResume(nullptr);
+}
+
+void Table::makeResume() {
+    if (!_isInPuzzle || _isLeavingPuzzle) return;
+    Game& scene = *_isInPuzzle;
+    const auto& model = scene._gridModel;
+    const auto& controller = scene._currentGridController;
+    GameState& state = GameState::instance();
+
+    // A solved attempt is recorded now: its fold-down and shrink would have recorded it, and will not run.
+    if (!_completed && model && model->puzzleData && model->isWon) {
+        _completed = CompletedAttempt{model->puzzleData->name, controller ? controller->getTurns() : 0};
+    }
+    if (_completed) {
+        if (_completed->isRecorded) return;
+        _completed->isRecorded = true;
+        const auto puzzle = Root::assets ? Root::assets->getPuzzle(_completed->puzzle) : nullptr;
+        const auto stage = PuzzleLister::instance().getStageForPuzzle(_completed->puzzle);
+        if (puzzle && stage) {
+            const int turns = _completed->turns;
+            recordResult(*puzzle, StagePage::rewardFor(turns, puzzle->gold, puzzle->silver), turns);
+        }
+        return;
+    }
+
+    // Mid-refold the grid holds area codes, not colours.
+    if (scene.displayState != Game::DS_PUZZLE || !model || !model->puzzleData || !controller) return;
+    ResumeData record;
+    record.puzzle = model->puzzleData->name;
+    record.turns = controller->getTurns();
+    record.grid = model->_colours;
+    record.grid.resize(ResumeData::CELL_COUNT, 0);
+    if (auto* platform = Platform::instance()) platform->saveResume(record);
+    state.saveToResume(record);
+}
+
+void Table::onKeyPress(kit::KeyboardEvent& event) {
+    if (event.keyCode != kit::KeyboardEvent::BACK && event.keyCode != kit::KeyboardEvent::BACKSPACE) return;
+    // A key a focused text input takes is typing, not Back; the input may hear it before or after this scene.
+    if (event.isDefaultPrevented) return;
+    if (event.keyCode == kit::KeyboardEvent::BACKSPACE && kit::TextInput::focused()) return;
+    const auto swallow = [&event] {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+    };
+    if (_busyAnimating) {
+        swallow();
+        return;
+    }
+    if (_isInPuzzle) {
+        discardActivePuzzle(*_isInPuzzle);
+        swallow();
+        return;
+    }
+    if (_pages->horizontalPageIndex() != TITLE_PAGE) {
+        pagesScrollControl(TITLE_PAGE, 0, BACK_SCROLL_SECONDS);
+        swallow();
+    }
+}
+
+void Table::onDeactivate() {
+    backgroundSt->volume = 0;
+    backgroundSt->applyTo(backgroundSC.get());
+    setCanSleep(true);
+}
+
+void Table::onActivate() {
+    if (!_isInPuzzle || GameState::instance().enabledGameMusic()) fadeMusicTo(1, MUSIC_IN_SECONDS, 0);
+}
 
 // ---- Pages and their scrolling
 
@@ -359,6 +841,11 @@ void Table::showMenu(bool value) {
     _pages->setVisible(value);
     if (_pageInd) _pageInd->setVisible(value);
     _menuDisableDC = {};
+    if (!value || !_bgCover) return;
+    if (bgRef) bgRef->setVisible(true);
+    auto fade = kit::Juggler::instance().tween(_bgCover, COVER_FADE_OUT_SECONDS, {{"alpha", 0}});
+    fade->setOwner(guard()).onComplete([this] { _bgCover->setVisible(false); });
+    _bgCoverFade = fade;
 }
 
 void Table::setupSounds() {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/scenes/Game.h"
+#include "game/scenes/PuzzleHost.h"
 #include "game/utils/EventMap.h"
 #include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Sprite.h"
@@ -15,6 +17,8 @@ namespace kit {
 class Button;
 class DisplayObject;
 class Event;
+class KeyboardEvent;
+class Quad;
 class ScrollContainer;
 class SoundChannel;
 class SoundTransform;
@@ -28,6 +32,7 @@ class CreditsPage;
 class GameStateEvent;
 class LayoutData;
 class PuzzleData;
+class ResumeData;
 class StageData;
 class StagePage;
 class StagePageInd;
@@ -42,7 +47,11 @@ class TitlePage;
 // progress store; it lives until the game ends. It owns the panel, its pages (the built stage pages stay in
 // their group's list while they are out of the panel), the indicator and every tween and delayed call it starts;
 // the music channel is the root scene's.
-class Table : public kit::Sprite {
+//
+// It also opens puzzles: it owns the one open puzzle scene from gotoPuzzle until the scene is taken back, grows it
+// out of its place, and as its host records better results and shrinks them onto their place. It reopens a
+// puzzle left open when the game hibernated, writes that snapshot, and handles the Back key and activation.
+class Table : public kit::Sprite, public PuzzleHost {
 public:
     static constexpr const char* GROUP_CLASSIC = "GroupClassic";
     static constexpr const char* GROUP_PREMIUM = "GroupPremium";
@@ -66,6 +75,35 @@ public:
     static constexpr double MUSIC_IN_SECONDS = 2;
     static constexpr double MUSIC_OUT_SECONDS = 0.2;
     static constexpr double PUZZLE_OPEN_DELAY_SECONDS = 0.001;
+    static constexpr double GROW_SECONDS = 1;
+    static constexpr double MENU_HIDE_DELAY_SECONDS = 2;
+    static constexpr double MUSIC_IN_PUZZLE_OUT_SECONDS = 2;
+    static constexpr double MUSIC_BACK_SECONDS = 5;
+    static constexpr double MUSIC_BACK_DELAY_SECONDS = 2;
+    static constexpr double COVER_FADE_IN_DELAY_SECONDS = 1;
+    static constexpr double COVER_FADE_IN_SECONDS = 0.27;
+    static constexpr double COVER_FADE_OUT_SECONDS = 0.2;
+    static constexpr double DISCARD_SLIDE_DELAY_SECONDS = 0.4;
+    static constexpr double DISCARD_SLIDE_SECONDS = 1.2;
+    static constexpr double SHRINK_DELAY_SECONDS = 1;
+    static constexpr double SHRINK_SECONDS = 1.5;
+    // The landing sound comes a tenth of a second before the shrink ends.
+    static constexpr double LANDING_SOUND_SECONDS = 2.4;
+    // The result icon's square on its place, in place units.
+    static constexpr double SCORE_PLACE_SIDE = 70;
+    static constexpr double RESUME_OPEN_DELAY_SECONDS = 0.5;
+    static constexpr double RESUME_TIMEOUT_SECONDS = 10;
+    static constexpr double RESUME_SCROLL_SECONDS = 3;
+    static constexpr double RESUME_COVER_FADE_DELAY_SECONDS = 1;
+    static constexpr double RESUME_COVER_FADE_SECONDS = 0.5;
+    static constexpr double RESUME_TEXT_ALPHA = 0.3;
+    static constexpr double BACK_SCROLL_SECONDS = 1;
+    static constexpr const char* RESUMING_TEXT = "Resuming...";
+    static constexpr const char* PICKUP_SOUND = "paper_pickup";
+    static constexpr const char* LANDING_SOUND = "paper_landing";
+    static constexpr const char* FIRST_COMPLETE_EVENT = "First Complete: ";
+    static constexpr const char* FIRST_PERFECT_EVENT = "First Perfect: ";
+    static constexpr const char* FAILED_FIRST_ACHIEVEMENT = "failed_first";
 
     Table();
 
@@ -73,6 +111,24 @@ public:
     static std::shared_ptr<kit::DisplayObject> drawResultIcon(int reward);
 
     void dispose() override;
+
+    // The puzzle scene's host side: the puzzle was solved (play clock stopped), or left through the home button.
+    void completeActivePuzzle(Game& scene) override;
+    void discardActivePuzzle(Game& scene) override;
+    // The end of a leave's slide: the scene goes and the menu takes touches again.
+    void doneDiscard();
+    // The scene has graded the result: shrinks it onto its place when the scene kept it on screen and the place
+    // is shown, else ends the completion at once.
+    void shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+                         int numTurns);
+    // Disposes the scene and records a better result of a staged puzzle.
+    void doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+                      int numTurns);
+    // Hibernation's snapshot: the open puzzle as a resume record, or its result when it is already solved.
+    void makeResume();
+
+    // The index of the name in a stage's puzzle list, or -1.
+    static int getNumberOfPuzzle(const std::string& name, const std::vector<std::string>& list);
 
     // The page panel: credits (0), title (1), then the current group's built stage pages in list order.
     std::shared_ptr<kit::ScrollContainer> _pages;
@@ -93,11 +149,17 @@ public:
     const std::vector<std::shared_ptr<StagePage>>& premiumStagePages() const { return _premiumStagePages; }
     bool isTutorial() const { return _lastIsTutorial; }
     bool isScrolling() const { return _isScrolling; }
+    const std::shared_ptr<Game>& openPuzzle() const { return _isInPuzzle; }
+    bool isBusyAnimating() const { return _busyAnimating; }
+    bool isResuming() const { return _resume != nullptr; }
+    const std::shared_ptr<kit::Quad>& bgCover() const { return _bgCover; }
+    const std::shared_ptr<kit::Sprite>& resumeCover() const { return _resumeCover; }
 
 protected:
-    // Opens the named puzzle. The puzzle scene does not exist yet, so nothing opens; this is where a tap that
-    // passed every rule arrives.
-    virtual void gotoPuzzle(const std::string& name);
+    // Opens the named puzzle in a new scene, shown by doneFunc (doneGotoPuzzle when none) once it is ready; null,
+    // with nothing changed, for a puzzle the asset manager does not know. A tap that passed every rule and the
+    // resume arrive here.
+    virtual std::shared_ptr<Game> gotoPuzzle(const std::string& name, Game::ReadyCallback doneFunc = {});
 
 private:
     // Pages and their scrolling.
@@ -152,6 +214,31 @@ private:
     void onPressToggleGameMusic();
     void onPressToggleSoundFX();
     void onTouchPuzzle(kit::TouchEvent& event);
+    void onAdded();
+    void onKeyPress(kit::KeyboardEvent& event);
+    void onDeactivate();
+    void onActivate();
+
+    // Opening and taking back a puzzle.
+    void doneGotoPuzzle(Game& scene);
+    void fadeInBGCover();
+    // Scale and place of the scene whose grid covers the puzzle's thumbnail on its place; false when the place or
+    // its thumbnail is not shown.
+    bool placeOverThumbnail(Game& scene, const std::string& puzzleName);
+    // The page of the puzzle's stage while it is in the panel, or null.
+    std::shared_ptr<StagePage> shownPageOf(const std::string& puzzleName) const;
+    void growFinished();
+    // Removes the open scene, disposes it and forgets it; the panel takes touches again.
+    void dropOpenPuzzle();
+    // Analytics and the progress store for a staged puzzle's result that beats the best; false when it does not.
+    bool recordResult(const PuzzleData& puzzle, int reward, int numTurns);
+
+    // Resume.
+    void startResume(std::shared_ptr<ResumeData> record);
+    void buildResumeCover();
+    void scrollToStageOf(const std::string& puzzleName);
+    void doneResume(Game* scene);
+    void onResumeTimeout();
 
     void cancelScheduled();
 
@@ -164,8 +251,24 @@ private:
     // A scroll is under way or has been ordered; puzzle taps and group choices wait for its end.
     bool _isScrolling = false;
     std::shared_ptr<kit::Touch> _currentPressTouch;
-    // The open puzzle scene, none until puzzles can be opened.
-    std::shared_ptr<kit::DisplayObject> _isInPuzzle;
+    // The open puzzle scene; the panel takes no touches while there is one.
+    std::shared_ptr<Game> _isInPuzzle;
+    // A puzzle is being opened or taken back; the Back key is swallowed meanwhile.
+    bool _busyAnimating = false;
+    // The open scene is being left; nothing of it is worth a snapshot.
+    bool _isLeavingPuzzle = false;
+    // The solved attempt of the open scene, from completeActivePuzzle until doneComplete, and whether a
+    // hibernation has recorded it already.
+    struct CompletedAttempt {
+        std::string puzzle;
+        int turns = 0;
+        bool isRecorded = false;
+    };
+    std::optional<CompletedAttempt> _completed;
+    std::shared_ptr<kit::Quad> _bgCover;
+    std::shared_ptr<ResumeData> _resume;
+    std::shared_ptr<kit::Sprite> _resumeCover;
+    bool _hasLookedForResume = false;
     bool _lastIsTutorial = false;
     std::shared_ptr<LayoutData> _tableLayout;
     std::map<std::string, std::shared_ptr<ThemeData>> _allThemes;
@@ -178,6 +281,14 @@ private:
     kit::DelayedCallHandle _groupScrollDC;
     kit::DelayedCallHandle _autoScrollDC;
     kit::DelayedCallHandle _openPuzzleDC;
+    kit::TweenHandle _growTween;
+    kit::TweenHandle _bgCoverFade;
+    kit::TweenHandle _discardSlide;
+    kit::TweenHandle _shrinkTween;
+    kit::DelayedCallHandle _landingSoundDC;
+    kit::DelayedCallHandle _resumeTimeout;
+    kit::DelayedCallHandle _resumeOpenDC;
+    kit::TweenHandle _resumeCoverFade;
     kit::TweenHandle _nextButtonFade;
     kit::TweenHandle _prevButtonFade;
 

@@ -21,6 +21,7 @@
 #include "game/view/StickerAnimNode.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/Button.h"
+#include "kit/display/CachedSprite.h"
 #include "kit/display/Image.h"
 #include "kit/display/Quad.h"
 #include "kit/input/TouchEvent.h"
@@ -200,8 +201,10 @@ std::shared_ptr<kit::TextField> makeDebugText(const LayoutItem& item, const char
 
 }  // namespace
 
+// The bar is one cached picture: its five images and two counters would each cost a draw call every frame, and it
+// changes only with a move, a target or a press.
 PuzzleAreaView::PuzzleAreaView()
-    : _menuSprite(std::make_shared<kit::Sprite>()), _menuTop(std::make_shared<kit::Sprite>()) {
+    : _menuSprite(std::make_shared<kit::CachedSprite>()), _menuTop(std::make_shared<kit::Sprite>()) {
     const auto layout = layoutNamed(LAYOUT);
 
     pallettView = std::make_shared<PuzzlePallettView>();

@@ -241,6 +241,10 @@ void Application::handleEvent(const SDL_Event& event) {
             KeyboardEvent key(event.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP,
                               keyCodeOf(event.key.keysym));
             _stage->dispatchEvent(key);
+            // The phone's default for a Back key no handler consumed: the program ends as a closed window does.
+            if (event.type == SDL_KEYDOWN && key.keyCode == KeyboardEvent::BACK && !key.isDefaultPrevented) {
+                requestClose();
+            }
             break;
         }
         case SDL_TEXTINPUT:

@@ -24,8 +24,9 @@ class TouchProcessor;
 // Without a display (SDL_VIDEODRIVER=offscreen) the same program runs over Mesa's software renderer.
 //
 // The desktop's notices reach the stage as the phone's: losing focus or minimising is "deactivate", getting it
-// back "activate" (each sent once per change); Escape is the Back key. Closing the window quits, unless a
-// close handler is set, which is then expected to end the program itself.
+// back "activate" (each sent once per change); Escape is the Back key, and one that no handler consumes counts
+// as closing the window. Closing the window quits, unless a close handler is set, which is then expected to end
+// the program itself.
 class Application {
 public:
     struct Settings {

@@ -28,6 +28,7 @@
 #include "kit/input/Touch.h"
 #include "kit/input/TouchProcessor.h"
 #include "kit/render/GlFixture.h"
+#include "kit/render/RenderTexture.h"
 #include "kit/storage/TemporaryFolders.h"
 #include "kit/text/TextField.h"
 #include "kit/time/RunLoop.h"
@@ -206,6 +207,12 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
         auto& view = *scene->_puzzleView;
         EXPECT_EQ(view._menuTarget->text(), std::to_string(puzzle->gold));
         EXPECT_EQ(view.menuTurns()->text(), "0");
+        // Once the bar's picture is cached, the whole screen costs at most 8 draw calls a frame.
+        auto target = kit::RenderTexture::create(640, height, false);
+        target->draw(*stage);
+        painter->resetStatistics();
+        target->draw(*stage);
+        EXPECT_LE(painter->statistics().drawCalls, 8);
         // The grid view is gone once the fold-down starts.
         const kit::Point corner = view.gridView->localToGlobal({0.5, 0.5});
 

@@ -49,13 +49,21 @@ inline const fs::path& fixtureLayouts() {
     return path;
 }
 
-// The menu scene as a test sees it: the puzzle taps that passed every rule arrive here.
+// The menu scene as a test sees it: the puzzle taps that passed every rule arrive here, and open the puzzle only
+// when the test asks for it.
 class RecordingTable : public pelk::Table {
 public:
     std::vector<std::string> openedPuzzles;
+    bool opensPuzzles = false;
+
+    // Opens a puzzle as the developer puzzle list does, from no place.
+    std::shared_ptr<pelk::Game> openDirectly(const std::string& name) { return Table::gotoPuzzle(name); }
 
 protected:
-    void gotoPuzzle(const std::string& name) override { openedPuzzles.push_back(name); }
+    std::shared_ptr<pelk::Game> gotoPuzzle(const std::string& name, pelk::Game::ReadyCallback doneFunc) override {
+        openedPuzzles.push_back(name);
+        return opensPuzzles ? Table::gotoPuzzle(name, std::move(doneFunc)) : nullptr;
+    }
 };
 
 // Undoes the phone platform's install.
@@ -196,8 +204,9 @@ public:
     }
 
     // Makes the menu scene and puts it on the stage, as the root scene does.
-    RecordingTable& makeTable() {
+    RecordingTable& makeTable(bool opensPuzzles = false) {
         table = std::make_shared<RecordingTable>();
+        table->opensPuzzles = opensPuzzles;
         stage->addChild(table);
         return *table;
     }

@@ -435,7 +435,7 @@ TEST_F(RootSceneTest, theMusicStartsAfterItsDelayAndPlaysSilentWithTheOptionOff)
     }
 }
 
-TEST_F(RootSceneTest, aDeactivationBeforeTheMenuSilencesTheMusicAndAfterItLeavesItAlone) {
+TEST_F(RootSceneTest, aDeactivationBeforeTheMenuSilencesTheMusicAndAfterItTheMenuSceneDoes) {
     start(0);
     stage->dispatchEventWith(kit::Stage::DEACTIVATE);
     EXPECT_FALSE(root->isMusicAudible());
@@ -446,15 +446,19 @@ TEST_F(RootSceneTest, aDeactivationBeforeTheMenuSilencesTheMusicAndAfterItLeaves
     EXPECT_DOUBLE_EQ(root->soundInstance->volume(), 0);
     EXPECT_FALSE(root->isMusicAudible());
 
-    // From the menu on, the menu scene owns the music.
+    // From the menu on, the menu scene owns the music: it silences it through its own volume setting.
     root->soundInstance->setVolume(1);
     loadQueue();
     for (int k = 0; k < 3; ++k) finishStage();
     root->playIntro();
     advance(Root::INTRO_STICKER_SECONDS + 0.05);
     ASSERT_TRUE(root->hasMenuStarted());
+    const auto& table = root->menuScene();
+    table->backgroundSt->volume = 0.8;
+    table->backgroundSt->applyTo(root->soundInstance.get());
     stage->dispatchEventWith(kit::Stage::DEACTIVATE);
-    EXPECT_DOUBLE_EQ(root->soundInstance->volume(), 1);
+    EXPECT_DOUBLE_EQ(table->backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(root->soundInstance->volume(), 0);
 }
 
 TEST_F(RootSceneTest, aRootDestroyedMidLoadingLeavesNothingToFire) {

@@ -85,6 +85,30 @@ TEST_F(ApplicationTest, keysArriveOnTheStageAndEscapeIsTheBackKey) {
     EXPECT_EQ(codes, (std::vector<std::uint32_t>{kit::KeyboardEvent::BACK, kit::KeyboardEvent::BACK, 75}));
 }
 
+// A Back key that no handler consumes asks for the close as the window's close button does; a consumed one, or
+// any other key, does not.
+TEST_F(ApplicationTest, aBackKeyNoHandlerConsumesClosesLikeTheWindow) {
+    int requests = 0;
+    app->setOnCloseRequest([&] { ++requests; });
+    bool consumes = true;
+    auto consumer = Listener::fromFunction([&](Event& e) {
+        if (consumes) static_cast<kit::KeyboardEvent&>(e).preventDefault();
+    });
+    app->stage()->addEventListener(kit::KeyboardEvent::KEY_DOWN, consumer);
+    pushKey(SDLK_ESCAPE);
+    pushKey(SDLK_BACKSPACE);
+    app->runTurn(-1);
+    EXPECT_EQ(requests, 0);
+    consumes = false;
+    pushKey(SDLK_BACKSPACE);
+    pushKey(SDLK_k);
+    app->runTurn(-1);
+    EXPECT_EQ(requests, 0);
+    pushKey(SDLK_ESCAPE);
+    app->runTurn(-1);
+    EXPECT_EQ(requests, 1);
+}
+
 TEST_F(ApplicationTest, aClickInTheWindowTriggersAButtonOnTheStage) {
     auto button = std::make_shared<kit::Button>(kit::Texture::empty(320, 568));
     button->setPosition(320, 568);

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PuzzleFlowWorld.h"
+#include "kit/display/Button.h"
+#include "kit/display/Quad.h"
+#include "kit/sound/SoundTransform.h"
+#include "kit/storage/StorageFolders.h"
+#include "kit/text/TextField.h"
+#include "kit/util/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using menu_test::PuzzleFlowWorld;
+using pelk::GameState;
+using pelk::Table;
+
+// Gold 1, silver 2: its left half is colour 1, its right half colour 2. Its tutorial lets it be played with colour
+// 1 alone.
+constexpr const char* TWO_SIDES = "SAL1_TwoSides";
+// Gold 1, silver 2: a box of colour 2 (columns 4 to 10, rows 3 to 6) in a border of colour 3.
+constexpr const char* BOX = "SAL2_Box";
+
+// Moves on the border of the box puzzle that end it after `count` moves: colours 1 and 3 in turn keep two colours on
+// the grid, colour 2 makes it one.
+void solveBoxIn(PuzzleFlowWorld& world, int count) {
+    for (int k = 1; k < count; ++k) world.move(1, 1, k % 2 == 1 ? 1 : 3);
+    world.move(1, 1, 2);
+}
+
+std::size_t progressFileCount() {
+    const fs::path folder = kit::StorageFolders::resolve(kit::StorageFolder::ApplicationStorage, "PELK/progress");
+    if (!fs::exists(folder)) return 0;
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+std::shared_ptr<kit::DisplayObjectContainer> placeOf(Table& table, const std::string& stage, const std::string& puzzle) {
+    auto page = std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName(stage));
+    return page ? page->place(puzzle) : nullptr;
+}
+
+std::string labelOf(Table& table, const std::string& stage, const std::string& puzzle) {
+    auto place = placeOf(table, stage, puzzle);
+    auto holder =
+        place ? std::dynamic_pointer_cast<kit::DisplayObjectContainer>(place->getChildByName("label")) : nullptr;
+    auto field = holder ? std::dynamic_pointer_cast<kit::TextField>(holder->getChildByName("label")) : nullptr;
+    return field ? field->text() : "";
+}
+
+fs::path screenPath(const std::string& name) {
+    const fs::path folder = fs::path(PELK_SOURCE_DIR) / "build" / "screens";
+    fs::create_directories(folder);
+    return folder / (name + ".png");
+}
+
+// A tap on a place opens its puzzle grown out of the thumbnail; its stored solution, played by touches, is recorded,
+// saved (a fresh progress store reads it back) and drawn on its place. Pictures of the opening and the landing at
+// both phone heights are left under build/screens.
+TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPlace) {
+    for (bool isTall : {false, true}) {
+        const std::string size = isTall ? "1136" : "960";
+        SCOPED_TRACE(size);
+        PuzzleFlowWorld world(isTall, true);
+        Table& table = world.start();
+        world.chooseClassic();
+        const auto place = placeOf(table, "A", TWO_SIDES);
+        ASSERT_TRUE(place);
+        const kit::Rectangle thumbnail = place->getChildByName("render")->getBounds(world.stage.get());
+
+        world.tap(*place->getChildByName(TWO_SIDES));
+        ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
+        pelk::Game& scene = *table.openPuzzle();
+        EXPECT_TRUE(table.isBusyAnimating());
+        EXPECT_FALSE(scene.touchable());
+        // The grow starts with the grid over the thumbnail.
+        const kit::Rectangle grid = scene._puzzleView->gridView->getBounds(world.stage.get());
+        EXPECT_NEAR(grid.x, thumbnail.x, 2);
+        EXPECT_NEAR(grid.width, thumbnail.width, 2);
+        EXPECT_NEAR(grid.y, thumbnail.y, 2);
+        world.advance(0.5);
+        world.draw()->readPixels().savePng(screenPath("puzzle_opening_" + size).string());
+
+        world.advance(0.55);
+        EXPECT_DOUBLE_EQ(scene.scaleX(), 1);
+        EXPECT_DOUBLE_EQ(scene.x(), 0);
+        EXPECT_DOUBLE_EQ(scene.y(), 0);
+        EXPECT_TRUE(scene.touchable());
+        EXPECT_FALSE(table.isBusyAnimating());
+        EXPECT_TRUE(table._pages->visible());
+        world.advance(2);
+        EXPECT_FALSE(table._pages->visible());
+
+        world.playSolution();
+        EXPECT_EQ(world.moves(), 1);
+        // The last frame of the shrink: the folded result on its place, where its diamond is drawn next.
+        ASSERT_TRUE(world.playUntil([&] {
+            const auto open = table.openPuzzle();
+            if (open && open->_puzzleView->scaleX() < 0.3) {
+                world.draw()->readPixels().savePng(screenPath("result_landing_" + size).string());
+            }
+            return !open;
+        }));
+
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
+        EXPECT_EQ(PuzzleFlowWorld::resultEvents(TWO_SIDES),
+                  (std::vector<std::string>{"First Complete: SAL1_TwoSides", "First Perfect: SAL1_TwoSides"}));
+        EXPECT_TRUE(place->getChildByName("icon0"));
+        EXPECT_EQ(labelOf(table, "A", TWO_SIDES), "1");
+        EXPECT_TRUE(table._pages->visible());
+        EXPECT_TRUE(table._pages->touchable());
+        EXPECT_FALSE(table.isTutorial());
+
+        world.restart();
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
+    }
+}
+
+// Results of the box puzzle (gold 1, silver 2) against the best before: what is kept on screen and shrunk onto its
+// place, what is recorded and reported.
+TEST(TablePuzzle, aResultIsShrunkRecordedAndReportedOnlyWhenItBeatsTheBest) {
+    struct Case {
+        int bestBefore;
+        int moves;
+        bool isShrunk;
+        int bestAfter;
+        std::vector<std::string> events;
+    };
+    const std::string complete = std::string("First Complete: ") + BOX;
+    const std::string perfect = std::string("First Perfect: ") + BOX;
+    const std::vector<Case> cases = {
+        {0, 1, true, 1, {complete, perfect}},
+        {0, 2, true, 2, {complete}},
+        {0, 3, false, 3, {}},
+        {2, 2, true, 2, {}},
+        {2, 1, true, 1, {perfect}},
+        {1, 2, false, 1, {}},
+        {2, 3, false, 2, {}},
+        {5, 3, false, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("best " + std::to_string(c.bestBefore) + ", moves " + std::to_string(c.moves));
+        PuzzleFlowWorld world;
+        GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+        if (c.bestBefore > 0) GameState::instance().setLevelDone(BOX, c.bestBefore, false);
+        Table& table = world.start();
+        world.chooseClassic();
+        world.openFromPlace(BOX);
+        kit::LogCapture log;
+        solveBoxIn(world, c.moves);
+        bool wasShrunk = false;
+        ASSERT_TRUE(world.playUntilMenu(&wasShrunk));
+        EXPECT_EQ(wasShrunk, c.isShrunk);
+        EXPECT_EQ(GameState::instance().isLevelDone(BOX), c.bestAfter);
+        EXPECT_EQ(PuzzleFlowWorld::resultEvents(BOX), c.events);
+        EXPECT_FALSE(log.contains("submitted achievement: failed_first"));
+        EXPECT_FALSE(table.isBusyAnimating());
+        // The place shows the best, whichever result came last; a best above silver shows nothing.
+        EXPECT_EQ(labelOf(table, "A", BOX), c.bestAfter <= 2 ? std::to_string(c.bestAfter) : "");
+    }
+}
+
+// A result of the tutorial puzzle that fails and does not beat its best submits "failed_first"; the same result as
+// its first ever is recorded and submits nothing.
+TEST(TablePuzzle, aFailedResultOfTheTutorialPuzzleThatBeatsNothingSubmitsFailedFirst) {
+    for (int bestBefore : {2, 0}) {
+        SCOPED_TRACE(bestBefore);
+        PuzzleFlowWorld world;
+        if (bestBefore > 0) GameState::instance().setLevelDone(TWO_SIDES, bestBefore, false);
+        Table& table = world.start();
+        world.chooseClassic();
+        kit::LogCapture log;
+        table.doneComplete(pelk::PuzzleLister::instance().getStageByName("A"), world.assets->getPuzzle(TWO_SIDES),
+                           pelk::StagePage::REWARD_NOT_PASSED, 3);
+        EXPECT_EQ(log.contains("submitted achievement: failed_first"), bestBefore != 0);
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), bestBefore != 0 ? bestBefore : 3);
+    }
+}
+
+// Home leaves the puzzle: the scene slides off, a progress file is written though nothing changed, the menu comes
+// back and takes touches, and the music returns.
+TEST(TablePuzzle, homeSlidesThePuzzleAwayAndWritesProgress) {
+    PuzzleFlowWorld world;
+    Table& table = world.start();
+    world.chooseClassic();
+    pelk::Game& scene = world.openFromPlace(TWO_SIDES);
+    world.advance(3);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    const std::size_t filesBefore = progressFileCount();
+
+    world.tap(*scene._puzzleView->homeButton());
+    world.turn();
+    EXPECT_TRUE(table.isBusyAnimating());
+    EXPECT_TRUE(table._pages->visible());
+    EXPECT_EQ(progressFileCount(), filesBefore + 1);
+    world.advance(0.3);
+    EXPECT_DOUBLE_EQ(scene.x(), 0);
+    world.advance(0.6);
+    EXPECT_GT(scene.x(), 0);
+    ASSERT_TRUE(world.playUntilMenu());
+    EXPECT_FALSE(table.isBusyAnimating());
+    EXPECT_TRUE(table._pages->touchable());
+    EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 0);
+    world.advance(7);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+    // And the next tap opens a puzzle again.
+    world.openFromPlace(TWO_SIDES);
+}
+
+// Without a thumbnail on its place a puzzle opens at full size.
+TEST(TablePuzzle, aPlaceWithoutAThumbnailOpensThePuzzleAtFullSize) {
+    PuzzleFlowWorld world;
+    pelk::ThumbnailCache::instance().clear();
+    Table& table = world.start();
+    world.chooseClassic();
+    world.tap(*placeOf(table, "A", TWO_SIDES)->getChildByName(TWO_SIDES));
+    ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
+    EXPECT_DOUBLE_EQ(table.openPuzzle()->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(table.openPuzzle()->x(), 0);
+    EXPECT_DOUBLE_EQ(table.openPuzzle()->y(), 0);
+}
+
+// The music-in-puzzles option is read as each puzzle opens: changed in a puzzle, it changes the next one.
+TEST(TablePuzzle, theMusicInPuzzlesOptionTakesEffectAtTheNextPuzzle) {
+    PuzzleFlowWorld world;
+    Table& table = world.start();
+    world.chooseClassic();
+    pelk::Game& scene = world.openFromPlace(TWO_SIDES);
+    world.advance(2.1);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+
+    GameState::instance().setEnabledGameMusic(true);
+    world.tap(*scene._puzzleView->homeButton());
+    ASSERT_TRUE(world.playUntilMenu());
+    world.advance(7);
+    world.openFromPlace(TWO_SIDES);
+    world.advance(3);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+}
+
+// A puzzle that no stage holds (one of the developer's) opens at full size, slides away once solved and leaves no
+// trace in the progress.
+TEST(TablePuzzle, aSolvedPuzzleThatNoStageHoldsSlidesAwayAndRecordsNothing) {
+    PuzzleFlowWorld world;
+    auto spare = std::make_shared<pelk::PuzzleData>(*world.assets->getPuzzle(TWO_SIDES));
+    spare->name = "SpareTwoSides";
+    world.assets->addPuzzle(spare->name, spare);
+    auto& table = world.start();
+    ASSERT_TRUE(table.openDirectly(spare->name));
+    ASSERT_TRUE(world.playUntil([&] { return !table.isBusyAnimating(); }));
+    const std::size_t filesBefore = progressFileCount();
+    world.move(12, 5, 1);
+    bool wasShrunk = false;
+    ASSERT_TRUE(world.playUntilMenu(&wasShrunk));
+    EXPECT_FALSE(wasShrunk);
+    EXPECT_EQ(GameState::instance().isLevelDone(spare->name), 0);
+    EXPECT_TRUE(PuzzleFlowWorld::resultEvents(spare->name).empty());
+    EXPECT_EQ(progressFileCount(), filesBefore);
+    EXPECT_FALSE(table.isBusyAnimating());
+    // A name the game does not know opens nothing.
+    EXPECT_FALSE(table.openDirectly("NoSuchPuzzle"));
+    EXPECT_FALSE(table.isBusyAnimating());
+}
+
+// The menu scene that goes while a puzzle opens, grows or shrinks takes its puzzle with it; nothing runs after.
+TEST(TablePuzzle, aMenuGoneMidwayLeavesNothingRunning) {
+    for (double seconds : {0.0, 0.5, 4.0}) {
+        SCOPED_TRACE(seconds);
+        PuzzleFlowWorld world;
+        Table& table = world.start();
+        world.chooseClassic();
+        world.openFromPlace(TWO_SIDES);
+        world.move(12, 5, 1);
+        world.advance(seconds);
+        table.removeFromParent();
+        world.table->dispose();
+        world.table.reset();
+        world.advance(5);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PuzzleFlowWorld.h"
+#include "game/data/PuzzleLister.h"
+#include "game/data/ResumeData.h"
+#include "game/view/StagePageInd.h"
+#include "kit/display/Quad.h"
+#include "kit/input/KeyboardEvent.h"
+#include "kit/sound/SoundTransform.h"
+#include "kit/storage/StorageFolders.h"
+#include "kit/ui/TextInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using menu_test::PuzzleFlowWorld;
+using pelk::Game;
+using pelk::GameState;
+using pelk::Table;
+
+// Gold 1, silver 2: its left half is colour 1, its right half colour 2. Its tutorial lets it be played with colour
+// 1 alone.
+constexpr const char* TWO_SIDES = "SAL1_TwoSides";
+// Gold 1, silver 2: a box of colour 2 (columns 4 to 10, rows 3 to 6) in a border of colour 3.
+constexpr const char* BOX = "SAL2_Box";
+
+bool hasResumeFile() {
+    return fs::exists(kit::StorageFolders::resolve(kit::StorageFolder::Cache, "PELK/resume"));
+}
+
+// Sends a key down on the stage, as the application does; answers whether something consumed it.
+bool pressKey(PuzzleFlowWorld& world, std::uint32_t code) {
+    kit::KeyboardEvent key(kit::KeyboardEvent::KEY_DOWN, code);
+    world.stage->dispatchEvent(key);
+    return key.isDefaultPrevented;
+}
+
+// With the tutorial passed, opens the box puzzle and makes two moves that leave it unsolved: the border 1, then
+// the box 3. The border in 3 solves it.
+void playTwoMoves(PuzzleFlowWorld& world) {
+    GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+    world.chooseClassic();
+    world.openFromPlace(BOX);
+    world.move(1, 1, 1);
+    world.move(7, 5, 3);
+}
+
+// A puzzle left open mid-attempt comes back at the next start exactly as it was: its cells, its move count and its
+// target, behind the cover that fades once it shows; a completed attempt then records normally.
+TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
+    PuzzleFlowWorld world;
+    Table& before = world.start();
+    playTwoMoves(world);
+    const std::vector<int> cells = world.scene()._gridModel->_colours;
+    ASSERT_EQ(world.moves(), 2);
+    before.makeResume();
+    EXPECT_TRUE(hasResumeFile());
+
+    Table& table = world.restart();
+    ASSERT_TRUE(table.isResuming());
+    ASSERT_TRUE(table.resumeCover());
+    EXPECT_EQ(table.resumeCover()->parent(), &table);
+    EXPECT_FALSE(table._pages->visible());
+    EXPECT_EQ(table.currentPuzzleGroup(), std::optional<std::string>(Table::GROUP_CLASSIC));
+    world.advance(0.45);
+    EXPECT_FALSE(table.openPuzzle());
+
+    ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }, 2));
+    Game& scene = *table.openPuzzle();
+    EXPECT_EQ(scene._gridModel->_colours, cells);
+    EXPECT_EQ(world.moves(), 2);
+    EXPECT_EQ(scene._puzzleView->currentTargetPrize(), 2);
+    EXPECT_DOUBLE_EQ(scene.scaleX(), 1);
+    EXPECT_DOUBLE_EQ(scene.x(), 0);
+    EXPECT_TRUE(scene.touchable());
+    EXPECT_FALSE(table.isBusyAnimating());
+    EXPECT_FALSE(table.isResuming());
+    // The cover stays above the puzzle for a second, then fades over half a second.
+    EXPECT_EQ(table.getChildIndex(table.resumeCover().get()), table.numChildren() - 1);
+    world.advance(0.95);
+    EXPECT_DOUBLE_EQ(table.resumeCover()->alpha(), 1);
+    world.advance(0.6);
+    EXPECT_FALSE(table.resumeCover());
+
+    // The pages scrolled to the puzzle's stage behind the cover.
+    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+    world.move(1, 1, 3);
+    EXPECT_TRUE(world.playUntilMenu());
+    EXPECT_EQ(GameState::instance().isLevelDone(BOX), 3);
+}
+
+// No record comes of a hibernation on the menu, before the menu exists, while the puzzle is being left or while it
+// refolds (its grid then holds area codes, not colours).
+TEST(TableResume, noRecordIsWrittenWithoutAPuzzleInPlay) {
+    enum class When { onTheMenu, whileLeaving, whileRefolding };
+    for (When when : {When::onTheMenu, When::whileLeaving, When::whileRefolding}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        PuzzleFlowWorld world;
+        Table& table = world.start();
+        if (when != When::onTheMenu) {
+            GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+            world.chooseClassic();
+            world.openFromPlace(BOX);
+            world.move(1, 1, 1);
+            world.tap(when == When::whileLeaving ? *world.scene()._puzzleView->homeButton()
+                                                 : *world.scene()._puzzleView->resetButton());
+            world.turn();
+            world.turn();
+            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState == Game::DS_TRANSITION);
+        }
+        table.makeResume();
+        EXPECT_FALSE(hasResumeFile());
+        EXPECT_FALSE(world.restart().isResuming());
+    }
+}
+
+// A solved puzzle whose fold-down or shrink is cut short by the hibernation keeps its result: it is recorded as the
+// completion would record it, and the next start opens the menu.
+TEST(TableResume, aSolvedPuzzleHibernatedWhileItAnimatesOutKeepsItsResult) {
+    for (double seconds : {0.0, 0.2, 1.0, 3.0}) {
+        SCOPED_TRACE(seconds);
+        PuzzleFlowWorld world;
+        Table& table = world.start();
+        world.chooseClassic();
+        world.openFromPlace(TWO_SIDES);
+        world.tap(world.paletteSlot(1));
+        world.turn();
+        world.tap(world.scene()._puzzleView->gridView->localToGlobal({12.5, 5.5}));
+        ASSERT_TRUE(world.playUntil([&] { return table.isBusyAnimating(); }, 5));
+        world.advance(seconds);
+        ASSERT_TRUE(table.openPuzzle());
+        table.makeResume();
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
+        EXPECT_FALSE(hasResumeFile());
+        // Played on, the completion does not record or report it again.
+        EXPECT_TRUE(world.playUntilMenu());
+        EXPECT_EQ(PuzzleFlowWorld::resultEvents(TWO_SIDES).size(), 2u);
+
+        Table& next = world.restart();
+        EXPECT_FALSE(next.isResuming());
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
+    }
+}
+
+// A resume whose puzzle does not get ready within 10 s ends whole: the waiting scene goes, the menu shows and takes
+// taps and the Back key, and the late theme load changes nothing.
+TEST(TableResume, aResumeThatTimesOutLeavesAWorkingMenu) {
+    PuzzleFlowWorld world;
+    Table& before = world.start();
+    playTwoMoves(world);
+    before.makeResume();
+    Table& table = world.restart();
+    ASSERT_TRUE(table.isResuming());
+    // The animation clock alone runs on: the theme's atlas, loaded on the run loop, never comes in time.
+    for (int frame = 0; frame < 60 * 11; ++frame) kit::Juggler::instance().advanceTime(1.0 / 60);
+    EXPECT_FALSE(table.isResuming());
+    EXPECT_FALSE(table.openPuzzle());
+    EXPECT_FALSE(table.isBusyAnimating());
+    EXPECT_TRUE(table._pages->visible());
+    EXPECT_TRUE(table._pages->touchable());
+    EXPECT_TRUE(table.pageInd()->touchable());
+    world.advance(2);
+    EXPECT_FALSE(table.openPuzzle());
+    EXPECT_FALSE(table.resumeCover());
+
+    EXPECT_TRUE(pressKey(world, kit::KeyboardEvent::BACK));
+    world.advance(1.2);
+    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    world.chooseClassic();
+    world.openFromPlace(TWO_SIDES);
+}
+
+// A record of a puzzle the game no longer knows (a player's own, deleted since) is no record.
+TEST(TableResume, aRecordOfAnUnknownPuzzleIsNoRecord) {
+    PuzzleFlowWorld world;
+    auto record = std::make_shared<pelk::ResumeData>();
+    record->puzzle = "NoSuchPuzzle";
+    GameState::instance().resume = record;
+    Table& table = world.start();
+    world.advance(1);
+    EXPECT_FALSE(table.isResuming());
+    EXPECT_FALSE(table.resumeCover());
+    EXPECT_TRUE(table._pages->visible());
+    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    EXPECT_TRUE(world.table->openedPuzzles.empty());
+}
+
+// The pages scroll behind the cover to the record's stage when its page is open, in the group that holds it; a
+// locked stage or a puzzle of no stage leaves them where they are; the puzzle opens every time.
+TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
+    struct Case {
+        const char* puzzle;
+        bool passesAandB;
+        // The group chosen for the scroll; none when the pages stay on the title page.
+        std::optional<std::string> group;
+        int pageIndex;
+    };
+    const Case cases[] = {
+        {"SCL1_Rings1", true, Table::GROUP_CLASSIC, 4},
+        {"SCL1_Rings1", false, std::nullopt, Table::TITLE_PAGE},
+        {"SpareTwoSides", false, std::nullopt, Table::TITLE_PAGE},
+        {"SPat1L1_Blocks1", false, Table::GROUP_PREMIUM, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.puzzle) + (c.passesAandB ? ", A and B passed" : ""));
+        PuzzleFlowWorld world;
+        auto spare = std::make_shared<pelk::PuzzleData>(*world.assets->getPuzzle(TWO_SIDES));
+        spare->name = "SpareTwoSides";
+        world.assets->addPuzzle(spare->name, spare);
+        const auto puzzle = world.assets->getPuzzle(c.puzzle);
+        ASSERT_TRUE(puzzle);
+        if (c.passesAandB) {
+            for (const char* stage : {"A", "B"}) {
+                for (const auto& name : pelk::PuzzleLister::instance().getStageByName(stage)->puzzles) {
+                    GameState::instance().setLevelDone(name, world.assets->getPuzzle(name)->silver, false);
+                }
+            }
+        }
+        auto record = std::make_shared<pelk::ResumeData>();
+        record->puzzle = c.puzzle;
+        record->turns = 1;
+        record->grid = puzzle->colours();
+        GameState::instance().resume = record;
+
+        Table& table = world.start();
+        ASSERT_TRUE(table.isResuming());
+        if (c.group) EXPECT_EQ(table.currentPuzzleGroup(), c.group);
+        world.advance(1.5);
+        // The scroll takes its 3 s.
+        if (c.pageIndex != Table::TITLE_PAGE) EXPECT_TRUE(table.isScrolling());
+        world.advance(1.7);
+        EXPECT_EQ(table._pages->horizontalPageIndex(), c.pageIndex);
+        ASSERT_TRUE(table.openPuzzle());
+        EXPECT_EQ(table.openPuzzle()->_gridModel->puzzleData->name, c.puzzle);
+        EXPECT_EQ(world.moves(), 1);
+    }
+}
+
+// What the Back key does where; Backspace is the same key on this target, unless a text input takes it.
+TEST(TableResume, theBackKeyLeavesThePuzzleOrGoesToTheTitlePage) {
+    for (std::uint32_t code : {kit::KeyboardEvent::BACK, kit::KeyboardEvent::BACKSPACE}) {
+        SCOPED_TRACE(code);
+        PuzzleFlowWorld world;
+        Table& table = world.start();
+        // On the title page the key is the platform's.
+        EXPECT_FALSE(pressKey(world, code));
+
+        world.tap(*table.titlePage->iButton());
+        world.advance(1);
+        ASSERT_EQ(table._pages->horizontalPageIndex(), Table::CREDITS_PAGE);
+        EXPECT_TRUE(pressKey(world, code));
+        world.advance(0.9);
+        EXPECT_TRUE(table.isScrolling());
+        world.advance(0.2);
+        EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+
+        world.chooseClassic();
+        ASSERT_EQ(table._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+        // While the puzzle grows the key is swallowed and changes nothing.
+        world.tap(*std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName("A"))
+                       ->place(TWO_SIDES)
+                       ->getChildByName(TWO_SIDES));
+        ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
+        EXPECT_TRUE(pressKey(world, code));
+        world.advance(1.1);
+        ASSERT_TRUE(table.openPuzzle());
+        EXPECT_FALSE(table.isBusyAnimating());
+
+        // In the puzzle it leaves as home does, but adds no play time.
+        world.advance(1);
+        const int playTime = GameState::instance().getTotalLevelTime(TWO_SIDES);
+        EXPECT_TRUE(pressKey(world, code));
+        EXPECT_TRUE(table.isBusyAnimating());
+        EXPECT_TRUE(pressKey(world, code));
+        EXPECT_TRUE(world.playUntilMenu());
+        EXPECT_EQ(GameState::instance().getTotalLevelTime(TWO_SIDES), playTime);
+
+        // On a stage page it scrolls to the title page.
+        EXPECT_TRUE(pressKey(world, code));
+        world.advance(1.1);
+        EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    }
+}
+
+// A key a focused text input consumes is typing: Backspace in a name field never leaves the puzzle.
+TEST(TableResume, aKeyATextInputTakesIsNotBack) {
+    PuzzleFlowWorld world;
+    Table& table = world.start();
+    world.chooseClassic();
+    world.openFromPlace(TWO_SIDES);
+    auto field = std::make_shared<kit::TextInput>(200, 40);
+    world.stage->addChild(field);
+    field->setText("name");
+    field->setFocus();
+    pressKey(world, kit::KeyboardEvent::BACKSPACE);
+    EXPECT_EQ(field->text(), "nam");
+    EXPECT_FALSE(table.isBusyAnimating());
+    // A key some other handler has consumed already is not Back either.
+    field->clearFocus();
+    kit::KeyboardEvent consumed(kit::KeyboardEvent::KEY_DOWN, kit::KeyboardEvent::BACK);
+    consumed.preventDefault();
+    world.stage->dispatchEvent(consumed);
+    EXPECT_FALSE(table.isBusyAnimating());
+    // Escape still is.
+    EXPECT_TRUE(pressKey(world, kit::KeyboardEvent::BACK));
+    EXPECT_TRUE(table.isBusyAnimating());
+    field->removeFromParent(true);
+}
+
+// Deactivation silences the music at once, even mid-fade; activation brings it back on the menu, and in a puzzle
+// only when music plays in puzzles.
+TEST(TableResume, deactivationSilencesTheMusicAndActivationBringsItBack) {
+    PuzzleFlowWorld world;
+    Table& table = world.start();
+    table.backgroundSt->volume = 0.3;
+    world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
+    world.advance(0.5);
+    EXPECT_GT(table.backgroundSt->volume, 0.3);
+    world.stage->dispatchEventWith(kit::Stage::DEACTIVATE);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
+    world.advance(2.1);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+
+    world.chooseClassic();
+    world.openFromPlace(TWO_SIDES);
+    world.advance(2.1);
+    world.stage->dispatchEventWith(kit::Stage::DEACTIVATE);
+    world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
+    world.advance(2.1);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    GameState::instance().setEnabledGameMusic(true, false);
+    world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
+    world.advance(2.1);
+    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+}
+
+}  // namespace
