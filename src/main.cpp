@@ -1,10 +1,11 @@
 // The game's program. `pelk` opens the game's window; with --headless it runs the same game over the software
 // renderer and silent audio, with both clocks stepped by hand, for tests and screenshots:
 //
-//   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT]
+//   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT] [pelk://...]
 //
 // steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
 // the --screenshot FILE, and exits 0. It exits sooner, with the game's own code, when the game quits itself.
+// A "pelk://" argument is a launch command, handed to the game as the phone hands it a link it was opened with.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -18,6 +19,7 @@
 #include "kit/render/Bitmap.h"
 #include "kit/sound/SoundMixer.h"
 #include "kit/sys/Desktop.h"
+#include "kit/sys/LaunchArguments.h"
 #include "kit/text/TextFonts.h"
 #include "kit/time/RunLoop.h"
 
@@ -30,6 +32,7 @@ struct Options {
     std::map<int, std::string> captures;
     int width = 0;
     int height = 0;
+    std::string launchCommand;
     std::string error;
 };
 
@@ -52,6 +55,8 @@ Options readOptions(int argc, char** argv) {
                 options.height <= 0) {
                 options.error = "--size takes WIDTHxHEIGHT";
             }
+        } else if (flag.rfind("pelk://", 0) == 0) {
+            options.launchCommand = flag;
         } else {
             options.error = "unknown option " + flag;
         }
@@ -115,6 +120,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!options.launchCommand.empty()) kit::LaunchArguments::instance().invoke({options.launchCommand});
     auto entry = std::make_shared<pelk::Pelk_Android>(app);
     app.overlay()->addChild(entry);
     int result = 0;
@@ -131,6 +137,7 @@ int main(int argc, char** argv) {
     app.stage()->removeChildren(0, -1, true);
     kit::Juggler::instance().purge();
     kit::SoundMixer::instance().stopAll();
+    kit::LaunchArguments::instance().reset();
     kit::RunLoop::instance().clear();
     kit::TextFonts::instance().clear();
     return result;
