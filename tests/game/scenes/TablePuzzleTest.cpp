@@ -8,12 +8,14 @@
 
 #include "PuzzleFlowWorld.h"
 #include "game/data/ResumeData.h"
+#include "game/view/DebugPage.h"
 #include "game/view/Sticker.h"
 #include "kit/display/Button.h"
 #include "kit/display/Quad.h"
 #include "kit/sound/SoundTransform.h"
 #include "kit/storage/StorageFolders.h"
 #include "kit/text/TextField.h"
+#include "kit/ui/List.h"
 #include "kit/util/Log.h"
 
 namespace {
@@ -315,6 +317,49 @@ TEST(TablePuzzle, aMenuGoneMidwayLeavesNothingRunning) {
         world.table.reset();
         world.advance(5);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In developer mode the developer list opens its choice, and when the menu is back it lists what the editor saved
+// meanwhile.
+TEST(TablePuzzle, theDeveloperListOpensItsChoiceAndListsTheEditorsPuzzlesWhenTheMenuIsBack) {
+    menu_test::PuzzleFlowWorld world;
+    pelk::Constants::developerMode = true;
+    menu_test::MenuWorld::load(*world.assets,
+                               {menu_test::shippedAssets() / "layouts" / "desktop_1080" / "Debug.xml"});
+    auto& table = world.start();
+    world.tap(*table.titlePage->debugButton());
+    const auto page = table.debugPage();
+    ASSERT_TRUE(page);
+
+    auto& list = *page->levelList1();
+    int index = 0;
+    while (index < static_cast<int>(list.items().size()) && list.items()[index].text != BOX) ++index;
+    ASSERT_LT(index, static_cast<int>(list.items().size()));
+    list.setVerticalScrollPosition(index * list.rowHeight());
+    const kit::Rectangle bounds = list.getBounds(world.stage.get());
+    const kit::Point row{bounds.x + 50,
+                         bounds.y + index * list.rowHeight() - list.verticalScrollPosition() + list.rowHeight() / 2};
+    world.tap(row);
+    world.advance(0.2);
+    world.tap(row);
+    ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && !table.isBusyAnimating(); }));
+    EXPECT_EQ(world.scene()._gridModel->puzzleData->name, BOX);
+
+    // As the editor's save registers a grid.
+    auto saved = std::make_shared<pelk::PuzzleData>(*world.assets->getPuzzle(BOX));
+    saved->name = "My Box";
+    world.assets->addPuzzle(saved->name, saved);
+    // The bar with the home button has slid in by then.
+    world.advance(2);
+    world.tap(*world.scene()._puzzleView->homeButton());
+    ASSERT_TRUE(world.playUntil([&] { return !table.openPuzzle(); }));
+    bool isListed = false;
+    for (const auto& item : list.items()) isListed = isListed || item.text == "My Box";
+    EXPECT_TRUE(isListed);
 }
 
 }  // namespace
