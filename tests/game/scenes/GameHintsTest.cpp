@@ -256,9 +256,9 @@ TEST_F(GameHints, anyTapOffersTheResetAndTheBackgroundClosesThePopupOnceItHasFad
     tapAt(corner);
     EXPECT_FALSE(scene->currentHintPopup());
     // What closed fades out and goes: 0.4 s for a popup, 0.3 s for a background.
-    EXPECT_GT(scene->numChildren(), 1);
+    EXPECT_GT(scene->numChildren(), ownChildren());
     play(0.45);
-    EXPECT_EQ(scene->numChildren(), 1);
+    EXPECT_EQ(scene->numChildren(), ownChildren());
 
     pressHint();
     tapOn(*slot<HintPopupReset>()->resetButton());

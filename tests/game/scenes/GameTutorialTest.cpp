@@ -140,7 +140,7 @@ TEST_F(GameTutorial, theFirstPuzzleTeachesWithThreeStickersInTurn) {
         EXPECT_TRUE(isShown(SCORE_ARROW));
         playTo(pickedAt + 2);
         // The step 1 stickers have folded away and gone; the later ones let touches through.
-        EXPECT_EQ(scene->numChildren(), 1 + 4);
+        EXPECT_EQ(scene->numChildren(), ownChildren() + 4);
         for (int which : {FILL_BOX, FILL_ARROW, SCORE_BOX, SCORE_ARROW}) EXPECT_FALSE(sticker(which)->touchable());
         // The fill arrow points up at the boundary between cells 87 and 88; the target arrow down at the count.
         const auto& grid = *scene->_puzzleView->gridView;
@@ -170,6 +170,7 @@ TEST_F(GameTutorial, theFirstPuzzleTeachesWithThreeStickersInTurn) {
         EXPECT_FALSE(sticker(SCORE_BOX));
         EXPECT_FALSE(sticker(SCORE_ARROW));
         play(0.7);
+        // Leaving takes the developer panel off too: only the puzzle view stays.
         EXPECT_EQ(scene->numChildren(), 1);
     }
 }

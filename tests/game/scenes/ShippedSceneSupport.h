@@ -161,6 +161,9 @@ protected:
         play(settleSeconds);
     }
 
+    // The scene's own children: the puzzle view, and in developer mode the developer panel above it.
+    std::size_t ownChildren() const { return 1 + (scene && scene->menuView() ? 1 : 0); }
+
     void pump() {
         for (int turn = 0; turn < 200000 && loop.hasPending(); ++turn) {
             now += 1;
