@@ -17,6 +17,8 @@ macro(pelk_fuzz_target name source)
     "extern \"C\" __attribute__((weak)) int ${name}_initialize(int*, char***);\n")
   string(APPEND PELK_FUZZ_REPLAY_TABLE "    {\"${name}\", ${name}_testOneInput, ${name}_initialize},\n")
   add_test(NAME fuzz_replay.${name} COMMAND fuzz_replay ${name} ${PROJECT_SOURCE_DIR}/tools/fuzz/corpus/${name})
+  # A corpus replays in well under a second; an input that hangs fails rather than holding CI.
+  set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 60)
 endmacro()
 
 include(${PROJECT_SOURCE_DIR}/tools/fuzz/targets.cmake)
