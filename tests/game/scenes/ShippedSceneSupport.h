@@ -52,8 +52,8 @@ inline const ShippedScreen TALL{"640x1136", "tall", 1136, Root::LayoutDataAutoTa
 
 // The shipped textures, themes, puzzles and layouts loaded by the game's own managers, the puzzle scene shown by
 // a host on a stage of the phone's size, touches through the stage and both clocks driven by hand. Quiet: the
-// sound groups are not built and sound effects are off. With developer mode on before useScreen, the developer
-// screens' desktop layouts are loaded too.
+// sound groups are not built and sound effects are off. Developer mode starts off; switched on before useScreen, it
+// has the developer screens' desktop layouts loaded too.
 class ShippedPuzzleScene : public kit::testing::GlTest {
 protected:
     void SetUp() override {
@@ -65,6 +65,8 @@ protected:
         GameState::resetInstance();
         PuzzleLister::instance().clear();
         GameState::instance().setEnabledSoundFX(false, false);
+        // The player's screen whatever the build's default; tests of the developer tools switch them on.
+        Constants::developerMode = false;
         previousAssets = Root::assets;
         Root::registerFonts();
         Root::renderCanvas.reset();
