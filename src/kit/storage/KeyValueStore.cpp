@@ -169,27 +169,44 @@ bool KeyValueStore::readText(std::string_view text) {
 }
 
 std::string KeyValueStore::toText() const {
-    XmlWriter root("store");
+    // Put together as one text, in the form XmlWriter gives, rather than as a tree of elements: the whole file is
+    // written at every change, and the tree cost several allocations per value.
+    if (_values.empty()) return "<store/>\n";
+    std::string out = "<store>\n";
+    const auto element = [&out](const char* indentedName, const std::string& key) {
+        out.append(indentedName);
+        XmlWriter::appendAttribute(out, "key", key);
+    };
     for (const auto& [key, value] : _values) {
         switch (value.kind) {
             case Value::Kind::Number:
-                root.addChild(std::move(XmlWriter("number").setAttribute("key", key).setAttribute("value", formatNumber(value.number))));
+                element("  <number", key);
+                XmlWriter::appendAttribute(out, "value", formatNumber(value.number));
+                out.append("/>\n");
                 break;
             case Value::Kind::Text:
-                root.addChild(std::move(XmlWriter("text").setAttribute("key", key).setAttribute("value", value.text)));
+                element("  <text", key);
+                XmlWriter::appendAttribute(out, "value", value.text);
+                out.append("/>\n");
                 break;
-            case Value::Kind::Object: {
-                XmlWriter object("object");
-                object.setAttribute("key", key);
-                for (const auto& [member, number] : value.members) {
-                    object.addChild(std::move(XmlWriter("number").setAttribute("key", member).setAttribute("value", formatNumber(number))));
+            case Value::Kind::Object:
+                element("  <object", key);
+                if (value.members.empty()) {
+                    out.append("/>\n");
+                    break;
                 }
-                root.addChild(std::move(object));
+                out.append(">\n");
+                for (const auto& [member, number] : value.members) {
+                    element("    <number", member);
+                    XmlWriter::appendAttribute(out, "value", formatNumber(number));
+                    out.append("/>\n");
+                }
+                out.append("  </object>\n");
                 break;
-            }
         }
     }
-    return root.toString();
+    out.append("</store>\n");
+    return out;
 }
 
 void KeyValueStore::write() {

@@ -21,6 +21,17 @@ std::string XmlWriter::toString() const {
 std::string XmlWriter::escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    appendEscaped(out, text);
+    return out;
+}
+
+void XmlWriter::appendAttribute(std::string& out, std::string_view name, std::string_view value) {
+    out.append(" ").append(name).append("=\"");
+    appendEscaped(out, value);
+    out.append("\"");
+}
+
+void XmlWriter::appendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
             case '&': out += "&amp;"; break;
@@ -34,13 +45,12 @@ std::string XmlWriter::escape(std::string_view text) {
             default: out += c;
         }
     }
-    return out;
 }
 
 void XmlWriter::write(std::string& out, int depth) const {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     out += indent + "<" + _name;
-    for (const auto& [name, value] : _attributes) out += " " + name + "=\"" + escape(value) + "\"";
+    for (const auto& [name, value] : _attributes) appendAttribute(out, name, value);
     if (_children.empty()) {
         out += "/>\n";
         return;

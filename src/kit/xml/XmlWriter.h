@@ -18,8 +18,11 @@ public:
     std::string toString() const;
 
     static std::string escape(std::string_view text);
+    // Appends ` name="value"`, the value escaped: for writers that put their text together themselves.
+    static void appendAttribute(std::string& out, std::string_view name, std::string_view value);
 
 private:
+    static void appendEscaped(std::string& out, std::string_view text);
     void write(std::string& out, int depth) const;
 
     std::string _name;
