@@ -1,20 +1,43 @@
 // The game's program. `pelk` opens the game's window; with --headless it runs the same game over the software
 // renderer and silent audio, with both clocks stepped by hand, for tests and screenshots:
 //
-//   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT] [pelk://...]
+//   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT]
+//        [--script FILE] [pelk://...]
 //
 // steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
 // the --screenshot FILE, and exits 0. It exits sooner, with the game's own code, when the game quits itself.
 // A "pelk://" argument is a launch command, handed to the game as the phone hands it a link it was opened with.
+//
+// --script FILE plays input into the run, one command a line (blank lines and lines starting with '#' skipped):
+//
+//   wait F            step F frames; frames are stepped only here, and after the script's end until N in all
+//   down X Y          the left mouse button pressed at window pixels X Y (as --size gives them, origin top left)
+//   move X Y          the mouse moved there, the button held
+//   up X Y            the button released there
+//   tap X Y           down X Y, wait 1, up X Y, wait 1
+//   key CODE          a key pressed and released, by the game's decimal key code (27 or 16777238 is Escape,
+//                     the Back key; 8 Backspace; letters their upper-case codes)
+//   close             the window's close box clicked
+//   shot FILE         the last frame stepped written to FILE as PNG
+//   clipboard-save FILE   the clipboard's text written to FILE
+//   clipboard-load FILE   the clipboard's text set from FILE
+//
+// Input takes the desktop's own path (an SDL event, handled by the shell as the mouse's or the keyboard's). A
+// script that cannot be read, or an unknown or malformed line, ends the program with
+// "pelk: script line L: <reason>" and code 2 before a window opens; a command that fails while running (a file
+// that cannot be written) ends the run with code 1.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/Pelk_Android.h"
 #include "kit/anim/Juggler.h"
 #include "kit/app/Application.h"
+#include "kit/app/InputScript.h"
 #include "kit/display/Stage.h"
 #include "kit/render/Bitmap.h"
 #include "kit/sound/SoundMixer.h"
@@ -33,6 +56,7 @@ struct Options {
     int width = 0;
     int height = 0;
     std::string launchCommand;
+    std::optional<kit::InputScript> script;
     std::string error;
 };
 
@@ -55,6 +79,8 @@ Options readOptions(int argc, char** argv) {
                 options.height <= 0) {
                 options.error = "--size takes WIDTHxHEIGHT";
             }
+        } else if (flag == "--script" && hasValue) {
+            options.script = kit::InputScript::load(argv[++i], options.error);
         } else if (flag.rfind("pelk://", 0) == 0) {
             options.launchCommand = flag;
         } else {
@@ -62,6 +88,7 @@ Options readOptions(int argc, char** argv) {
         }
     }
     if (options.isHeadless && options.frames < 0) options.error = "--headless needs --frames N";
+    if (options.script && !options.isHeadless && options.error.empty()) options.error = "--script needs --headless";
     return options;
 }
 
@@ -76,17 +103,32 @@ void stepFrame(kit::Application& app, double& clockMilliseconds) {
     app.runTurn(FRAME_SECONDS);
 }
 
-int runHeadless(kit::Application& app, const Options& options) {
+int runHeadless(kit::Application& app, Options& options) {
     double clockMilliseconds = 0;
     kit::RunLoop::instance().setClockSource([&clockMilliseconds] { return clockMilliseconds; });
     kit::Bitmap shot;
     int result = 0;
-    for (int frame = 1; frame <= options.frames && !app.isQuitting(); ++frame) {
-        const auto capture = options.captures.find(frame);
-        const bool isCaptured = capture != options.captures.end() || frame == options.frames;
-        app.setOnDrawn(isCaptured ? std::function<void()>([&] { shot = app.readBackBuffer(); }) : nullptr);
-        stepFrame(app, clockMilliseconds);
-        if (capture != options.captures.end() && !shot.savePng(capture->second)) result = 1;
+    kit::InputScript noScript;
+    kit::InputScript& script = options.script ? *options.script : noScript;
+    int frame = 0;
+    while (frame < options.frames && !app.isQuitting()) {
+        std::string error;
+        const int waited = script.runToWait(app, shot, error);
+        if (waited < 0) {
+            std::fprintf(stderr, "pelk: %s\n", error.c_str());
+            result = 1;
+            break;
+        }
+        const int count = std::max(1, waited);
+        for (int i = 0; i < count && frame < options.frames && !app.isQuitting(); ++i) {
+            ++frame;
+            const auto capture = options.captures.find(frame);
+            const bool isCaptured = capture != options.captures.end() || frame == options.frames ||
+                                    (i == count - 1 && script.needsFrame());
+            app.setOnDrawn(isCaptured ? std::function<void()>([&] { shot = app.readBackBuffer(); }) : nullptr);
+            stepFrame(app, clockMilliseconds);
+            if (capture != options.captures.end() && !shot.savePng(capture->second)) result = 1;
+        }
     }
     app.setOnDrawn(nullptr);
     if (!options.screenshot.empty() && !shot.savePng(options.screenshot)) result = 1;
@@ -98,7 +140,7 @@ int runHeadless(kit::Application& app, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = readOptions(argc, argv);
+    Options options = readOptions(argc, argv);
     if (!options.error.empty()) {
         std::fprintf(stderr, "pelk: %s\n", options.error.c_str());
         return 2;

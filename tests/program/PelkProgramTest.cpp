@@ -153,6 +153,56 @@ TEST(PelkProgramOptions, anUnknownOptionIsRefusedWithoutOpeningAWindow) {
     fs::remove_all(folder);
 }
 
+// A script beside the run's folders (which a first start clears).
+fs::path writeScript(const fs::path& folder, const std::string& text) {
+    const fs::path path = folder.string() + "-script.txt";
+    std::ofstream(path) << text;
+    return path;
+}
+
+// A tap on the title page's Classic button scrolls to stage A's page: the first puzzle's thumbnail at the top
+// left, blue over red, and the table where the button was.
+TEST(PelkProgramScript, aTapOnClassicOpensTheFirstStagePage) {
+    const fs::path folder = fs::temp_directory_path() / ("pelk-program-script-" + std::to_string(::getpid()));
+    const fs::path shots = PELK_SCREENSHOT_DIR;
+    fs::create_directories(shots);
+    const fs::path title = shots / "script_title_640x960.png";
+    const fs::path stage = shots / "script_stage_640x960.png";
+    // Classic is the cream button under the title square, 0.551 of the height down in a 450 × 675 window.
+    const fs::path script = writeScript(folder, "# the title page has faded in by frame 660\n"
+                                                "wait 660\n"
+                                                "shot " + title.string() + "\n"
+                                                "tap 225 372\n"
+                                                "wait 120\n"
+                                                "shot " + stage.string() + "\n");
+    const ProgramRun run = runPelk("--headless --size 450x675 --frames 900 --script '" + script.string() + "'", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
+    fs::remove_all(folder);
+    fs::remove(script);
+
+    const auto before = kit::Bitmap::load(title.string());
+    const auto after = kit::Bitmap::load(stage.string());
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(lookOf(before->pixelAt(135, 372)), Look::Cream);
+    EXPECT_EQ(lookOf(after->pixelAt(135, 372)), Look::Table) << nameOf(lookOf(after->pixelAt(135, 372)));
+    EXPECT_EQ(lookOf(after->pixelAt(112, 60)), Look::Blue) << nameOf(lookOf(after->pixelAt(112, 60)));
+    EXPECT_EQ(lookOf(after->pixelAt(112, 120)), Look::Red) << nameOf(lookOf(after->pixelAt(112, 120)));
+}
+
+// A script line the program cannot read ends it before any window, naming the line.
+TEST(PelkProgramScript, aMalformedScriptIsRefusedBeforeAWindowOpens) {
+    const fs::path folder = fs::temp_directory_path() / ("pelk-program-bad-script-" + std::to_string(::getpid()));
+    const fs::path script = writeScript(folder, "wait 10\n\ntap 10\n");
+    const ProgramRun run = runPelk("--headless --frames 100 --script '" + script.string() + "'", folder);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("pelk: script line 3: tap takes window coordinates X Y"), std::string::npos) << run.errors;
+    // Nothing of the game ran: it made no storage.
+    EXPECT_FALSE(fs::exists(folder / "storage"));
+    fs::remove_all(folder);
+    fs::remove(script);
+}
+
 // What a hibernation with a puzzle open leaves: the resume record in the cache and the progress file that names
 // its id. The two-sides puzzle, two moves in: its left half (columns 0 to 7) colour 3, its right half colour 1.
 void writeHibernation(const fs::path& folder) {
