@@ -234,9 +234,8 @@ private:
 
     void actInPuzzle() {
         ++_movesInPuzzle;
-        const double p = uniform(0, 1);
         // After twenty moves or so the player leaves; most leave by the home button, some by Back.
-        if (_movesInPuzzle > 8 && p < 0.06) {
+        if (_movesInPuzzle > 8 && chance(0.06)) {
             if (chance(0.65)) tapIn(places::HOME_BUTTON);
             else back();
             _screen = Screen::Stage;
@@ -244,6 +243,7 @@ private:
             wait(between(100, 140));
             return;
         }
+        const double p = uniform(0, 1);
         if (p < 0.08) {
             // Two cells that on the menus are the Classic button and the stage page's first place: in a puzzle two
             // moves, on a menu the way into a puzzle when the guess went wrong (a locked place, a drag that turned
@@ -255,13 +255,22 @@ private:
         } else if (p < 0.75) {
             // A move: a colour from the palette (or the one picked before), then a cell. The fold spreads over the
             // following second; a player need not wait for it.
-            if (chance(0.75)) {
-                tapIn(places::PALETTE);
+            // Most moves go to one cell with the colours in turn, as a player grows one area until it covers the
+            // grid; five points along the palette reach every colour of three, four or five. The rest go anywhere.
+            if (chance(0.7)) {
+                _nextColour = (_nextColour + 1) % 5;
+                const double slot = (places::PALETTE.bottom - places::PALETTE.top) / 5;
+                tapAt(uniform(places::PALETTE.left, places::PALETTE.right),
+                      places::PALETTE.top + slot * (_nextColour + uniform(0.3, 0.7)));
                 wait(between(2, 12));
+                tapAt(_anchorX, _anchorY);
+            } else {
+                if (chance(0.75)) {
+                    tapIn(places::PALETTE);
+                    wait(between(2, 12));
+                }
+                tapIn(places::GRID);
             }
-            // Most moves go to one cell, as a player grows one area until it covers the grid; the rest anywhere.
-            if (chance(0.7)) tapAt(_anchorX, _anchorY);
-            else tapIn(places::GRID);
             wait(between(5, 50));
         } else if (p < 0.8) {
             // A short drag across a cell or two of the grid.
@@ -299,6 +308,7 @@ private:
     // The cell most moves of the open puzzle go to.
     double _anchorX = 0;
     double _anchorY = 0;
+    int _nextColour = 0;
     int _frames = 0;
     std::ostringstream _text;
 };
