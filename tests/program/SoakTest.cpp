@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,8 @@
 #include "kit/storage/LocalFiles.h"
 #include "kit/storage/StorageFolders.h"
 #include "kit/xml/XmlDocument.h"
+
+extern char** environ;
 
 namespace {
 
@@ -316,24 +320,38 @@ private:
 struct ProgramRun {
     int exitCode = -1;
     std::string errors;
+    long peakKilobytes = 0;  // the run's maximum resident set
 };
 
-// One headless run over the soak's storage folders with a script; stderr is kept for the sanitizers' reports.
-ProgramRun runScript(const fs::path& folder, const fs::path& script, int frames, const std::string& tag) {
+// One headless run over storage folders of its own; stderr is kept for the sanitizers' reports.
+ProgramRun runPelk(const fs::path& folder, const std::string& arguments, const std::string& tag) {
+    fs::create_directories(folder);
     const fs::path errors = folder / (tag + ".stderr.txt");
-    // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it.
+    // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it. The shell
+    // becomes the program, so that the wait reports the program's own peak memory.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 PELK_STORAGE_DIR='" + (folder / "storage").string() +
                                 "' PELK_CACHE_DIR='" + (folder / "cache").string() + "' PELK_DOCUMENTS_DIR='" +
-                                (folder / "documents").string() + "' '" + PELK_PROGRAM + "' --headless --size " +
-                                std::to_string(WINDOW_WIDTH) + "x" + std::to_string(WINDOW_HEIGHT) + " --frames " +
-                                std::to_string(frames) + " --script '" + script.string() + "' > /dev/null 2> '" +
+                                (folder / "documents").string() + "' exec '" + PELK_PROGRAM +
+                                "' --headless --size " + std::to_string(WINDOW_WIDTH) + "x" +
+                                std::to_string(WINDOW_HEIGHT) + " " + arguments + " > /dev/null 2> '" +
                                 errors.string() + "'";
+    std::string shell = "/bin/sh", flag = "-c", text = command;
+    char* argv[] = {shell.data(), flag.data(), text.data(), nullptr};
     ProgramRun run;
-    const int status = std::system(command.c_str());
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKilobytes = usage.ru_maxrss;
     std::ifstream in(errors);
     run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return run;
+}
+
+ProgramRun runScript(const fs::path& folder, const fs::path& script, int frames, const std::string& tag) {
+    return runPelk(folder, "--frames " + std::to_string(frames) + " --script '" + script.string() + "'", tag);
 }
 
 std::string tail(const std::string& text) { return text.substr(text.size() > 4000 ? text.size() - 4000 : 0); }
@@ -468,9 +486,9 @@ TEST(Soak, randomTouchesOverMenusAndPuzzlesKeepTheProgramSoundAndLoseNoProgress)
                 EXPECT_LE(kept->second, best) << puzzle << " came back worse";
             }
         }
-        std::printf("run %d: %d frames scripted%s, %d progress files, %zu puzzles solved\n", run, script.frames(),
-                    fs::exists(lastShot) ? "" : " (the game quit before their end)", after.files,
-                    after.bests.size());
+        std::printf("run %d: %d frames scripted%s, %d progress files, %zu puzzles solved, peak memory %ld MB\n", run,
+                    script.frames(), fs::exists(lastShot) ? "" : " (the game quit before their end)", after.files,
+                    after.bests.size(), result.peakKilobytes / 1024);
         before = after;
         if (::testing::Test::HasFailure()) break;
     }
@@ -486,6 +504,22 @@ TEST(Soak, randomTouchesOverMenusAndPuzzlesKeepTheProgramSoundAndLoseNoProgress)
     } else {
         fs::remove_all(folder);
     }
+}
+
+// A frame of the headless program that never reached the driver stayed queued in it: idle on the title page the
+// program grew by a quarter of a megabyte a frame. Three times the frames must leave the peak where it was.
+TEST(Soak, aLongHeadlessRunKeepsItsMemory) {
+    const fs::path folder = fs::temp_directory_path() / ("pelk-soak-memory-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const ProgramRun shortRun = runPelk(folder / "short", "--frames 900", "short");
+    const ProgramRun longRun = runPelk(folder / "long", "--frames 2700", "long");
+    EXPECT_EQ(shortRun.exitCode, 0) << tail(shortRun.errors);
+    EXPECT_EQ(longRun.exitCode, 0) << tail(longRun.errors);
+    std::printf("peak memory after 900 frames %ld MB, after 2700 frames %ld MB\n", shortRun.peakKilobytes / 1024,
+                longRun.peakKilobytes / 1024);
+    EXPECT_LT(longRun.peakKilobytes - shortRun.peakKilobytes, 64 * 1024);
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -368,6 +368,9 @@ void Application::renderFrame(double elapsedSeconds) {
     }
     if (_checksGlErrors) logGlErrors();
     if (_onDrawn) _onDrawn();
+    // A window that presents nothing (SDL's offscreen one) does not flush on swap: the driver would keep every
+    // frame's work queued and grow without end.
+    glFlush();
     SDL_GL_SwapWindow(_window);
 }
 
