@@ -92,13 +92,13 @@ TEST(MenuScreenshots, titleCreditsAndAStagePageWithMixedResults) {
         world.tap(*table.titlePage->iButton());
         world.advance(1);
         checkScreen(world, "menu_credits_" + size);
-        // Music off and sound effects off: the boxes as a player leaves them.
+        // The menu's music off and the puzzles' on: each box turned from its first-start state.
         world.tap(*table.creditsPage()->musicCheck());
-        world.tap(*table.creditsPage()->soundFXCheck());
+        world.tap(*table.creditsPage()->gameMusicCheck());
         world.advance(0.5);
         writeScreen(world, "menu_options_changed_" + size);
         world.tap(*table.creditsPage()->musicCheck());
-        world.tap(*table.creditsPage()->soundFXCheck());
+        world.tap(*table.creditsPage()->gameMusicCheck());
 
         table._pages->scrollToPageIndex(pelk::Table::TITLE_PAGE, 0, 0);
         world.advance(0.1);
