@@ -15,7 +15,7 @@
 
 namespace pelk::test {
 
-// Pictures that test runs leave under build/screens for a person to look at.
+// Pictures that test runs leave in the screenshot folder (build/screens unless chosen) for a person to look at.
 inline std::filesystem::path screenshotPath(const std::string& name) {
     return pelk::testing::screenshotFolder() / (name + ".png");
 }

@@ -20,8 +20,8 @@ inline std::filesystem::path screenshotFolder(const std::string& fallback = "scr
     return folder;
 }
 
-// Writes a picture for a person to look at under build/screenshots of the source tree (`name` may hold a
-// subfolder); true when it was written.
+// Writes a picture for a person to look at in the screenshot folder (build/screenshots unless chosen; `name` may
+// hold a subfolder); true when it was written.
 inline bool saveScreenshot(const kit::Bitmap& pixels, const std::string& name) {
     const auto path = screenshotFolder("screenshots") / name;
     std::error_code error;
