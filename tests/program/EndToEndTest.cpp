@@ -51,6 +51,11 @@ Spot atUnits(double x, double y) {
 // Where things lie, in layout units at 640 × 960 (docs/layouts.md; assets/layouts/iphone).
 namespace place {
 
+// Start-up: the splash logo's blue top-left quarter, in window pixels as the start-up layer is measured; the
+// title square (117.8–522.2 × −10.2–394.2) has four cells a side, the first one yellow.
+const Spot SPLASH_LOGO = {100, 190};
+const Spot TITLE_FIRST_CELL = atUnits(117.8 + 404.4 / 8, -10.2 + 404.4 / 8);
+
 // Title page: the Classic button's and the "i" button's middles, and the Classic button's paper left of its label.
 const Spot CLASSIC = atUnits(320, 529);
 const Spot CLASSIC_PAPER = atUnits(192, 529);
@@ -92,6 +97,7 @@ Spot tick(Spot box) { return {box.x, box.y + static_cast<int>(std::lround(7 * PI
 // growing out of its place with its palette risen (and the tutorial's first sticker on); the folds of one move
 // over a large region; a finished puzzle's fold-down, sticker and landing on its place.
 constexpr int START_FRAMES = 660;
+constexpr int INTRO_FRAMES = 261;
 constexpr int SCROLL_FRAMES = 120;
 constexpr int OPEN_FRAMES = 240;
 constexpr int MOVE_FRAMES = 180;
@@ -333,7 +339,9 @@ TEST(EndToEnd, aPlayerPlaysStageAHibernatesResumesSetsOptionsAndCarriesProgressT
     {
         SCOPED_TRACE("first run");
         Script script;
-        script.wait(START_FRAMES).shot("01_title").tap(place::CLASSIC).wait(SCROLL_FRAMES).shot("02_stage_a");
+        // The splash on the first frame, the intro's sheets half-way, then the title page.
+        script.wait(1).shot("00_splash").wait(INTRO_FRAMES - 1).shot("00_intro").wait(START_FRAMES - INTRO_FRAMES);
+        script.shot("01_title").tap(place::CLASSIC).wait(SCROLL_FRAMES).shot("02_stage_a");
         // The tutorial: its sticker asks for the colour, then for the fill.
         const auto& tutorialTurn = tutorial.solution->turns[0];
         script.tap(place::puzzle(0)).wait(OPEN_FRAMES).shot("03_tutorial_colour");
@@ -365,6 +373,12 @@ TEST(EndToEnd, aPlayerPlaysStageAHibernatesResumesSetsOptionsAndCarriesProgressT
         script.wait(MOVE_FRAMES).shot("13_frame_one_move").close().wait(60);
         play(one, script, "first", true);
 
+        EXPECT_LOOK(shots, "00_splash", place::SPLASH_LOGO, Look::Blue);
+        EXPECT_LOOK(shots, "00_splash", place::CLASSIC_PAPER, Look::Table);
+        // Half-way through the intro the first sheet has fallen into its place; the menu is not up yet.
+        EXPECT_LOOK(shots, "00_intro", place::TITLE_FIRST_CELL, Look::Yellow);
+        EXPECT_LOOK(shots, "00_intro", place::CLASSIC_PAPER, Look::Table);
+        EXPECT_LOOK(shots, "01_title", place::TITLE_FIRST_CELL, Look::Yellow);
         EXPECT_LOOK(shots, "01_title", place::CLASSIC_PAPER, Look::Cream);
         // Stage A's page: the tutorial's thumbnail, blue over red, and the other eight covered pale until it is
         // solved; the Classic button gone.
