@@ -10,7 +10,7 @@
 //
 // --script FILE plays input into the run, one command a line (blank lines and lines starting with '#' skipped):
 //
-//   wait F            step F frames; frames are stepped only here, and after the script's end until N in all
+//   wait F            step F frames (0: none); frames are stepped only here, and after the script's end until N in all
 //   down X Y          the left mouse button pressed at window pixels X Y (as --size gives them, origin top left)
 //   move X Y          the mouse moved there, the button held
 //   up X Y            the button released there

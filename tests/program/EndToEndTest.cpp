@@ -192,7 +192,9 @@ Stored readStored(const fs::path& installation, const StageA& a) {
     fs::remove_all(copy);
     fs::create_directories(copy);
     for (const char* folder : {"storage", "cache"}) {
-        if (fs::exists(installation / folder)) fs::copy(installation / folder, copy / folder, fs::copy_options::recursive);
+        if (fs::exists(installation / folder)) {
+            fs::copy(installation / folder, copy / folder, fs::copy_options::recursive);
+        }
     }
     kit::StorageFolders::setPath(kit::StorageFolder::ApplicationStorage, copy / "storage");
     kit::StorageFolders::setPath(kit::StorageFolder::Cache, copy / "cache");
@@ -247,8 +249,6 @@ std::vector<int> afterMove(std::vector<int> cells, int x, int y, int colour) {
     return cells;
 }
 
-std::string excerpt(const std::string& errors) { return errors.substr(errors.size() > 4000 ? errors.size() - 4000 : 0); }
-
 // One run of the program with the script, its frames bounded by the script's own and a margin.
 ProgramRun play(const fs::path& installation, const Script& script, const std::string& name, bool isFirstStart,
                 const std::string& launchCommand = "") {
@@ -294,7 +294,8 @@ void expectGrid(Shots& shots, const std::string& name, const std::vector<int>& c
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 16; ++x) {
             if (shots.at(name, place::cell(x, y)) != lookOfColour(cells[y * 16 + x]) && wrong++ < 3) {
-                ADD_FAILURE() << name << ": cell (" << x << ", " << y << ") is " << nameOf(shots.at(name, place::cell(x, y)))
+                ADD_FAILURE() << name << ": cell (" << x << ", " << y << ") is "
+                              << nameOf(shots.at(name, place::cell(x, y)))
                               << ", not colour " << cells[y * 16 + x];
             }
         }

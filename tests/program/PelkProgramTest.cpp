@@ -54,7 +54,7 @@ TEST_P(PelkProgram, headlessRunGoesFromTheSplashThroughTheIntroToTheTitleAndExit
                                 splash.string() + "' --capture 261 '" + intro.string() + "' --screenshot '" +
                                 title.string() + "'",
                             folder);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
     EXPECT_EQ(run.errors.find("runtime error"), std::string::npos);
     fs::remove_all(folder);
@@ -127,7 +127,7 @@ TEST(PelkProgramScript, aTapOnClassicOpensTheFirstStagePage) {
                                                 "wait 120\n"
                                                 "shot " + stage.string() + "\n");
     const ProgramRun run = runPelk("--headless --size 450x675 --frames 900 --script '" + script.string() + "'", folder);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
     fs::remove_all(folder);
     fs::remove(script);
@@ -193,7 +193,7 @@ TEST(PelkProgramResume, aStartAfterAHibernationShowsThePuzzleLeftOpen) {
     fs::create_directories(shot.parent_path());
     const ProgramRun run = runPelk("--headless --size 450x675 --frames 900 --screenshot '" + shot.string() + "'",
                                    folder, false);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
     fs::remove_all(folder);
 

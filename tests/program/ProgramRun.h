@@ -66,4 +66,9 @@ inline ProgramRun runPelk(const std::string& arguments, const fs::path& folder, 
     return run;
 }
 
+// The end of a run's errors, where a failure shows.
+inline std::string excerpt(const std::string& errors) {
+    return errors.substr(errors.size() > 4000 ? errors.size() - 4000 : 0);
+}
+
 }  // namespace pelktest
