@@ -94,16 +94,17 @@ Spot tick(Spot box) { return {box.x, box.y + static_cast<int>(std::lround(7 * PI
 }  // namespace place
 
 // Frames the screens need: the splash and intro until the title page has faded in; a page scroll; a puzzle
-// growing out of its place with its palette risen (and the tutorial's first sticker on); the folds of one move
-// over a large region; a finished puzzle's fold-down, sticker and landing on its place.
+// growing out of its place with its palette risen (the tutorial's also with its first sticker on); the folds of
+// one move over a large region, or of a restart; a finished puzzle's fold-down, sticker and landing on its place.
 constexpr int START_FRAMES = 660;
 constexpr int INTRO_FRAMES = 261;
 constexpr int SCROLL_FRAMES = 120;
-constexpr int OPEN_FRAMES = 240;
+constexpr int OPEN_FRAMES = 180;
+constexpr int TUTORIAL_OPEN_FRAMES = 240;
 constexpr int MOVE_FRAMES = 180;
-constexpr int FINISH_FRAMES = 600;
+constexpr int FINISH_FRAMES = 660;
 // A resumed start: the cover over the reopened puzzle fades once the menu is up.
-constexpr int RESUME_FRAMES = 900;
+constexpr int RESUME_FRAMES = 780;
 
 const fs::path SHOTS = PELK_SCREENSHOT_DIR;
 
@@ -345,7 +346,7 @@ TEST(EndToEnd, aPlayerPlaysStageAHibernatesResumesSetsOptionsAndCarriesProgressT
         script.shot("01_title").tap(place::CLASSIC).wait(SCROLL_FRAMES).shot("02_stage_a");
         // The tutorial: its sticker asks for the colour, then for the fill.
         const auto& tutorialTurn = tutorial.solution->turns[0];
-        script.tap(place::puzzle(0)).wait(OPEN_FRAMES).shot("03_tutorial_colour");
+        script.tap(place::puzzle(0)).wait(TUTORIAL_OPEN_FRAMES).shot("03_tutorial_colour");
         script.tap(place::colour(static_cast<int>(tutorialTurn.colour), colours)).wait(60).shot("04_tutorial_fill");
         script.tap(place::cell(static_cast<int>(tutorialTurn.x), static_cast<int>(tutorialTurn.y)))
             .wait(FINISH_FRAMES)
@@ -361,7 +362,7 @@ TEST(EndToEnd, aPlayerPlaysStageAHibernatesResumesSetsOptionsAndCarriesProgressT
         // The bands: a wrong move, a restart, then a hint revealed and followed, and the solution's second move.
         script.tap(place::puzzle(3)).wait(OPEN_FRAMES);
         script.move(7, 5, 3, colours).wait(MOVE_FRAMES).shot("08_bands_wrong_move");
-        script.tap(place::RESTART).wait(OPEN_FRAMES).shot("09_bands_restarted");
+        script.tap(place::RESTART).wait(MOVE_FRAMES).shot("09_bands_restarted");
         const auto& hint = bands.solution->turns[0];
         script.tap(place::HINTS).wait(60).shot("10_hint_menu").tap(place::NEW_HINT).wait(90).shot("11_hint_shown");
         script.tap(place::colour(static_cast<int>(hint.colour), colours)).wait(30);
