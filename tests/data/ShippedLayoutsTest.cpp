@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -562,7 +563,7 @@ TEST_F(ShippedScreens, everyPlacedPictureLiesOnTheScreenAndClearOfItsNeighbours)
         std::map<std::string, const char*> outside;
     };
     const char* deepStrip = "the strip is as deep as its shading art; the screen's edge shows the first 110";
-    const char* backing = "the bar's backing meets the bottom edge and runs on past it";
+    const char* backing = "the bar's backing runs on past the bottom and the right edge";
     const char* square = "the mid title square's top lies above the edge on every mid screen up to 1143 tall";
     const char* rootSquare = "without the automatic layout the root scene's own placement starts it 17 above";
     const std::vector<Case> cases = {
@@ -617,6 +618,15 @@ TEST_F(ShippedScreens, everyPlacedPictureLiesOnTheScreenAndClearOfItsNeighbours)
                 EXPECT_TRUE(inside) << p.label << " at " << box.x << ", " << box.y << " to " << box.right() << ", "
                                     << box.bottom();
             }
+        }
+        // The backing is the bar's floor: it spans the puzzle screen's whole width (a block 640 wide, scaled
+        // and centred on squatter screens), under the home button too.
+        if (c.set == MID) {
+            const double k = c.isAutomatic ? std::min(c.width / 640, c.height / 960) : 1;
+            const kit::Rectangle bar = boxOf("bar backing", *stage);
+            EXPECT_LE(bar.x, c.width / 2 - 320 * k + 0.5);
+            EXPECT_GE(bar.right(), c.width / 2 + 320 * k - 0.5) << "the right end of the bar shows the table";
+            EXPECT_GE(bar.right(), boxOf("menu_home", *stage).right());
         }
         // The mid title square covers the top of the i button; the tall layout spaces them apart.
         auto groups = apart;

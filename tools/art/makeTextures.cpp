@@ -313,8 +313,10 @@ std::vector<Texture> inventory(const Fonts& fonts) {
     }
     add("gameUI_hintUp_iPad", 80, 80, [](cairo_t* cr, double) { roundButton(cr, 80, 80, 0, BUTTON, glyphBulb); });
     add("gameUI_hintDown_iPad", 80, 80, [](cairo_t* cr, double) { roundButton(cr, 80, 80, 1, BUTTON, glyphBulb); });
-    add("gameUI_background_iPhone4", 320, 64, [](cairo_t* cr, double) {
-        const auto band = [](cairo_t* c) { roundedRect(c, 2, -8, 316, 66, 6); };
+    // At the bar's 1.4 x 1.2 this spans 645 from the left edge, under the home button and on past the right
+    // edge of a 640-wide screen; the band runs off both sides so no end of it shows.
+    add("gameUI_background_iPhone4", 384, 64, [](cairo_t* cr, double) {
+        const auto band = [](cairo_t* c) { roundedRect(c, -8, -8, 400, 66, 6); };
         softShadow(cr, band, 3, 0.5, 0, 2);
         paperFill(cr, band, DARK_PAPER, 0.08, 0.2);
     });
