@@ -97,15 +97,17 @@ void pressShadowFrame(cairo_t* cr, int frame, int frames) {
     // Quick to press in, slow to let go.
     const double t = static_cast<double>(frame) / (frames - 1);
     const double strength = t < 0.2 ? 0.55 + 2.25 * t : 1 - (t - 0.2) / 0.8;
+    // At its deepest the cell darkens by a quarter and its rim by about half: at a tenth, as it was, a press
+    // on the dark colours could not be seen at all.
     for (int ring = 0; ring < 10; ++ring) {
         const double inset = ring * 1.2;
         roundedRect(cr, inset, inset, 64 - 2 * inset, 64 - 2 * inset, 3);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.09 * strength * (1 - ring / 10.0));
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.16 * strength * (1 - ring / 10.0));
         cairo_set_line_width(cr, 2.4);
         cairo_stroke(cr);
     }
     cairo_rectangle(cr, 0, 0, 64, 64);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.12 * strength);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.26 * strength);
     cairo_fill(cr);
 }
 
