@@ -528,13 +528,15 @@ std::vector<Texture> inventory(const Fonts& fonts) {
         add(std::string(stem) + "Over", 260, 84,
             [&fonts, text, face](cairo_t* cr, double) { wideButton(cr, fonts, 260, 84, 1, face, text, nullptr); });
     }
-    add("completeCircleBG", 120, 120, [](cairo_t* cr, double) {
-        const auto disc = [](cairo_t* c) { cairo_arc(c, 60, 60, 56, 0, 2 * PI); };
+    // 128 across, so that "complete", 113 wide in the icon's 120-unit text box, lies inside the disc with room at
+    // its ends; at 112 it ran up to the rim.
+    add("completeCircleBG", 140, 140, [](cairo_t* cr, double) {
+        const auto disc = [](cairo_t* c) { cairo_arc(c, 70, 70, 64, 0, 2 * PI); };
         softShadow(cr, disc, 3, 0.45, 0, 2);
         paperFill(cr, disc, DARK_PAPER, 0.1, 0.15);
     });
-    add("completeCircle", 120, 120, [](cairo_t* cr, double) {
-        paperFill(cr, [](cairo_t* c) { cairo_arc(c, 60, 60, 50, 0, 2 * PI); }, GOLD, 0.25, 0.15);
+    add("completeCircle", 140, 140, [](cairo_t* cr, double) {
+        paperFill(cr, [](cairo_t* c) { cairo_arc(c, 70, 70, 58, 0, 2 * PI); }, GOLD, 0.25, 0.15);
     });
     add("creditsLogo", 256, 128, [&fonts](cairo_t* cr, double) {
         const ThemePalette& theme = palette("theme1");
