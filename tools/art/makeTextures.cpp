@@ -535,8 +535,10 @@ std::vector<Texture> inventory(const Fonts& fonts) {
         softShadow(cr, disc, 3, 0.45, 0, 2);
         paperFill(cr, disc, DARK_PAPER, 0.1, 0.15);
     });
+    // A deep gold: the white percentage and label lie over it once it has grown, and over the light gold of the
+    // medals (about 2.2 : 1) they could hardly be read; this gives about 4 : 1.
     add("completeCircle", 140, 140, [](cairo_t* cr, double) {
-        paperFill(cr, [](cairo_t* c) { cairo_arc(c, 70, 70, 58, 0, 2 * PI); }, GOLD, 0.25, 0.15);
+        paperFill(cr, [](cairo_t* c) { cairo_arc(c, 70, 70, 58, 0, 2 * PI); }, darker(GOLD, 0.3), 0.08, 0.15);
     });
     add("creditsLogo", 256, 128, [&fonts](cairo_t* cr, double) {
         const ThemePalette& theme = palette("theme1");
