@@ -163,9 +163,39 @@ void BM_MenuFrameWhilePagesScroll(benchmark::State& state) {
     table->dispose();
 }
 
+// The whole screen as the player sees it on the first stage page of the classic group, the scroll settled: the
+// table's background, the page's picture, the page indicator and its arrow.
+void BM_MenuFrameOnAStagePage(benchmark::State& state) {
+    World& w = world();
+    if (!w.isReady) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    kit::LogCapture quiet;
+    auto stage = std::make_shared<kit::Stage>(WIDTH, HEIGHT);
+    auto table = std::make_shared<pelk::Table>();
+    stage->addChild(table);
+    kit::Juggler::instance().advanceTime(FRAME_SECONDS);
+    table->titlePage->classicButton()->dispatchEventWith(kit::Event::TRIGGERED);
+    for (int frame = 0; frame < 120; ++frame) kit::Juggler::instance().advanceTime(FRAME_SECONDS);
+    drawScreen(w, *stage);
+    int drawCalls = 0;
+    int quads = 0;
+    for (auto _ : state) {
+        w.painter->resetStatistics();
+        drawScreen(w, *stage);
+        drawCalls = w.painter->statistics().drawCalls;
+        quads = w.painter->statistics().quads;
+    }
+    state.counters["drawCalls"] = drawCalls;
+    state.counters["quads"] = quads;
+    table->dispose();
+}
+
 BENCHMARK(BM_StagePageWithNineResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StagePageWithNineResultsPictureRedrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrameWhilePagesScroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameOnAStagePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
