@@ -200,6 +200,7 @@ class ScrollContainerDrawTest : public kit::testing::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
+        canvas = kit::RenderTexture::create(60, 20);
         panel->setPosition(10, 0);
         scene->addChild(panel);
         for (std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u}) {
@@ -217,7 +218,7 @@ protected:
 
     std::shared_ptr<kit::Sprite> scene = std::make_shared<kit::Sprite>();
     std::shared_ptr<ScrollContainer> panel = std::make_shared<ScrollContainer>(40, 20);
-    std::shared_ptr<kit::RenderTexture> canvas = kit::RenderTexture::create(60, 20);
+    std::shared_ptr<kit::RenderTexture> canvas;
 };
 
 TEST_F(ScrollContainerDrawTest, drawsOnlyThePagesThatReachIntoTheView) {
