@@ -15,6 +15,7 @@
 #include "kit/input/TouchEvent.h"
 #include "kit/time/Timer.h"
 #include "kit/ui/DesktopTheme.h"
+#include "kit/ui/DragGesture.h"
 #include "kit/ui/List.h"
 
 namespace pelk {
@@ -85,7 +86,7 @@ void DebugPage::onListTouch(kit::TouchEvent& event) {
     // Only a tap that ends on a name counts: a drag scrolls the list, and a tap beside the names leaves the
     // last choice selected, and neither may stand for a tap on that name.
     const double endY = ended->getLocation(list).y;
-    const bool isDrag = std::abs(endY - _touchStartY) > kit::List::MINIMUM_DRAG_DISTANCE;
+    const bool isDrag = std::abs(endY - _touchStartY) > kit::DragGesture::MINIMUM_DISTANCE;
     if (isDrag || _levelList1->itemIndexAt(endY) != _levelList1->selectedIndex()) return;
     auto puzzle = DeveloperScreen::puzzleOf(_levelList1->selectedItem());
     if (!puzzle) return;
