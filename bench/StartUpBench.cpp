@@ -1,8 +1,9 @@
 // The start-up of the whole game as the headless program runs it (a 640 × 960 window on SDL's offscreen driver,
 // both clocks stepped by hand: 16 turns of the millisecond clock, then a frame of 1/60 s), over the shipped assets
 // in storage folders of its own: a first start over empty folders, and a later start over what a first start
-// left. Reports the frame and the wall time at which the asset queue ends, the last stage's thumbnail sheet is
-// drawn, the intro sticker ends and the title page has faded in, and the start's peak memory. Each start runs in a
+// left. Reports the frame, the wall time and the CPU time of the game's own thread (llvmpipe's threads not counted)
+// at which the asset queue ends, the last stage's thumbnail sheet is drawn, the intro sticker ends and the title
+// page has faded in, and the start's peak memory. Each start runs in a
 // child process of its own, so that it begins as a fresh program does and its peak memory is its own.
 #include <benchmark/benchmark.h>
 
@@ -11,10 +12,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/Pelk_Android.h"
 #include "game/PelkClip_resize.h"
@@ -37,29 +40,34 @@ constexpr int TURNS_PER_FRAME = 16;
 // Well past the title page: a start that has not shown it by then has failed.
 constexpr int MAX_FRAMES = 1200;
 
-// The frame (from 1) and the wall milliseconds since the program's start of each moment; -1 until it came.
+// When one moment came: the frame (from 1), and the wall and thread CPU milliseconds since the start began.
+struct Moment {
+    int frame = -1;
+    double wallMs = -1;
+    double cpuMs = -1;
+
+    bool hasCome() const { return frame >= 0; }
+};
+
 struct Moments {
-    int queueDoneFrame = -1;
-    int sheetsDoneFrame = -1;
-    int introStickerDoneFrame = -1;
-    int titleShownFrame = -1;
-    double queueDoneMs = -1;
-    double sheetsDoneMs = -1;
-    double introStickerDoneMs = -1;
-    double titleShownMs = -1;
+    Moment queueDone;
+    Moment sheetsDone;
+    Moment introStickerDone;
+    Moment titleShown;
     long peakKilobytes = 0;
 };
 
-void note(int& frameField, double& msField, int frame, double ms) {
-    if (frameField >= 0) return;
-    frameField = frame;
-    msField = ms;
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // One start in this process, as main() makes the game; the caller's folders hold the storage.
 Moments startOnce(const fs::path& folder) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
+    const double cpuBegan = threadCpuMs();
     kit::StorageFolders::setPath(kit::StorageFolder::Application, fs::path(PELK_SOURCE_DIR) / "assets");
     kit::StorageFolders::setPath(kit::StorageFolder::ApplicationStorage, folder / "storage");
     kit::StorageFolders::setPath(kit::StorageFolder::Cache, folder / "cache");
@@ -78,23 +86,23 @@ Moments startOnce(const fs::path& folder) {
     app.overlay()->addChild(entry);
     app.setShowsStatistics(false);
 
-    for (int frame = 1; frame <= MAX_FRAMES && moments.titleShownFrame < 0; ++frame) {
+    for (int frame = 1; frame <= MAX_FRAMES && !moments.titleShown.hasCome(); ++frame) {
         for (int turn = 0; turn < TURNS_PER_FRAME; ++turn) {
             clockMilliseconds += FRAME_SECONDS * 1000 / TURNS_PER_FRAME;
             app.runTurn(-1);
         }
         app.runTurn(FRAME_SECONDS);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
         const pelk::Root* root = entry->startUp()->rootScene().get();
         if (!root) continue;
-        if (pelk::Root::assets && !pelk::Root::assets->isLoading()) {
-            note(moments.queueDoneFrame, moments.queueDoneMs, frame, ms);
-        }
-        if (root->isLoadingDone()) note(moments.sheetsDoneFrame, moments.sheetsDoneMs, frame, ms);
-        if (root->isIntroStickerDone()) note(moments.introStickerDoneFrame, moments.introStickerDoneMs, frame, ms);
-        if (root->menuScene() && root->menuScene()->touchable()) {
-            note(moments.titleShownFrame, moments.titleShownMs, frame, ms);
-        }
+        const Moment now{frame, std::chrono::duration<double, std::milli>(Clock::now() - began).count(),
+                         threadCpuMs() - cpuBegan};
+        auto note = [&now](Moment& moment, bool hasCome) {
+            if (hasCome && !moment.hasCome()) moment = now;
+        };
+        note(moments.queueDone, pelk::Root::assets && !pelk::Root::assets->isLoading());
+        note(moments.sheetsDone, root->isLoadingDone());
+        note(moments.introStickerDone, root->isIntroStickerDone());
+        note(moments.titleShown, root->menuScene() && root->menuScene()->touchable());
     }
     kit::RunLoop::instance().setClockSource({});
     rusage usage{};
@@ -121,7 +129,7 @@ bool startInChild(const fs::path& folder, Moments& moments) {
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return isRead && WIFEXITED(status) && WEXITSTATUS(status) == 0 && moments.titleShownFrame > 0;
+    return isRead && WIFEXITED(status) && WEXITSTATUS(status) == 0 && moments.titleShown.hasCome();
 }
 
 void startUp(benchmark::State& state, bool isLaterStart) {
@@ -140,14 +148,15 @@ void startUp(benchmark::State& state, bool isLaterStart) {
         }
     }
     fs::remove_all(folder);
-    state.counters["queueDoneFrame"] = moments.queueDoneFrame;
-    state.counters["sheetsDoneFrame"] = moments.sheetsDoneFrame;
-    state.counters["introStickerDoneFrame"] = moments.introStickerDoneFrame;
-    state.counters["titleShownFrame"] = moments.titleShownFrame;
-    state.counters["queueDoneMs"] = moments.queueDoneMs;
-    state.counters["sheetsDoneMs"] = moments.sheetsDoneMs;
-    state.counters["introStickerDoneMs"] = moments.introStickerDoneMs;
-    state.counters["titleShownMs"] = moments.titleShownMs;
+    const std::pair<const char*, const Moment*> named[] = {{"queueDone", &moments.queueDone},
+                                                           {"sheetsDone", &moments.sheetsDone},
+                                                           {"stickerDone", &moments.introStickerDone},
+                                                           {"titleShown", &moments.titleShown}};
+    for (const auto& [name, moment] : named) {
+        state.counters[std::string(name) + "Frame"] = moment->frame;
+        state.counters[std::string(name) + "WallMs"] = moment->wallMs;
+        state.counters[std::string(name) + "CpuMs"] = moment->cpuMs;
+    }
     state.counters["peakMB"] = static_cast<double>(moments.peakKilobytes) / 1024;
 }
 
