@@ -9,6 +9,7 @@
 #include "game/scenes/Root.h"
 #include "game/view/PuzzleGridTransitionView.h"
 #include "game/view/PuzzleGridView.h"
+#include "game/view/Screenshots.h"
 #include "game/view/ShippedScreenSupport.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/MovieClip.h"
@@ -61,8 +62,7 @@ TEST_F(PuzzleGridViewScreens, gridMidMoveWithRunningClipsAtBothPhoneSizes) {
         double cellSize;
     };
     const Screen screens[] = {{"640x960", 960, 848, 53}, {"640x1136", 1136, 1024, 64}};
-    const auto folder = std::filesystem::path(PELK_SOURCE_DIR) / "build" / "screens";
-    std::filesystem::create_directories(folder);
+    const auto folder = pelk::testing::screenshotFolder();
 
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
