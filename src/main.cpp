@@ -1,24 +1,52 @@
 // The game's program. `pelk` opens the game's window; with --headless it runs the same game over the software
 // renderer and silent audio, with both clocks stepped by hand, for tests and screenshots:
 //
-//   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT] [pelk://...]
+//   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT]
+//        [--script FILE] [pelk://...]
 //
 // steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
 // the --screenshot FILE, and exits 0. It exits sooner, with the game's own code, when the game quits itself.
 // A "pelk://" argument is a launch command, handed to the game as the phone hands it a link it was opened with.
+//
+// --script FILE plays input into the run, one command a line (blank lines and lines starting with '#' skipped):
+//
+//   wait F            step F frames (0: none); frames are stepped only here, and after the script's end until N in all
+//   down X Y          the left mouse button pressed at window pixels X Y (as --size gives them, origin top left)
+//   move X Y          the mouse moved there, the button held
+//   up X Y            the button released there
+//   tap X Y           down X Y, wait 1, up X Y, wait 1
+//   key CODE          a key pressed and released, by the game's decimal key code (27 or 16777238 is Escape,
+//                     the Back key; 8 Backspace; letters their upper-case codes)
+//   close             the window's close box clicked
+//   shot FILE         the last frame stepped written to FILE as PNG
+//   clipboard-save FILE   the clipboard's text written to FILE
+//   clipboard-load FILE   the clipboard's text set from FILE
+//
+// Commands before the first wait run before the game starts, so a clipboard-load there is the clipboard text the
+// game finds at launch. A headless run opens no other application: an address the game opens (the progress it
+// exports) is put on the clipboard instead.
+//
+// Input takes the desktop's own path (an SDL event, handled by the shell as the mouse's or the keyboard's). A
+// script that cannot be read, or an unknown or malformed line, ends the program with
+// "pelk: script line L: <reason>" and code 2 before a window opens; a command that fails while running (a file
+// that cannot be written) ends the run with code 1.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/Pelk_Android.h"
 #include "kit/anim/Juggler.h"
 #include "kit/app/Application.h"
+#include "kit/app/InputScript.h"
 #include "kit/display/Stage.h"
 #include "kit/render/Bitmap.h"
 #include "kit/sound/SoundMixer.h"
 #include "kit/sys/Desktop.h"
+#include "kit/sys/HeadlessDesktop.h"
 #include "kit/sys/LaunchArguments.h"
 #include "kit/text/TextFonts.h"
 #include "kit/time/RunLoop.h"
@@ -33,6 +61,7 @@ struct Options {
     int width = 0;
     int height = 0;
     std::string launchCommand;
+    std::optional<kit::InputScript> script;
     std::string error;
 };
 
@@ -55,6 +84,8 @@ Options readOptions(int argc, char** argv) {
                 options.height <= 0) {
                 options.error = "--size takes WIDTHxHEIGHT";
             }
+        } else if (flag == "--script" && hasValue) {
+            options.script = kit::InputScript::load(argv[++i], options.error);
         } else if (flag.rfind("pelk://", 0) == 0) {
             options.launchCommand = flag;
         } else {
@@ -62,6 +93,7 @@ Options readOptions(int argc, char** argv) {
         }
     }
     if (options.isHeadless && options.frames < 0) options.error = "--headless needs --frames N";
+    if (options.script && !options.isHeadless && options.error.empty()) options.error = "--script needs --headless";
     return options;
 }
 
@@ -76,17 +108,31 @@ void stepFrame(kit::Application& app, double& clockMilliseconds) {
     app.runTurn(FRAME_SECONDS);
 }
 
-int runHeadless(kit::Application& app, const Options& options) {
+// `firstWait` is the script's first wait, whose commands before it have run.
+int runHeadless(kit::Application& app, const Options& options, kit::InputScript& script, int firstWait) {
     double clockMilliseconds = 0;
     kit::RunLoop::instance().setClockSource([&clockMilliseconds] { return clockMilliseconds; });
     kit::Bitmap shot;
     int result = 0;
-    for (int frame = 1; frame <= options.frames && !app.isQuitting(); ++frame) {
-        const auto capture = options.captures.find(frame);
-        const bool isCaptured = capture != options.captures.end() || frame == options.frames;
-        app.setOnDrawn(isCaptured ? std::function<void()>([&] { shot = app.readBackBuffer(); }) : nullptr);
-        stepFrame(app, clockMilliseconds);
-        if (capture != options.captures.end() && !shot.savePng(capture->second)) result = 1;
+    int frame = 0;
+    for (bool isFirst = true; frame < options.frames && !app.isQuitting(); isFirst = false) {
+        std::string error;
+        const int waited = isFirst ? firstWait : script.runToWait(app, shot, error);
+        if (waited < 0) {
+            std::fprintf(stderr, "pelk: %s\n", error.c_str());
+            result = 1;
+            break;
+        }
+        const int count = std::max(1, waited);
+        for (int i = 0; i < count && frame < options.frames && !app.isQuitting(); ++i) {
+            ++frame;
+            const auto capture = options.captures.find(frame);
+            const bool isCaptured = capture != options.captures.end() || frame == options.frames ||
+                                    (i == count - 1 && script.needsFrame());
+            app.setOnDrawn(isCaptured ? std::function<void()>([&] { shot = app.readBackBuffer(); }) : nullptr);
+            stepFrame(app, clockMilliseconds);
+            if (capture != options.captures.end() && !shot.savePng(capture->second)) result = 1;
+        }
     }
     app.setOnDrawn(nullptr);
     if (!options.screenshot.empty() && !shot.savePng(options.screenshot)) result = 1;
@@ -98,7 +144,7 @@ int runHeadless(kit::Application& app, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = readOptions(argc, argv);
+    Options options = readOptions(argc, argv);
     if (!options.error.empty()) {
         std::fprintf(stderr, "pelk: %s\n", options.error.c_str());
         return 2;
@@ -120,6 +166,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    kit::InputScript noScript;
+    kit::InputScript& script = options.script ? *options.script : noScript;
+    int firstWait = 0;
+    if (options.isHeadless) {
+        kit::Desktop::instance();
+        auto machine = kit::Desktop::install(nullptr);
+        kit::Desktop::install(std::make_shared<kit::HeadlessDesktop>(std::move(machine)));
+        // What the script does before its first wait happens before the game starts: a clipboard loaded there is
+        // the one the game finds at launch.
+        std::string error;
+        firstWait = script.runToWait(app, kit::Bitmap(), error);
+        if (firstWait < 0) {
+            std::fprintf(stderr, "pelk: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     if (!options.launchCommand.empty()) kit::LaunchArguments::instance().invoke({options.launchCommand});
     auto entry = std::make_shared<pelk::Pelk_Android>(app);
     app.overlay()->addChild(entry);
@@ -127,7 +190,7 @@ int main(int argc, char** argv) {
     if (options.isHeadless) {
         // Nobody watches a headless run: its pictures show the game alone.
         app.setShowsStatistics(false);
-        result = runHeadless(app, options);
+        result = runHeadless(app, options, script, firstWait);
     } else {
         result = app.run();
     }

@@ -45,6 +45,23 @@ std::uint32_t keyCodeOf(const SDL_Keysym& key) {
     }
 }
 
+// The key whose press arrives as this code: the inverse of keyCodeOf, or SDLK_UNKNOWN.
+SDL_Keycode keySymbolOf(std::uint32_t keyCode) {
+    switch (keyCode) {
+        case KeyboardEvent::BACK:
+        case SDLK_ESCAPE: return SDLK_ESCAPE;
+        case KeyboardEvent::LEFT: return SDLK_LEFT;
+        case KeyboardEvent::RIGHT: return SDLK_RIGHT;
+        case KeyboardEvent::UP: return SDLK_UP;
+        case KeyboardEvent::DOWN: return SDLK_DOWN;
+        default: break;
+    }
+    if (keyCode >= 'A' && keyCode <= 'Z') return static_cast<SDL_Keycode>(SDLK_a + (keyCode - 'A'));
+    // Lower-case letters arrive as upper-case ones.
+    if (keyCode >= 'a' && keyCode <= 'z') return SDLK_UNKNOWN;
+    return keyCode > 0 && keyCode < 128 ? static_cast<SDL_Keycode>(keyCode) : SDLK_UNKNOWN;
+}
+
 }  // namespace
 
 Application::Application(Settings settings) : _settings(std::move(settings)), _frameRate(_settings.frameRate) {
@@ -157,6 +174,51 @@ void Application::requestClose() {
     }
     auto onCloseRequest = _onCloseRequest;
     onCloseRequest();
+}
+
+void Application::pushPointer(PointerPhase phase, int windowX, int windowY) {
+    const Uint32 windowId = _window ? SDL_GetWindowID(_window) : 0;
+    SDL_Event event{};
+    if (phase == PointerPhase::Move) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = windowId;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = windowX;
+        event.motion.y = windowY;
+    } else {
+        event.type = phase == PointerPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = phase == PointerPhase::Down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.windowID = windowId;
+        event.button.clicks = 1;
+        event.button.x = windowX;
+        event.button.y = windowY;
+    }
+    SDL_PushEvent(&event);
+}
+
+bool Application::isKeyCode(std::uint32_t keyCode) { return keySymbolOf(keyCode) != SDLK_UNKNOWN; }
+
+bool Application::pushKey(std::uint32_t keyCode) {
+    const SDL_Keycode symbol = keySymbolOf(keyCode);
+    if (symbol == SDLK_UNKNOWN) return false;
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = symbol;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(symbol);
+        if (_window) event.key.windowID = SDL_GetWindowID(_window);
+        SDL_PushEvent(&event);
+    }
+    return true;
+}
+
+void Application::pushCloseRequest() {
+    // SDL follows the close of the last window with its quit message, which the turn takes as a close.
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
 }
 
 void Application::setFrameRate(double framesPerSecond) {

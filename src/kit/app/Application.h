@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,16 @@ public:
 
     // What closing the window does: the close handler when one is set, else quitting.
     void requestClose();
+
+    // Input as the desktop sends it, queued for the next turn and taken through the same handling, for scripted
+    // runs. A pointer is the left mouse button at window points (origin top left).
+    enum class PointerPhase { Down, Move, Up };
+    void pushPointer(PointerPhase phase, int windowX, int windowY);
+    // A press and release of the key that arrives as this key code; false when no key does.
+    bool pushKey(std::uint32_t keyCode);
+    static bool isKeyCode(std::uint32_t keyCode);
+    // The close box clicked.
+    void pushCloseRequest();
     // Replaces quitting when the window is closed; an empty handler brings quitting back.
     void setOnCloseRequest(std::function<void()> onCloseRequest) { _onCloseRequest = std::move(onCloseRequest); }
     // Logs every GL error raised while drawing a frame (costly: for debug builds).

@@ -71,7 +71,18 @@ protected:
         push(event);
     }
 
+    // A button over the stage's bottom right quarter, counting its triggers.
+    std::shared_ptr<kit::Button> addQuarterButton(int& triggered) {
+        auto button = std::make_shared<kit::Button>(kit::Texture::empty(320, 568));
+        button->setPosition(320, 568);
+        app->stage()->addChild(button);
+        counter = Listener::fromFunction([&triggered](Event&) { ++triggered; });
+        button->addEventListener(Event::TRIGGERED, counter);
+        return button;
+    }
+
     std::unique_ptr<Application> app;
+    Listener counter = Listener::fromFunction([](Event&) {});
 };
 
 TEST_F(ApplicationTest, keysArriveOnTheStageAndEscapeIsTheBackKey) {
@@ -110,12 +121,8 @@ TEST_F(ApplicationTest, aBackKeyNoHandlerConsumesClosesLikeTheWindow) {
 }
 
 TEST_F(ApplicationTest, aClickInTheWindowTriggersAButtonOnTheStage) {
-    auto button = std::make_shared<kit::Button>(kit::Texture::empty(320, 568));
-    button->setPosition(320, 568);
-    app->stage()->addChild(button);
     int triggered = 0;
-    auto counter = Listener::fromFunction([&](Event&) { ++triggered; });
-    button->addEventListener(Event::TRIGGERED, counter);
+    auto button = addQuarterButton(triggered);
     // The window shows the stage at 0.140625 pixels a unit: the button's quarter starts at (45, 80).
     pushMouse(SDL_MOUSEBUTTONDOWN, 20, 20);
     pushMouse(SDL_MOUSEBUTTONUP, 20, 20);
@@ -127,6 +134,48 @@ TEST_F(ApplicationTest, aClickInTheWindowTriggersAButtonOnTheStage) {
     pushMouse(SDL_MOUSEBUTTONUP, 5, 5);
     app->runTurn(-1);
     EXPECT_EQ(triggered, 1);
+}
+
+// Scripted input takes the desktop's path: a pushed press, drag and release move a button's touch as the mouse
+// does; a pushed key arrives as the code asked for; a pushed close box asks for the close.
+TEST_F(ApplicationTest, pushedPointerKeysAndCloseTakeTheDesktopsPath) {
+    int triggered = 0;
+    auto button = addQuarterButton(triggered);
+    app->pushPointer(Application::PointerPhase::Down, 60, 100);
+    app->runTurn(-1);
+    EXPECT_EQ(button->state(), kit::Button::STATE_DOWN);
+    app->pushPointer(Application::PointerPhase::Move, 70, 110);
+    app->pushPointer(Application::PointerPhase::Up, 70, 110);
+    app->runTurn(-1);
+    EXPECT_EQ(triggered, 1);
+
+    std::vector<std::uint32_t> downs, ups;
+    auto down = Listener::fromFunction([&](Event& e) { downs.push_back(static_cast<kit::KeyboardEvent&>(e).keyCode); });
+    auto up = Listener::fromFunction([&](Event& e) { ups.push_back(static_cast<kit::KeyboardEvent&>(e).keyCode); });
+    auto consumer = Listener::fromFunction([](Event& e) { static_cast<kit::KeyboardEvent&>(e).preventDefault(); });
+    app->stage()->addEventListener(kit::KeyboardEvent::KEY_DOWN, down);
+    app->stage()->addEventListener(kit::KeyboardEvent::KEY_DOWN, consumer);
+    app->stage()->addEventListener(kit::KeyboardEvent::KEY_UP, up);
+    const std::vector<std::uint32_t> codes = {kit::KeyboardEvent::BACK, 75, kit::KeyboardEvent::BACKSPACE,
+                                              kit::KeyboardEvent::LEFT, kit::KeyboardEvent::ENTER, '7'};
+    for (std::uint32_t code : codes) EXPECT_TRUE(app->pushKey(code)) << code;
+    // Escape's own code is the Back key's.
+    EXPECT_TRUE(app->pushKey(27));
+    app->runTurn(-1);
+    std::vector<std::uint32_t> expected = codes;
+    expected.push_back(kit::KeyboardEvent::BACK);
+    EXPECT_EQ(downs, expected);
+    EXPECT_EQ(ups, expected);
+    for (std::uint32_t none : {0u, std::uint32_t{'k'}, 500u}) {
+        EXPECT_FALSE(Application::isKeyCode(none)) << none;
+        EXPECT_FALSE(app->pushKey(none)) << none;
+    }
+
+    int requests = 0;
+    app->setOnCloseRequest([&] { ++requests; });
+    app->pushCloseRequest();
+    app->runTurn(-1);
+    EXPECT_EQ(requests, 1);
 }
 
 TEST_F(ApplicationTest, stoppingHaltsTheJugglerWhileTimersGoOn) {

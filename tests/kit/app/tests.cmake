@@ -7,5 +7,6 @@ target_sources(kit_app_tests PRIVATE
 pelk_discover_tests(kit_app_tests)
 # A shell that opens no window leaks nothing: with the other kit tests.
 target_sources(kit_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/InputScriptTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowlessApplicationTest.cpp
 )
