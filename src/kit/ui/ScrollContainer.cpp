@@ -9,6 +9,7 @@
 #include "kit/anim/Tween.h"
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
+#include "kit/render/Painter.h"
 #include "kit/ui/Pressable.h"
 
 namespace kit {
@@ -64,7 +65,18 @@ void ScrollContainer::layoutPages() {
 
 void ScrollContainer::render(Painter& painter, double parentAlpha) {
     layoutPages();
-    Sprite::render(painter, parentAlpha);
+    const Rectangle view{0, 0, _viewWidth, _viewHeight};
+    painter.pushState();
+    painter.setClipRect(painter.state().modelView.transformBounds(view));
+    const double alpha = parentAlpha * this->alpha();
+    // A page wholly outside the view is clipped away entirely, but would still cost its draw calls (a page at
+    // rest keeps its neighbour shown for the next scroll).
+    for (std::size_t i = 0; i < children().size(); ++i) {
+        const auto page = children()[i];
+        if (page->getBounds(this).intersection(view).isEmpty()) continue;
+        painter.renderChild(*page, alpha);
+    }
+    painter.popState();
 }
 
 Rectangle ScrollContainer::getBounds(const DisplayObject* targetSpace) const {

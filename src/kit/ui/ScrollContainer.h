@@ -20,7 +20,8 @@ class TouchEvent;
 // Every scroll, dragged or asked for, raises "scrollStart" once and "scrollComplete" once when it has settled,
 // even one of duration 0 or one to the page already shown: callers lock their input between the two. A scroll
 // asked for while another runs takes it over, and the pair stays one. "scroll" comes at every change of position.
-// A touch that moves less than the drag threshold (DragGesture) stays a tap for the child it began on.
+// A touch that moves less than the drag threshold (DragGesture) stays a tap for the child it began on. Only the
+// pages that reach into the view are drawn.
 class ScrollContainer : public Sprite {
 public:
     static constexpr const char* SCROLL_START = "scrollStart";
