@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "BenchSupport.h"
@@ -93,34 +94,61 @@ World& world() {
     return made;
 }
 
+// The world, or null once the benchmark is marked skipped.
+World* readyWorld(benchmark::State& state) {
+    World& w = world();
+    if (w.isReady) return &w;
+    state.SkipWithError("no GL context");
+    return nullptr;
+}
+
 void drawScreen(World& w, kit::DisplayObject& scene) {
     w.screen->clear();
     w.screen->draw(scene);
     glFinish();
 }
 
-// One page, nine places each with its slot, thumbnail, diamond and count.
-void stagePage(benchmark::State& state, bool keepsPicture) {
-    World& w = world();
-    if (!w.isReady) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    const auto& stageA = *pelk::PuzzleLister::instance().getStageByName("A");
-    auto page = std::make_shared<pelk::StagePage>(stageA, pelk::Root::assets->getLayout("Table"), kit::Listener());
-    auto batch = std::dynamic_pointer_cast<kit::CachedSprite>(page->menuBatch());
-    drawScreen(w, *page);
+// Draws the scene once per iteration, `beforeFrame` first; reports the draw calls and quads of the last frame.
+void drawFrames(benchmark::State& state, World& w, kit::DisplayObject& scene, const std::function<void()>& beforeFrame) {
     int drawCalls = 0;
     int quads = 0;
     for (auto _ : state) {
-        if (!keepsPicture) batch->releaseCache();
+        beforeFrame();
         w.painter->resetStatistics();
-        drawScreen(w, *page);
+        drawScreen(w, scene);
         drawCalls = w.painter->statistics().drawCalls;
         quads = w.painter->statistics().quads;
     }
     state.counters["drawCalls"] = drawCalls;
     state.counters["quads"] = quads;
+}
+
+struct Menu {
+    std::shared_ptr<kit::Stage> stage;
+    std::shared_ptr<pelk::Table> table;
+};
+
+// The menu scene on a stage of its own, its Classic button pressed that many frames ago.
+Menu classicMenu(int frames) {
+    Menu menu{std::make_shared<kit::Stage>(WIDTH, HEIGHT), std::make_shared<pelk::Table>()};
+    menu.stage->addChild(menu.table);
+    kit::Juggler::instance().advanceTime(FRAME_SECONDS);
+    menu.table->titlePage->classicButton()->dispatchEventWith(kit::Event::TRIGGERED);
+    for (int frame = 0; frame < frames; ++frame) kit::Juggler::instance().advanceTime(FRAME_SECONDS);
+    return menu;
+}
+
+// One page, nine places each with its slot, thumbnail, diamond and count.
+void stagePage(benchmark::State& state, bool keepsPicture) {
+    World* ready = readyWorld(state);
+    if (!ready) return;
+    World& w = *ready;
+    const auto& stageA = *pelk::PuzzleLister::instance().getStageByName("A");
+    auto page = std::make_shared<pelk::StagePage>(stageA, pelk::Root::assets->getLayout("Table"), kit::Listener());
+    auto batch = std::dynamic_pointer_cast<kit::CachedSprite>(page->menuBatch());
+    drawFrames(state, w, *page, [&] {
+        if (!keepsPicture) batch->releaseCache();
+    });
 }
 
 void BM_StagePageWithNineResults(benchmark::State& state) { stagePage(state, true); }
@@ -129,19 +157,12 @@ void BM_StagePageWithNineResultsPictureRedrawn(benchmark::State& state) { stageP
 // The whole scene with the classic group's five pages, moved a frame's worth of a 0.6 s page turn at a time from
 // the title page to the last stage page and back; each page that comes into view draws its picture once.
 void BM_MenuFrameWhilePagesScroll(benchmark::State& state) {
-    World& w = world();
-    if (!w.isReady) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    World* ready = readyWorld(state);
+    if (!ready) return;
+    World& w = *ready;
     kit::LogCapture quiet;
-    auto stage = std::make_shared<kit::Stage>(WIDTH, HEIGHT);
-    auto table = std::make_shared<pelk::Table>();
-    stage->addChild(table);
-    kit::Juggler::instance().advanceTime(FRAME_SECONDS);
-    table->titlePage->classicButton()->dispatchEventWith(kit::Event::TRIGGERED);
-    for (int frame = 0; frame < 60; ++frame) kit::Juggler::instance().advanceTime(FRAME_SECONDS);
-    auto& panel = *table->_pages;
+    const Menu menu = classicMenu(60);
+    auto& panel = *menu.table->_pages;
     const double last = panel.maxHorizontalScrollPosition();
     const double step = WIDTH * FRAME_SECONDS / pelk::Table::GROUP_SCROLL_SECONDS;
     double position = WIDTH;
@@ -154,18 +175,33 @@ void BM_MenuFrameWhilePagesScroll(benchmark::State& state) {
         panel.setHorizontalScrollPosition(position);
         kit::Juggler::instance().advanceTime(FRAME_SECONDS);
         w.painter->resetStatistics();
-        drawScreen(w, *stage);
+        drawScreen(w, *menu.stage);
         drawCalls += w.painter->statistics().drawCalls;
         quads += w.painter->statistics().quads;
     }
     state.counters["drawCalls"] = benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
     state.counters["quads"] = benchmark::Counter(static_cast<double>(quads), benchmark::Counter::kAvgIterations);
-    table->dispose();
+    menu.table->dispose();
+}
+
+// The whole menu scene as the player sees it on the first stage page of the classic group, the scroll settled: the
+// page's picture, the page indicator and its arrow (the root's background under the scene is not part of it).
+void BM_MenuFrameOnAStagePage(benchmark::State& state) {
+    World* ready = readyWorld(state);
+    if (!ready) return;
+    World& w = *ready;
+    kit::LogCapture quiet;
+    // Past the pause before the group's scroll and the scroll itself.
+    const Menu menu = classicMenu(120);
+    drawScreen(w, *menu.stage);
+    drawFrames(state, w, *menu.stage, [] {});
+    menu.table->dispose();
 }
 
 BENCHMARK(BM_StagePageWithNineResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StagePageWithNineResultsPictureRedrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrameWhilePagesScroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameOnAStagePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 //
 // --script FILE plays input into the run, one command a line (blank lines and lines starting with '#' skipped):
 //
-//   wait F            step F frames; frames are stepped only here, and after the script's end until N in all
+//   wait F            step F frames (0: none); frames are stepped only here, and after the script's end until N in all
 //   down X Y          the left mouse button pressed at window pixels X Y (as --size gives them, origin top left)
 //   move X Y          the mouse moved there, the button held
 //   up X Y            the button released there
@@ -21,6 +21,10 @@
 //   shot FILE         the last frame stepped written to FILE as PNG
 //   clipboard-save FILE   the clipboard's text written to FILE
 //   clipboard-load FILE   the clipboard's text set from FILE
+//
+// Commands before the first wait run before the game starts, so a clipboard-load there is the clipboard text the
+// game finds at launch. A headless run opens no other application: an address the game opens (the progress it
+// exports) is put on the clipboard instead.
 //
 // Input takes the desktop's own path (an SDL event, handled by the shell as the mouse's or the keyboard's). A
 // script that cannot be read, or an unknown or malformed line, ends the program with
@@ -42,6 +46,7 @@
 #include "kit/render/Bitmap.h"
 #include "kit/sound/SoundMixer.h"
 #include "kit/sys/Desktop.h"
+#include "kit/sys/HeadlessDesktop.h"
 #include "kit/sys/LaunchArguments.h"
 #include "kit/text/TextFonts.h"
 #include "kit/time/RunLoop.h"
@@ -103,17 +108,16 @@ void stepFrame(kit::Application& app, double& clockMilliseconds) {
     app.runTurn(FRAME_SECONDS);
 }
 
-int runHeadless(kit::Application& app, Options& options) {
+// `firstWait` is the script's first wait, whose commands before it have run.
+int runHeadless(kit::Application& app, const Options& options, kit::InputScript& script, int firstWait) {
     double clockMilliseconds = 0;
     kit::RunLoop::instance().setClockSource([&clockMilliseconds] { return clockMilliseconds; });
     kit::Bitmap shot;
     int result = 0;
-    kit::InputScript noScript;
-    kit::InputScript& script = options.script ? *options.script : noScript;
     int frame = 0;
-    while (frame < options.frames && !app.isQuitting()) {
+    for (bool isFirst = true; frame < options.frames && !app.isQuitting(); isFirst = false) {
         std::string error;
-        const int waited = script.runToWait(app, shot, error);
+        const int waited = isFirst ? firstWait : script.runToWait(app, shot, error);
         if (waited < 0) {
             std::fprintf(stderr, "pelk: %s\n", error.c_str());
             result = 1;
@@ -162,6 +166,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    kit::InputScript noScript;
+    kit::InputScript& script = options.script ? *options.script : noScript;
+    int firstWait = 0;
+    if (options.isHeadless) {
+        kit::Desktop::instance();
+        auto machine = kit::Desktop::install(nullptr);
+        kit::Desktop::install(std::make_shared<kit::HeadlessDesktop>(std::move(machine)));
+        // What the script does before its first wait happens before the game starts: a clipboard loaded there is
+        // the one the game finds at launch.
+        std::string error;
+        firstWait = script.runToWait(app, kit::Bitmap(), error);
+        if (firstWait < 0) {
+            std::fprintf(stderr, "pelk: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     if (!options.launchCommand.empty()) kit::LaunchArguments::instance().invoke({options.launchCommand});
     auto entry = std::make_shared<pelk::Pelk_Android>(app);
     app.overlay()->addChild(entry);
@@ -169,7 +190,7 @@ int main(int argc, char** argv) {
     if (options.isHeadless) {
         // Nobody watches a headless run: its pictures show the game alone.
         app.setShowsStatistics(false);
-        result = runHeadless(app, options);
+        result = runHeadless(app, options, script, firstWait);
     } else {
         result = app.run();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -442,10 +443,21 @@ protected:
         follow(menu, "menu");
     }
 
+    // The side of the title square, from the start-up atlas the root scene takes it from.
+    static double titleSquareSide() {
+        const auto atlas = kit::XmlDocument::parse(readText(assetsDir() / "embedded" / "preload.xml"));
+        for (const kit::XmlElement& region : atlas.root().children("SubTexture")) {
+            if (region.attributeText("name") == "titleSquare") return region.attributeNumber("width");
+        }
+        ADD_FAILURE() << "no titleSquare in preload.xml";
+        return 0;
+    }
+
     // The title page, with the title square that the root scene puts on it.
     void placeTitlePage(kit::Sprite& page, double width, double height) {
-        auto square = std::make_shared<kit::Quad>(320, 320);
-        square->setPosition((width - 320) / 2 - 40, height / 4.5 - 160 - 70);
+        const double side = titleSquareSide();
+        auto square = std::make_shared<kit::Quad>(side, side);
+        square->setPosition((width - side) / 2 - 40, height / 4.5 - side / 2 - 70);
         square->setScale(1.32);
         add(page, "title square", square);
         follow(square, "titleSquare");
@@ -562,16 +574,11 @@ TEST_F(ShippedScreens, everyPlacedPictureLiesOnTheScreenAndClearOfItsNeighbours)
         std::map<std::string, const char*> outside;
     };
     const char* deepStrip = "the strip is as deep as its shading art; the screen's edge shows the first 110";
-    const char* backing = "the bar's backing meets the bottom edge and runs on past it";
-    const char* square = "the mid title square's top lies above the edge on every mid screen up to 1143 tall";
-    const char* rootSquare = "without the automatic layout the root scene's own placement starts it 17 above";
+    const char* backing = "the bar's backing runs on past the bottom and the right edge";
     const std::vector<Case> cases = {
-        {"mid fixed", MID, 640, 960, false,
-         {{"palette strip", deepStrip}, {"bar backing", backing}, {"title square", rootSquare}}},
-        {"mid", MID, 640, 960, true,
-         {{"palette strip", deepStrip}, {"bar backing", backing}, {"title square", square}}},
-        {"mid 768 x 1024", MID, 768, 1024, true,
-         {{"palette strip", deepStrip}, {"bar backing", backing}, {"title square", square}}},
+        {"mid fixed", MID, 640, 960, false, {{"palette strip", deepStrip}, {"bar backing", backing}}},
+        {"mid", MID, 640, 960, true, {{"palette strip", deepStrip}, {"bar backing", backing}}},
+        {"mid 768 x 1024", MID, 768, 1024, true, {{"palette strip", deepStrip}, {"bar backing", backing}}},
         // Alone, the tall set's bar at scale 1.2 puts the 110-unit target image 16 past the bottom edge and the
         // 114-deep strip 2 past it; the automatic layout fits both.
         {"tall fixed", TALL, 640, 1136, false,
@@ -618,9 +625,17 @@ TEST_F(ShippedScreens, everyPlacedPictureLiesOnTheScreenAndClearOfItsNeighbours)
                                     << box.bottom();
             }
         }
-        // The mid title square covers the top of the i button; the tall layout spaces them apart.
+        // The backing is the bar's floor: it spans the puzzle screen's whole width (a block 640 wide, scaled
+        // and centred on squatter screens), under the home button too.
+        if (c.set == MID) {
+            const double k = c.isAutomatic ? std::min(c.width / 640, c.height / 960) : 1;
+            const kit::Rectangle bar = boxOf("bar backing", *stage);
+            EXPECT_LE(bar.x, c.width / 2 - 320 * k + 0.5);
+            EXPECT_GE(bar.right(), c.width / 2 + 320 * k - 0.5) << "the right end of the bar shows the table";
+            EXPECT_GE(bar.right(), boxOf("menu_home", *stage).right());
+        }
         auto groups = apart;
-        if (c.set == TALL) groups.push_back({"title square", "iButton"});
+        groups.push_back({"title square", "iButton"});
         for (const auto& group : groups) {
             for (std::size_t i = 0; i < group.size(); ++i) {
                 for (std::size_t j = i + 1; j < group.size(); ++j) {

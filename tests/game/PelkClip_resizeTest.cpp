@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "game/data/LayoutData.h"
 #include "game/data/LayoutDataAuto.h"
 #include "game/data/LayoutItem.h"
+#include "game/data/StageData.h"
 #include "game/scenes/Table.h"
 #include "game/utils/ProgressBar.h"
 #include "game/utils/VandrelAssetManager.h"
@@ -94,6 +96,38 @@ TEST_F(PelkClip_resizeTest, startUpTimelineFromTheFirstJoin) {
     ASSERT_NE(root()->menuScene(), nullptr);
     EXPECT_TRUE(root()->menuScene()->touchable());
     EXPECT_EQ(root()->titleSquare()->parent(), root()->menuScene()->titlePage.get());
+}
+
+// Over the shipped data, stepped as the headless program steps it: the asset queue and every stage's thumbnail
+// sheet are done before the intro sticker ends, so the menu never waits for the loading.
+TEST_F(PelkClip_resizeTest, overTheShippedDataTheQueueAndEverySheetFinishBeforeTheIntroSticker) {
+    kit::StorageFolders::setPath(kit::StorageFolder::Application, std::filesystem::path(PELK_SOURCE_DIR) / "assets");
+    turnsPerFrame = 16;
+    kit::LogCapture quiet;
+    launch(640, 960);
+    int queueDone = -1;
+    int sheetsDone = -1;
+    int stickerDone = -1;
+    for (int frame = 1; frame <= 1200 && stickerDone < 0; ++frame) {
+        advance(1.0 / 60);
+        if (!root()) continue;
+        if (queueDone < 0 && !pelk::Root::assets->isLoading()) queueDone = frame;
+        if (sheetsDone < 0 && root()->isLoadingDone()) sheetsDone = frame;
+        if (root()->isIntroStickerDone()) stickerDone = frame;
+    }
+    ASSERT_GT(stickerDone, 0);
+    EXPECT_GT(queueDone, 0);
+    EXPECT_GT(sheetsDone, queueDone);
+    EXPECT_LT(sheetsDone, stickerDone);
+    const auto& stages = pelk::PuzzleLister::instance().stageDatas();
+    EXPECT_GE(stages.size(), 8u);
+    for (const auto& stage : stages) {
+        for (const auto& puzzle : stage->puzzles) {
+            if (!pelk::Root::assets->getPuzzle(puzzle)) continue;
+            EXPECT_NE(pelk::ThumbnailCache::instance().getThumbForPuzzle(puzzle), nullptr) << puzzle;
+        }
+    }
+    EXPECT_EQ(pelk::ThumbnailCache::instance().numCachersRunning(), 0u);
 }
 
 TEST_F(PelkClip_resizeTest, aStartWithoutALogoInThePreloadAtlasStillRunsTheIntroAndTheMusic) {

@@ -95,8 +95,8 @@ protected:
         constexpr double FRAME = 1.0 / 60;
         while (seconds > 1e-9) {
             const double step = std::min(FRAME, seconds);
-            for (int turn = 0; turn < 4; ++turn) {
-                now += step * 1000 / 4;
+            for (int turn = 0; turn < turnsPerFrame; ++turn) {
+                now += step * 1000 / turnsPerFrame;
                 app->runTurn(-1);
             }
             app->runTurn(step);
@@ -129,6 +129,8 @@ protected:
     kit::RunLoop& loop = kit::RunLoop::instance();
     kit::RunLoop::ClockSource previousClock;
     double now = 0;
+    // The headless program gives the millisecond clock 16 turns a frame.
+    int turnsPerFrame = 4;
     std::shared_ptr<kit::RecordingDesktop> desktop = std::make_shared<kit::RecordingDesktop>();
     std::shared_ptr<kit::Desktop> previousDesktop;
     std::unique_ptr<kit::Application> app;

@@ -14,62 +14,13 @@
 #include <vector>
 
 #include "kit/render/Bitmap.h"
+#include "ProgramRun.h"
 #include "kit/storage/ByteWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A pixel's look, coarse enough for art drawn with gradients and paper grain.
-enum class Look { Yellow, Blue, Red, Green, Cream, Table, Other };
-
-Look lookOf(std::uint32_t argb) {
-    const int r = static_cast<int>((argb >> 16) & 0xFF), g = static_cast<int>((argb >> 8) & 0xFF),
-              b = static_cast<int>(argb & 0xFF);
-    if (std::max({r, g, b}) < 90 && std::max({r, g, b}) - std::min({r, g, b}) < 30) return Look::Table;
-    if (std::min({r, g, b}) > 170) return Look::Cream;
-    if (r > 180 && g > 130 && b < 130) return Look::Yellow;
-    if (b > r + 40 && b > g) return Look::Blue;
-    if (r > g + 70 && r > b + 70) return Look::Red;
-    if (g > r + 30 && g > b) return Look::Green;
-    return Look::Other;
-}
-
-const char* nameOf(Look look) {
-    switch (look) {
-        case Look::Yellow: return "yellow";
-        case Look::Blue: return "blue";
-        case Look::Red: return "red";
-        case Look::Green: return "green";
-        case Look::Cream: return "cream";
-        case Look::Table: return "table";
-        default: return "other";
-    }
-}
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string errors;
-};
-
-// One headless run in storage folders of its own, as a first start on a fresh machine unless the folders hold what
-// an earlier run left.
-ProgramRun runPelk(const std::string& arguments, const fs::path& folder, bool isFirstStart = true) {
-    if (isFirstStart) fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path errors = folder / "stderr.txt";
-    // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 PELK_STORAGE_DIR='" + (folder / "storage").string() +
-                                "' PELK_CACHE_DIR='" + (folder / "cache").string() + "' PELK_DOCUMENTS_DIR='" +
-                                (folder / "documents").string() + "' '" + PELK_PROGRAM + "' " + arguments +
-                                " > /dev/null 2> '" + errors.string() + "'";
-    ProgramRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
+using namespace pelktest;
 
 // The title square's cell (row, column) in window pixels, for a window 450 pixels wide showing 640 units.
 std::pair<int, int> titleCell(int row, int column, double layoutHeight) {
@@ -103,7 +54,7 @@ TEST_P(PelkProgram, headlessRunGoesFromTheSplashThroughTheIntroToTheTitleAndExit
                                 splash.string() + "' --capture 261 '" + intro.string() + "' --screenshot '" +
                                 title.string() + "'",
                             folder);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
     EXPECT_EQ(run.errors.find("runtime error"), std::string::npos);
     fs::remove_all(folder);
@@ -176,7 +127,7 @@ TEST(PelkProgramScript, aTapOnClassicOpensTheFirstStagePage) {
                                                 "wait 120\n"
                                                 "shot " + stage.string() + "\n");
     const ProgramRun run = runPelk("--headless --size 450x675 --frames 900 --script '" + script.string() + "'", folder);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
     fs::remove_all(folder);
     fs::remove(script);
@@ -242,7 +193,7 @@ TEST(PelkProgramResume, aStartAfterAHibernationShowsThePuzzleLeftOpen) {
     fs::create_directories(shot.parent_path());
     const ProgramRun run = runPelk("--headless --size 450x675 --frames 900 --screenshot '" + shot.string() + "'",
                                    folder, false);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
+    EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
     fs::remove_all(folder);
 

@@ -107,18 +107,21 @@ Raster logo(double scale, const Fonts& fonts) {
     return takeRaster(cr);
 }
 
+// 256 across: the mid layout's scale makes it 324 at 640 x 960, which its place 0.2 of the height down leaves
+// 30 under the top edge and 14 above the i button; at 320 it crossed both.
 Raster titleSquare(double scale) {
-    cairo_t* cr = newCanvas(320, 320, scale);
-    mosaic(cr, 0, 0, 320, 4, 2);
+    cairo_t* cr = newCanvas(256, 256, scale);
+    mosaic(cr, 0, 0, 256, 4, 2);
     return takeRaster(cr);
 }
 
 // The loading circle is drawn twice, a fixed copy and a growing copy over it, so it is translucent: where
-// the two overlap the disc shows stronger, and the growth can be seen.
+// the two overlap the disc shows stronger, and the growth can be seen. It is 112 across so that the word
+// lies inside it with 10 to spare on either side.
 Raster loadingCircle(double scale) {
-    cairo_t* cr = newCanvas(96, 96, scale);
+    cairo_t* cr = newCanvas(120, 120, scale);
     cairo_push_group(cr);
-    paperFill(cr, [](cairo_t* c) { cairo_arc(c, 48, 48, 44, 0, 2 * PI); }, CREAM, 0.05, 0.12);
+    paperFill(cr, [](cairo_t* c) { cairo_arc(c, 60, 60, 56, 0, 2 * PI); }, CREAM, 0.05, 0.12);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.42);
     return takeRaster(cr);
@@ -130,10 +133,10 @@ Raster loadingText(double scale, const Fonts& fonts) {
     for (int ring = 0; ring < 12; ++ring) {
         const double angle = ring * 2 * PI / 12;
         setColour(cr, TABLE, 0.35);
-        fonts.centred(cr, "Loading", 80 + 1.6 * std::cos(angle), 21 + 1.6 * std::sin(angle), 24);
+        fonts.centred(cr, "Loading", 80 + 1.6 * std::cos(angle), 21 + 1.6 * std::sin(angle), 21);
     }
     setColour(cr, CREAM);
-    fonts.centred(cr, "Loading", 80, 20, 24);
+    fonts.centred(cr, "Loading", 80, 20, 21);
     return takeRaster(cr);
 }
 

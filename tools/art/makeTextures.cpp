@@ -97,15 +97,17 @@ void pressShadowFrame(cairo_t* cr, int frame, int frames) {
     // Quick to press in, slow to let go.
     const double t = static_cast<double>(frame) / (frames - 1);
     const double strength = t < 0.2 ? 0.55 + 2.25 * t : 1 - (t - 0.2) / 0.8;
+    // At its deepest the cell darkens by a quarter and its rim by about half: at a tenth, as it was, a press
+    // on the dark colours could not be seen at all.
     for (int ring = 0; ring < 10; ++ring) {
         const double inset = ring * 1.2;
         roundedRect(cr, inset, inset, 64 - 2 * inset, 64 - 2 * inset, 3);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.09 * strength * (1 - ring / 10.0));
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.16 * strength * (1 - ring / 10.0));
         cairo_set_line_width(cr, 2.4);
         cairo_stroke(cr);
     }
     cairo_rectangle(cr, 0, 0, 64, 64);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.12 * strength);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.26 * strength);
     cairo_fill(cr);
 }
 
@@ -313,8 +315,10 @@ std::vector<Texture> inventory(const Fonts& fonts) {
     }
     add("gameUI_hintUp_iPad", 80, 80, [](cairo_t* cr, double) { roundButton(cr, 80, 80, 0, BUTTON, glyphBulb); });
     add("gameUI_hintDown_iPad", 80, 80, [](cairo_t* cr, double) { roundButton(cr, 80, 80, 1, BUTTON, glyphBulb); });
-    add("gameUI_background_iPhone4", 320, 64, [](cairo_t* cr, double) {
-        const auto band = [](cairo_t* c) { roundedRect(c, 2, -8, 316, 66, 6); };
+    // At the bar's 1.4 x 1.2 this spans 645 from the left edge, under the home button and on past the right
+    // edge of a 640-wide screen; the band runs off both sides so no end of it shows.
+    add("gameUI_background_iPhone4", 384, 64, [](cairo_t* cr, double) {
+        const auto band = [](cairo_t* c) { roundedRect(c, -8, -8, 400, 66, 6); };
         softShadow(cr, band, 3, 0.5, 0, 2);
         paperFill(cr, band, DARK_PAPER, 0.08, 0.2);
     });
@@ -524,13 +528,17 @@ std::vector<Texture> inventory(const Fonts& fonts) {
         add(std::string(stem) + "Over", 260, 84,
             [&fonts, text, face](cairo_t* cr, double) { wideButton(cr, fonts, 260, 84, 1, face, text, nullptr); });
     }
-    add("completeCircleBG", 120, 120, [](cairo_t* cr, double) {
-        const auto disc = [](cairo_t* c) { cairo_arc(c, 60, 60, 56, 0, 2 * PI); };
+    // 128 across, so that "complete", 113 wide in the icon's 120-unit text box, lies inside the disc with room at
+    // its ends; at 112 it ran up to the rim.
+    add("completeCircleBG", 140, 140, [](cairo_t* cr, double) {
+        const auto disc = [](cairo_t* c) { cairo_arc(c, 70, 70, 64, 0, 2 * PI); };
         softShadow(cr, disc, 3, 0.45, 0, 2);
         paperFill(cr, disc, DARK_PAPER, 0.1, 0.15);
     });
-    add("completeCircle", 120, 120, [](cairo_t* cr, double) {
-        paperFill(cr, [](cairo_t* c) { cairo_arc(c, 60, 60, 50, 0, 2 * PI); }, GOLD, 0.25, 0.15);
+    // A deep gold: the white percentage and label lie over it once it has grown, and over the light gold of the
+    // medals (about 2.2 : 1) they could hardly be read; this gives about 4 : 1.
+    add("completeCircle", 140, 140, [](cairo_t* cr, double) {
+        paperFill(cr, [](cairo_t* c) { cairo_arc(c, 70, 70, 58, 0, 2 * PI); }, darker(GOLD, 0.3), 0.08, 0.15);
     });
     add("creditsLogo", 256, 128, [&fonts](cairo_t* cr, double) {
         const ThemePalette& theme = palette("theme1");

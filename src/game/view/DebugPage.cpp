@@ -1,5 +1,6 @@
 #include "game/view/DebugPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/data/Constants.h"
@@ -15,6 +16,7 @@
 #include "kit/input/TouchEvent.h"
 #include "kit/time/Timer.h"
 #include "kit/ui/DesktopTheme.h"
+#include "kit/ui/DragGesture.h"
 #include "kit/ui/List.h"
 
 namespace pelk {
@@ -42,15 +44,25 @@ DebugPage::DebugPage(const LayoutData& layout) {
 
     kit::DesktopTheme::apply();
 
-    _levelList1 = DeveloperScreen::sized<kit::List>(DeveloperScreen::item(layout, "levelList1"));
+    auto closeTexture = Root::assets ? Root::assets->getTexture(CLOSE_TEXTURE) : nullptr;
+    _closeButton = std::make_shared<kit::Button>(std::move(closeTexture));
+    // The layout is the desktop's, 784 wide with the close button over the list's top right corner: on a
+    // narrower page the list narrows and the button moves left with it, so both end as far inside the right
+    // edge as the list begins inside the left one.
+    LayoutItem listItem = DeveloperScreen::item(layout, "levelList1");
+    LayoutItem closeItem = DeveloperScreen::item(layout, "closeButton");
+    const double right = std::max(listItem.x + listItem.width, closeItem.x + _closeButton->width());
+    const double narrowing = std::max(0.0, right - (_dim->width() - listItem.x));
+    listItem.width -= narrowing;
+    closeItem.x -= narrowing;
+
+    _levelList1 = DeveloperScreen::sized<kit::List>(listItem);
     addChild(_levelList1);
     refreshLevelList1();
     eventMap.addMap(*_levelList1, kit::TouchEvent::TOUCH, kit::listen(this, &DebugPage::onListTouch));
 
-    auto closeTexture = Root::assets ? Root::assets->getTexture(CLOSE_TEXTURE) : nullptr;
-    _closeButton = std::make_shared<kit::Button>(std::move(closeTexture));
     addChild(_closeButton);
-    DeveloperScreen::item(layout, "closeButton").applyTo(*_closeButton);
+    closeItem.applyTo(*_closeButton);
     eventMap.addMap(*_closeButton, kit::Event::TRIGGERED, kit::listen(this, &DebugPage::onClose));
 
     resetTimer = std::make_shared<kit::Timer>(resetInt, 0);
@@ -85,7 +97,7 @@ void DebugPage::onListTouch(kit::TouchEvent& event) {
     // Only a tap that ends on a name counts: a drag scrolls the list, and a tap beside the names leaves the
     // last choice selected, and neither may stand for a tap on that name.
     const double endY = ended->getLocation(list).y;
-    const bool isDrag = std::abs(endY - _touchStartY) > kit::List::MINIMUM_DRAG_DISTANCE;
+    const bool isDrag = std::abs(endY - _touchStartY) > kit::DragGesture::MINIMUM_DISTANCE;
     if (isDrag || _levelList1->itemIndexAt(endY) != _levelList1->selectedIndex()) return;
     auto puzzle = DeveloperScreen::puzzleOf(_levelList1->selectedItem());
     if (!puzzle) return;

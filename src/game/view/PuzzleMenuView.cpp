@@ -1,5 +1,8 @@
 #include "game/view/PuzzleMenuView.h"
 
+#include <algorithm>
+
+#include "game/data/Constants.h"
 #include "game/data/LayoutData.h"
 #include "game/data/PuzzleData.h"
 #include "game/events/PuzzleMenuVCEvent.h"
@@ -61,6 +64,12 @@ PuzzleMenuView::PuzzleMenuView(const LayoutData& layout, const LayoutData& saveL
     addChild(_saveMenu);
     eventMap.addMap(*_saveMenu, PuzzleMenuVCEvent::SAVE_PUZZLE, kit::listen(this, &PuzzleMenuView::onSave));
     eventMap.addMap(*_saveMenu, PuzzleSaveMenu::CANCEL, kit::listen(this, &PuzzleMenuView::hideSaveMenu));
+
+    // Its layout is the desktop's, 924 wide with the close button: on a narrower screen the whole panel shrinks
+    // so that it ends a margin inside the right edge, and every control can be reached.
+    const double right = getBounds(this).right();
+    const double room = Constants::layoutWidth - FIT_MARGIN;
+    if (right > room && room > 0) setScale(room / right);
 }
 
 void PuzzleMenuView::buildColumn() {

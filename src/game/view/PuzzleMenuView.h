@@ -39,6 +39,8 @@ public:
     static constexpr double COLUMN_GAP = 8;
     // Between the edit row's label and its switch.
     static constexpr double EDIT_SWITCH_GAP = 60;
+    // What a panel shrunk to a narrow screen leaves between it and the right edge, in layout units.
+    static constexpr double FIT_MARGIN = 16;
 
     // Null when the asset manager lacks the panel's layouts, with a log line saying it is not built.
     static std::shared_ptr<PuzzleMenuView> create();

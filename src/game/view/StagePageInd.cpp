@@ -7,6 +7,7 @@
 #include "game/scenes/Root.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "kit/anim/Juggler.h"
+#include "kit/display/CachedSprite.h"
 #include "kit/display/Image.h"
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
@@ -14,7 +15,9 @@
 namespace pelk {
 
 StagePageInd::StagePageInd() {
-    _container = std::make_shared<kit::Sprite>();
+    // The icons are pictures of their own, a draw call each; drawn once into one picture they cost one. The arrow
+    // moves, so it stays outside.
+    _container = std::make_shared<kit::CachedSprite>();
     addChild(_container);
     _arrow = std::make_shared<kit::Image>(Root::assets ? Root::assets->getTexture("menu_arrow") : nullptr);
     _arrow->setY(ARROW_Y);

@@ -57,10 +57,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         command.line = line;
         if (name == "wait") {
             command.kind = Kind::Wait;
-            if (words.size() != 1 || !readNumber(words[0], command.frames) || command.frames < 1) {
-                return fail("wait takes a frame count of 1 or more");
+            if (words.size() != 1 || !readNumber(words[0], command.frames) || command.frames < 0) {
+                return fail("wait takes a frame count");
             }
-            script._commands.push_back(command);
+            // No frames to step: nothing to hand out.
+            if (command.frames > 0) script._commands.push_back(command);
         } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
             if (words.size() != 2 || !readNumber(words[0], command.x) || !readNumber(words[1], command.y)) {
                 return fail(name + " takes window coordinates X Y");
@@ -81,7 +82,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             script._commands.push_back(command);
         } else if (name == "key") {
             command.kind = Kind::Key;
-            if (words.size() != 1 || !readNumber(words[0], command.keyCode)) return fail("key takes a decimal key code");
+            if (words.size() != 1 || !readNumber(words[0], command.keyCode)) {
+                return fail("key takes a decimal key code");
+            }
             if (!Application::isKeyCode(command.keyCode)) return fail("no key arrives as code " + words[0]);
             script._commands.push_back(command);
         } else if (name == "close") {
@@ -89,7 +92,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (!words.empty()) return fail("close takes nothing");
             script._commands.push_back(command);
         } else if (name == "shot" || name == "clipboard-save" || name == "clipboard-load") {
-            command.kind = name == "shot" ? Kind::Shot : name == "clipboard-save" ? Kind::ClipboardSave : Kind::ClipboardLoad;
+            command.kind = name == "shot"             ? Kind::Shot
+                           : name == "clipboard-save" ? Kind::ClipboardSave
+                                                      : Kind::ClipboardLoad;
             // The rest of the line is the file, spaces and all.
             if (rest.empty()) return fail(name + " takes a FILE");
             command.file = rest;

@@ -13,7 +13,7 @@ class Bitmap;
 // Input for a headless run, read from a text of one command a line (blank lines and lines starting with '#'
 // are skipped):
 //
-//   wait F                  step F frames
+//   wait F                  step F frames (none for 0)
 //   down X Y / move X Y / up X Y   the left mouse button pressed, moved, released at window points
 //   tap X Y                 down X Y, wait 1, up X Y, wait 1
 //   key CODE                a press and release of the key that arrives as this decimal key code

@@ -4,6 +4,7 @@ target_sources(kit PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GlContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GlTexture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeadlessGl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageMatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Program.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderTexture.cpp

@@ -73,10 +73,7 @@ int List::itemIndexAt(double localY) const {
     return index >= 0 && index < static_cast<long>(_items.size()) ? static_cast<int>(index) : -1;
 }
 
-void List::cancelPress() {
-    _touchId = -1;
-    _isDragging = false;
-}
+void List::cancelPress() { _drag.release(); }
 
 void List::refreshRows() {
     const auto& look = DesktopTheme::style();
@@ -107,35 +104,19 @@ DisplayObject* List::hitTest(const Point& localPoint) {
 
 void List::onTouch(TouchEvent& event) {
     const auto keep = weak_from_this().lock();
-    if (_touchId < 0) {
-        auto began = event.getTouch(this, Touch::BEGAN);
-        if (!began) return;
-        _touchId = began->id();
-        _isDragging = false;
-        _touchStartY = began->getLocation(this).y;
-        _dragStartScroll = _scrollY;
+    if (!_drag.isFollowing()) {
+        if (auto began = event.getTouch(this, Touch::BEGAN)) _drag.follow(began->id(), began->getLocation(this).y, _scrollY);
         return;
     }
-    std::shared_ptr<Touch> touch;
-    for (const auto& candidate : event.getTouches(this)) {
-        if (candidate->id() == _touchId) touch = candidate;
-    }
+    const auto touch = _drag.findIn(event.getTouches(this));
     if (!touch) return;
-    const Point location = touch->getLocation(this);
+    const double y = touch->getLocation(this).y;
     if (touch->phase() == Touch::MOVED) {
-        if (!_isDragging && std::abs(location.y - _touchStartY) > MINIMUM_DRAG_DISTANCE) {
-            _isDragging = true;
-            _touchStartY = location.y;
-            _dragStartScroll = _scrollY;
-        }
-        if (_isDragging) setVerticalScrollPosition(_dragStartScroll - (location.y - _touchStartY));
+        _drag.moveTo(y, _scrollY);
+        if (_drag.isDragging()) setVerticalScrollPosition(_drag.scrollFor(y));
     } else if (touch->phase() == Touch::ENDED) {
-        _touchId = -1;
-        if (_isDragging) {
-            _isDragging = false;
-            return;
-        }
-        const int index = itemIndexAt(location.y);
+        if (_drag.release()) return;
+        const int index = itemIndexAt(y);
         if (index >= 0) setSelectedIndex(index);
     }
 }

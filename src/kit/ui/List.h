@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/display/Sprite.h"
+#include "kit/ui/DragGesture.h"
 #include "kit/ui/ListItem.h"
 #include "kit/ui/Pressable.h"
 
@@ -18,8 +19,6 @@ class TouchEvent;
 // Owned like any display object.
 class List : public Sprite, public Pressable {
 public:
-    static constexpr double MINIMUM_DRAG_DISTANCE = 13;
-
     List(double width, double height);
     ~List() override;
 
@@ -64,10 +63,7 @@ private:
     std::vector<ListItem> _items;
     int _selectedIndex = -1;
     double _scrollY = 0;
-    int _touchId = -1;
-    bool _isDragging = false;
-    double _touchStartY = 0;
-    double _dragStartScroll = 0;
+    DragGesture _drag;
 };
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include "kit/anim/Tween.h"
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
+#include "kit/render/Painter.h"
 #include "kit/ui/Pressable.h"
 
 namespace kit {
@@ -52,8 +53,7 @@ void ScrollContainer::scrollToPageIndex(int horizontalIndex, int /*verticalIndex
     const int last = std::max(0, numChildren() - 1);
     const double target = std::clamp(horizontalIndex, 0, last) * _viewWidth;
     // An ordered scroll overrides the finger: the drag is let go.
-    _isDragging = false;
-    _touchId = -1;
+    _drag.release();
     beginScroll();
     animateTo(target, durationSeconds);
 }
@@ -65,7 +65,18 @@ void ScrollContainer::layoutPages() {
 
 void ScrollContainer::render(Painter& painter, double parentAlpha) {
     layoutPages();
-    Sprite::render(painter, parentAlpha);
+    const Rectangle view{0, 0, _viewWidth, _viewHeight};
+    painter.pushState();
+    painter.setClipRect(painter.state().modelView.transformBounds(view));
+    const double alpha = parentAlpha * this->alpha();
+    // A page wholly outside the view is clipped away entirely, but would still cost its draw calls (a page at
+    // rest keeps its neighbour shown for the next scroll).
+    for (std::size_t i = 0; i < children().size(); ++i) {
+        const auto page = children()[i];
+        if (page->getBounds(this).intersection(view).isEmpty()) continue;
+        painter.renderChild(*page, alpha);
+    }
+    painter.popState();
 }
 
 Rectangle ScrollContainer::getBounds(const DisplayObject* targetSpace) const {
@@ -101,51 +112,35 @@ void ScrollContainer::dispose() {
 
 void ScrollContainer::onTouch(TouchEvent& event) {
     const auto keep = weak_from_this().lock();
-    if (_touchId < 0) {
+    if (!_drag.isFollowing()) {
         auto began = event.getTouch(this, Touch::BEGAN);
         if (!began) return;
-        _touchId = began->id();
-        const Point start = began->getLocation(this);
-        _touchStartX = start.x;
-        _touchStartY = start.y;
-        _dragStartScroll = _scrollX;
+        _drag.follow(began->id(), began->getLocation(this).x, _scrollX);
         _samples.clear();
         addSample(*began);
         // A touch on a panel still in motion catches it: the touch is the panel's, not a tap for a page.
         if (_animation || _pendingComplete) {
             stopMotion();
+            _drag.startDrag();
             beginDrag(began);
         }
         return;
     }
 
-    std::shared_ptr<Touch> touch;
-    for (const auto& candidate : event.touches()) {
-        if (candidate->id() == _touchId) touch = candidate;
-    }
+    const auto touch = _drag.findIn(event.touches());
     if (!touch || touch->phase() == Touch::STATIONARY || touch->phase() == Touch::HOVER) return;
 
-    const Point location = touch->getLocation(this);
+    const double x = touch->getLocation(this).x;
     addSample(*touch);
     if (touch->phase() == Touch::MOVED) {
-        if (!_isDragging && std::abs(location.x - _touchStartX) > MINIMUM_DRAG_DISTANCE) {
-            // Measured from here on, so the page does not jump by the threshold.
-            _touchStartX = location.x;
-            _dragStartScroll = _scrollX;
-            beginDrag(touch);
-        }
-        if (_isDragging) setScrollPositionFromDrag(_dragStartScroll - (location.x - _touchStartX));
+        if (_drag.moveTo(x, _scrollX)) beginDrag(touch);
+        if (_drag.isDragging()) setScrollPositionFromDrag(_drag.scrollFor(x));
     } else if (touch->phase() == Touch::ENDED) {
-        if (_isDragging) {
-            endDrag();
-        } else {
-            _touchId = -1;
-        }
+        if (_drag.release()) endDrag();
     }
 }
 
 void ScrollContainer::beginDrag(const std::shared_ptr<Touch>& touch) {
-    _isDragging = true;
     _dragStartPage = horizontalPageIndex();
     Pressable::cancelPressesUnder(*touch, this);
     // From now on the touch reports to the panel, so the page it began on never sees it end.
@@ -155,8 +150,6 @@ void ScrollContainer::beginDrag(const std::shared_ptr<Touch>& touch) {
 }
 
 void ScrollContainer::endDrag() {
-    _isDragging = false;
-    _touchId = -1;
     const int last = std::max(0, numChildren() - 1);
     int target = 0;
     if (_viewWidth > 0) {

@@ -7,6 +7,7 @@
 
 #include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Sprite.h"
+#include "kit/ui/DragGesture.h"
 
 namespace kit {
 
@@ -19,15 +20,14 @@ class TouchEvent;
 // Every scroll, dragged or asked for, raises "scrollStart" once and "scrollComplete" once when it has settled,
 // even one of duration 0 or one to the page already shown: callers lock their input between the two. A scroll
 // asked for while another runs takes it over, and the pair stays one. "scroll" comes at every change of position.
-// A touch that moves less than MINIMUM_DRAG_DISTANCE stays a tap for the child it began on.
+// A touch that moves less than the drag threshold (DragGesture) stays a tap for the child it began on. Only the
+// pages that reach into the view are drawn.
 class ScrollContainer : public Sprite {
 public:
     static constexpr const char* SCROLL_START = "scrollStart";
     static constexpr const char* SCROLL = "scroll";
     static constexpr const char* SCROLL_COMPLETE = "scrollComplete";
 
-    // About 0.04 inch on a phone screen of 326 DPI.
-    static constexpr double MINIMUM_DRAG_DISTANCE = 13;
     // Releasing faster than this, in units per second, turns the page in the direction of the fling.
     static constexpr double MINIMUM_PAGE_THROW_VELOCITY = 300;
     static constexpr double PAGE_THROW_SECONDS = 0.5;
@@ -84,12 +84,7 @@ private:
     double _scrollX = 0;
     bool _isScrolling = false;
 
-    // The touch being followed: its id, where it began (stage units) and the scroll position then.
-    int _touchId = -1;
-    bool _isDragging = false;
-    double _touchStartX = 0;
-    double _touchStartY = 0;
-    double _dragStartScroll = 0;
+    DragGesture _drag;
     int _dragStartPage = 0;
     // Recent (time, x) samples of the touch, for the release velocity.
     std::vector<std::pair<double, double>> _samples;

@@ -1,7 +1,6 @@
 #include "kit/ui/VerticalScrollContainer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
@@ -80,36 +79,22 @@ void VerticalScrollContainer::onAdded(Event& event) {
 
 void VerticalScrollContainer::onTouch(TouchEvent& event) {
     const auto keep = weak_from_this().lock();
-    if (_touchId < 0) {
-        auto began = event.getTouch(this, Touch::BEGAN);
-        if (!began) return;
-        _touchId = began->id();
-        _isDragging = false;
-        _touchStartY = began->getLocation(this).y;
-        _dragStartScroll = _scrollY;
+    if (!_drag.isFollowing()) {
+        if (auto began = event.getTouch(this, Touch::BEGAN)) _drag.follow(began->id(), began->getLocation(this).y, _scrollY);
         return;
     }
-
-    std::shared_ptr<Touch> touch;
-    for (const auto& candidate : event.touches()) {
-        if (candidate->id() == _touchId) touch = candidate;
-    }
+    const auto touch = _drag.findIn(event.touches());
     if (!touch) return;
     const double y = touch->getLocation(this).y;
     if (touch->phase() == Touch::MOVED) {
-        if (!_isDragging && std::abs(y - _touchStartY) > MINIMUM_DRAG_DISTANCE) {
-            _isDragging = true;
-            // Measured from here on, so the column does not jump by the threshold.
-            _touchStartY = y;
-            _dragStartScroll = _scrollY;
+        if (_drag.moveTo(y, _scrollY)) {
             Pressable::cancelPressesUnder(*touch, this);
             // From now on the touch reports to the column, so the control it began on never sees it end.
             touch->setTarget(shared_from_this());
         }
-        if (_isDragging) setVerticalScrollPosition(_dragStartScroll - (y - _touchStartY));
+        if (_drag.isDragging()) setVerticalScrollPosition(_drag.scrollFor(y));
     } else if (touch->phase() == Touch::ENDED) {
-        _touchId = -1;
-        _isDragging = false;
+        _drag.release();
     }
 }
 

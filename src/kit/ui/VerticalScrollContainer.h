@@ -1,20 +1,19 @@
 #pragma once
 
 #include "kit/display/Sprite.h"
+#include "kit/ui/DragGesture.h"
 
 namespace kit {
 
 class TouchEvent;
 
 // A column of arbitrary controls: its children are stacked top to bottom in child order, a gap apart, inside a
-// viewport that the player scrolls by dragging up and down. A touch that moves less than MINIMUM_DRAG_DISTANCE
-// stays a tap for the control it began on; a longer one becomes a drag, takes the touch from that control and
+// viewport that the player scrolls by dragging up and down. A touch that moves less than the drag threshold
+// (DragGesture) stays a tap for the control it began on; a longer one becomes a drag, takes the touch from that control and
 // cancels its press, so it neither acts nor stays pressed. Owned like any display object; it owns its children.
 class VerticalScrollContainer : public Sprite {
 public:
     static constexpr const char* SCROLL = "scroll";
-    // About 0.04 inch on a phone screen of 326 DPI, as for the sideways panel.
-    static constexpr double MINIMUM_DRAG_DISTANCE = 13;
 
     VerticalScrollContainer(double width = 0, double height = 0, double gap = 0);
 
@@ -32,7 +31,7 @@ public:
     double maxVerticalScrollPosition() const;
     // Clamped to 0 .. maxVerticalScrollPosition(); "scroll" follows every change.
     void setVerticalScrollPosition(double position);
-    bool isDragging() const { return _isDragging; }
+    bool isDragging() const { return _drag.isDragging(); }
 
     void render(Painter& painter, double parentAlpha) override;
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
@@ -50,11 +49,7 @@ private:
     double _gap = 0;
     double _scrollY = 0;
 
-    // The touch being followed: its id, where it began or the drag last restarted (local y) and the scroll then.
-    int _touchId = -1;
-    bool _isDragging = false;
-    double _touchStartY = 0;
-    double _dragStartScroll = 0;
+    DragGesture _drag;
 };
 
 }  // namespace kit

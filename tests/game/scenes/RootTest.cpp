@@ -401,8 +401,9 @@ TEST_F(RootSceneTest, theTitleSquarePeelsOnFromTheTopLeftWhereTheMidLayoutPutsIt
     root->playIntro();
     const auto square = root->titleSquare();
     ASSERT_NE(square, nullptr);
-    EXPECT_DOUBLE_EQ(square->pivotX(), 160);
-    EXPECT_DOUBLE_EQ(square->pivotY(), 160);
+    // The middle of the 256-unit art.
+    EXPECT_DOUBLE_EQ(square->pivotX(), 128);
+    EXPECT_DOUBLE_EQ(square->pivotY(), 128);
     EXPECT_DOUBLE_EQ(square->x(), 320);
     EXPECT_DOUBLE_EQ(square->y(), 0.2 * 1136);
     EXPECT_DOUBLE_EQ(square->scaleX(), 1136.0 / 2000 * 1.8 + 0.4);

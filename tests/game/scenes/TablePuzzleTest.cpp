@@ -9,6 +9,7 @@
 #include "PuzzleFlowWorld.h"
 #include "game/data/ResumeData.h"
 #include "game/view/DebugPage.h"
+#include "game/view/ScreenshotSupport.h"
 #include "game/view/Sticker.h"
 #include "kit/display/Button.h"
 #include "kit/display/Quad.h"
@@ -57,12 +58,6 @@ std::string labelOf(Table& table, const std::string& stage, const std::string& p
     return field ? field->text() : "";
 }
 
-fs::path screenPath(const std::string& name) {
-    const fs::path folder = fs::path(PELK_SOURCE_DIR) / "build" / "screens";
-    fs::create_directories(folder);
-    return folder / (name + ".png");
-}
-
 // A tap on a place opens its puzzle grown out of the thumbnail; its stored solution, played by touches, is recorded,
 // saved (a fresh progress store reads it back) and drawn on its place. Pictures of the opening and the landing at
 // both phone heights are left under build/screens.
@@ -88,7 +83,7 @@ TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPla
         EXPECT_NEAR(grid.width, thumbnail.width, 2);
         EXPECT_NEAR(grid.y, thumbnail.y, 2);
         world.advance(0.5);
-        world.draw()->readPixels().savePng(screenPath("puzzle_opening_" + size).string());
+        world.draw()->readPixels().savePng(pelk::test::screenshotPath("puzzle_opening_" + size).string());
 
         world.advance(0.55);
         EXPECT_DOUBLE_EQ(scene.scaleX(), 1);
@@ -106,7 +101,7 @@ TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPla
         ASSERT_TRUE(world.playUntil([&] {
             const auto open = table.openPuzzle();
             if (open && open->_puzzleView->scaleX() < 0.3) {
-                world.draw()->readPixels().savePng(screenPath("result_landing_" + size).string());
+                world.draw()->readPixels().savePng(pelk::test::screenshotPath("result_landing_" + size).string());
             }
             return !open;
         }));

@@ -74,9 +74,12 @@ TEST_F(DebugPageTest, dimsThePageAndListsEveryPuzzleByCharacterCodes) {
         EXPECT_EQ(DeveloperScreen::puzzleOf(&list.items()[2]), assets->getPuzzle("SAL1_TwoSides"));
         EXPECT_DOUBLE_EQ(list.x(), 30);
         EXPECT_DOUBLE_EQ(list.y(), 30);
-        EXPECT_DOUBLE_EQ(list.width(), 708);
+        // On the 640-wide page the desktop's list and the close button over its corner, 784 wide together, narrow
+        // by 174 to end 30 inside the right edge as they begin 30 inside the left one.
+        EXPECT_DOUBLE_EQ(list.width(), 708 - 174);
         EXPECT_DOUBLE_EQ(list.height(), 500);
-        EXPECT_DOUBLE_EQ(page->closeButton()->x(), 720);
+        EXPECT_DOUBLE_EQ(page->closeButton()->x(), 720 - 174);
+        EXPECT_DOUBLE_EQ(page->closeButton()->getBounds(page.get()).right(), 640 - 30);
         EXPECT_DOUBLE_EQ(page->closeButton()->y(), 20);
         EXPECT_DOUBLE_EQ(page->closeButton()->width(), assets->getTexture(DebugPage::CLOSE_TEXTURE)->width());
 
@@ -163,7 +166,7 @@ TEST_F(DebugPageTest, closeButtonTakesThePageOffAndTheSamePageServesAgain) {
     auto page = addPage();
     ASSERT_TRUE(page);
     tap(LIST_X, rowY(0));
-    tap(720 + 5, 20 + 5);
+    tap(720 - 174 + 5, 20 + 5);
     EXPECT_EQ(page->parent(), nullptr);
     EXPECT_TRUE(opened.empty());
 

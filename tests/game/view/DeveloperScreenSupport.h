@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Constants.h"
 #include "game/data/PuzzleData.h"
 #include "game/view/MenuWidgetTestSupport.h"
 #include "kit/display/Stage.h"
@@ -28,6 +29,8 @@ protected:
     void SetUp() override {
         MenuWidgetTest::SetUp();
         if (HasFatalFailure()) return;
+        // The stage's width, room for the desktop layouts as they are.
+        Constants::layoutWidth = STAGE_WIDTH;
         Root::registerFonts();
         const auto layouts = std::filesystem::path(PELK_SOURCE_DIR) / "assets" / "layouts";
         for (const char* name : {"Debug", "PuzzleMenu", "PuzzleSaveMenu"}) {
@@ -76,7 +79,8 @@ protected:
         touches.enqueue(1, kit::Touch::ENDED, x, toY);
     }
 
-    std::shared_ptr<kit::Stage> stage = std::make_shared<kit::Stage>(1024, 1136);
+    static constexpr int STAGE_WIDTH = 1024;
+    std::shared_ptr<kit::Stage> stage = std::make_shared<kit::Stage>(STAGE_WIDTH, 1136);
     kit::TouchProcessor touches{*stage};
 };
 

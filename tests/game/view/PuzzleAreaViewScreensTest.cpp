@@ -81,8 +81,9 @@ protected:
             parseAuto(screen.isTall ? Root::LayoutDataAutoTallXML : Root::LayoutDataAutoMidXML));
     }
     // A shipped puzzle opened as the controllers open it: grid and palette bound, target gold, one move made and
-    // its folds run out, the bar slid in and the palette risen.
-    void openPuzzle(const Screen& screen) {
+    // its folds run out, the bar slid in and the palette risen. While a puzzle is open the menu scene's black
+    // cover hides the root's background; a finished puzzle folds down over the background, shown again.
+    void openPuzzle(const Screen& screen, bool isOverBackground) {
         kit::Juggler::instance().purge();
         const auto puzzle = shippedPuzzle("B", "SBL3_Diag", "theme2");
         model = std::make_shared<GridPuzzleModel>();
@@ -92,7 +93,8 @@ protected:
         view = std::make_shared<PuzzleAreaView>();
         scene = std::make_shared<kit::Sprite>();
         // The root scene's background, stretched over the screen as its automatic item does.
-        if (const auto bitmap = kit::Bitmap::load((shippedAssetsDir() / "embedded" / "Background.png").string())) {
+        const auto bitmap = kit::Bitmap::load((shippedAssetsDir() / "embedded" / "Background.png").string());
+        if (isOverBackground && bitmap) {
             auto backdrop = std::make_shared<kit::Image>(kit::Texture::fromBitmap(*bitmap));
             backdrop->setWidth(640);
             backdrop->setHeight(screen.height);
@@ -125,7 +127,7 @@ TEST_F(PuzzleAreaViewScreens, puzzleScreenWithGridPaletteAndTopBarAtBothPhoneSiz
     for (const Screen& screen : SCREENS) {
         SCOPED_TRACE(screen.name);
         useScreen(screen);
-        openPuzzle(screen);
+        openPuzzle(screen, false);
         ASSERT_EQ(view->pallettView->slots().size(), 4u);
         EXPECT_TRUE(view->menuSprite()->visible());
         const auto picture = saveScreenshot(*scene, 640, screen.height, 0xFF000000, std::string("puzzle_") + screen.name);
@@ -152,7 +154,7 @@ TEST_F(PuzzleAreaViewScreens, lastFrameOfTheFoldDownWithEachResultSticker) {
         useScreen(screen);
         for (const Result& result : {Result{"perfect", 3, 6}, Result{"ok", 2, 8}, Result{"fail", 1, 14}}) {
             SCOPED_TRACE(std::string(screen.name) + " " + result.name);
-            openPuzzle(screen);
+            openPuzzle(screen, true);
             bool isDone = false;
             view->animOutComplete([&] { isDone = true; }, result.reward, result.score);
             frames(4.2);

@@ -9,6 +9,7 @@
 #include "game/scenes/Root.h"
 #include "game/view/PuzzleGridTransitionView.h"
 #include "game/view/PuzzleGridView.h"
+#include "game/view/Screenshots.h"
 #include "game/view/ShippedScreenSupport.h"
 #include "kit/anim/Juggler.h"
 #include "kit/display/MovieClip.h"
@@ -61,8 +62,7 @@ TEST_F(PuzzleGridViewScreens, gridMidMoveWithRunningClipsAtBothPhoneSizes) {
         double cellSize;
     };
     const Screen screens[] = {{"640x960", 960, 848, 53}, {"640x1136", 1136, 1024, 64}};
-    const auto folder = std::filesystem::path(PELK_SOURCE_DIR) / "build" / "screens";
-    std::filesystem::create_directories(folder);
+    const auto folder = pelk::testing::screenshotFolder();
 
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
@@ -79,10 +79,12 @@ TEST_F(PuzzleGridViewScreens, gridMidMoveWithRunningClipsAtBothPhoneSizes) {
         ASSERT_GE(cell, 0);
         const int old = model->getStaticColourAt(cell);
         ASSERT_TRUE(model->takeTurn(cell % 16, cell / 16, old % 4 + 1));
-        // One press shadow too, on a cell of the colour it already has.
+        for (int frame = 0; frame < 28; ++frame) kit::Juggler::instance().advanceTime(1.0 / 60);
+        // One press shadow too, on a cell of the colour it already has, pressed late enough to be caught near
+        // its deepest.
         const int pressed = (cell + 5 * 16 + 3) % 160;
         model->takeTurn(pressed % 16, pressed / 16, model->getStaticColourAt(pressed));
-        for (int frame = 0; frame < 33; ++frame) kit::Juggler::instance().advanceTime(1.0 / 60);
+        for (int frame = 0; frame < 5; ++frame) kit::Juggler::instance().advanceTime(1.0 / 60);
 
         std::set<double> turns;
         for (const auto& child : view->transitionContainer()->children()) {
@@ -98,7 +100,7 @@ TEST_F(PuzzleGridViewScreens, gridMidMoveWithRunningClipsAtBothPhoneSizes) {
         auto target = kit::RenderTexture::create(640, screen.height, false);
         painter->resetStatistics();
         target->draw(*stage);
-        // Background, canvas, clips, the shadow, the clips started after it, and the two overlays.
+        // Background, canvas, clips, the shadow and the two overlays.
         EXPECT_LE(painter->statistics().drawCalls, 7);
         const auto picture = target->readPixels();
         EXPECT_TRUE(picture.savePng((folder / (std::string("grid_mid_move_") + screen.name + ".png")).string()));

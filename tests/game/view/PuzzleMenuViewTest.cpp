@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Constants.h"
 #include "game/events/PuzzleMenuVCEvent.h"
 #include "game/events/PuzzlePallettVCEvent.h"
 #include "game/view/DeveloperScreenSupport.h"
@@ -161,6 +162,31 @@ TEST_F(PuzzleMenuViewTest, eachControlSendsItsRequestAndTheOnesThatLeaveAskToClo
         EXPECT_EQ(trace, c.sent);
     }
     EXPECT_TRUE(panel->saveMenu()->visible());
+}
+
+TEST_F(PuzzleMenuViewTest, onANarrowScreenTheWholePanelShrinksToEndInsideItAndStillWorks) {
+    Constants::layoutWidth = 640;
+    panel->removeFromParent();
+    auto narrow = PuzzleMenuView::create();
+    ASSERT_TRUE(narrow);
+    stage->addChild(narrow);
+    // The close button's right edge, 804 + 120, is the panel's.
+    const double scale = (640 - PuzzleMenuView::FIT_MARGIN) / (804 + 120);
+    EXPECT_NEAR(narrow->scaleX(), scale, 1e-9);
+    EXPECT_NEAR(narrow->scaleY(), scale, 1e-9);
+    EXPECT_NEAR(narrow->getBounds(stage.get()).right(), 640 - PuzzleMenuView::FIT_MARGIN, 1e-9);
+    // Children keep their layout places; the close button and a list row answer where they now show.
+    EXPECT_DOUBLE_EQ(narrow->closeButton()->x(), 804);
+    std::vector<std::string> sent;
+    for (const char* type : {PuzzleMenuView::CLOSE, PuzzleMenuVCEvent::SET_PUZZLE}) {
+        narrow->addEventListener(type, kit::Listener::fromFunction([&sent](kit::Event& event) {
+            sent.push_back(event.type());
+        }));
+    }
+    tap(CLOSE_X * scale, CLOSE_Y * scale);
+    tap(LIST_X * scale, listRowY(1) * scale);
+    EXPECT_EQ(sent, (std::vector<std::string>{"close", "onSetPuzzle", "close"}));
+    narrow->dispose();
 }
 
 TEST_F(PuzzleMenuViewTest, saveBoxSendsTheTypedNameAndTheListThenHoldsIt) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/view/Screenshots.h"
 #include "kit/display/DisplayObject.h"
 #include "kit/display/Quad.h"
 #include "kit/render/Bitmap.h"
@@ -14,11 +15,9 @@
 
 namespace pelk::test {
 
-// Pictures that test runs leave under build/screens for a person to look at.
+// Pictures that test runs leave in the screenshot folder (build/screens unless chosen) for a person to look at.
 inline std::filesystem::path screenshotPath(const std::string& name) {
-    const auto folder = std::filesystem::path(PELK_SOURCE_DIR) / "build" / "screens";
-    std::filesystem::create_directories(folder);
-    return folder / (name + ".png");
+    return pelk::testing::screenshotFolder() / (name + ".png");
 }
 
 // Draws the object over an opaque backdrop, so that the premultiplied pixels read back are the straight ones a

@@ -13,6 +13,7 @@
 #include "game/view/AutoSizer.h"
 #include "game/view/StagePageInd.h"
 #include "kit/anim/Juggler.h"
+#include "kit/display/CachedSprite.h"
 #include "kit/display/Image.h"
 #include "kit/display/Quad.h"
 #include "kit/display/Sprite.h"
@@ -20,6 +21,7 @@
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
 #include "kit/input/TouchProcessor.h"
+#include "kit/render/RenderTexture.h"
 #include "kit/util/Log.h"
 
 namespace {
@@ -192,6 +194,36 @@ TEST_F(StagePageIndTest, disposeStopsTheArrowAndTakesEveryIconsListenersAway) {
     heard.clear();
     touchIcon(1, kit::Touch::BEGAN);
     EXPECT_TRUE(heard.empty());
+}
+
+// Each icon is a picture of its own; the row costs one draw call, drawn again only when an icon changes, and the
+// moving arrow one more.
+TEST_F(StagePageIndTest, theRowOfIconsDrawsInOneCallAndTheArrowMovesWithoutRedrawingIt) {
+    putOnStage();
+    auto screen = kit::RenderTexture::create(640, 960);
+    auto drawCalls = [&] {
+        painter->resetStatistics();
+        screen->clear();
+        screen->draw(*stage);
+        return painter->statistics().drawCalls;
+    };
+    drawCalls();
+    const auto row = std::dynamic_pointer_cast<kit::CachedSprite>(indicator->icons()[0]->parent()->shared_from_this());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->cacheDraws(), 1);
+    EXPECT_EQ(drawCalls(), 2);
+    indicator->setSelected(3, 0);
+    EXPECT_EQ(drawCalls(), 2);
+    EXPECT_EQ(row->cacheDraws(), 1);
+    // Every icon is in the picture, the last one included.
+    const auto pixels = screen->readPixels();
+    for (int k = 0; k < 6; ++k) {
+        const kit::Point centre = iconCentre(k);
+        EXPECT_NE(pixel(pixels, int(centre.x), int(centre.y)), 0u) << k;
+    }
+    indicator->icons()[5]->setAlpha(0.5);
+    EXPECT_EQ(drawCalls(), 6 + 1 + 1);
+    EXPECT_EQ(row->cacheDraws(), 2);
 }
 
 // The classic group with stage B in view, over a dark backdrop, at both phone heights: the fixed item first, then

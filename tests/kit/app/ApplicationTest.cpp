@@ -71,7 +71,18 @@ protected:
         push(event);
     }
 
+    // A button over the stage's bottom right quarter, counting its triggers.
+    std::shared_ptr<kit::Button> addQuarterButton(int& triggered) {
+        auto button = std::make_shared<kit::Button>(kit::Texture::empty(320, 568));
+        button->setPosition(320, 568);
+        app->stage()->addChild(button);
+        counter = Listener::fromFunction([&triggered](Event&) { ++triggered; });
+        button->addEventListener(Event::TRIGGERED, counter);
+        return button;
+    }
+
     std::unique_ptr<Application> app;
+    Listener counter = Listener::fromFunction([](Event&) {});
 };
 
 TEST_F(ApplicationTest, keysArriveOnTheStageAndEscapeIsTheBackKey) {
@@ -110,12 +121,8 @@ TEST_F(ApplicationTest, aBackKeyNoHandlerConsumesClosesLikeTheWindow) {
 }
 
 TEST_F(ApplicationTest, aClickInTheWindowTriggersAButtonOnTheStage) {
-    auto button = std::make_shared<kit::Button>(kit::Texture::empty(320, 568));
-    button->setPosition(320, 568);
-    app->stage()->addChild(button);
     int triggered = 0;
-    auto counter = Listener::fromFunction([&](Event&) { ++triggered; });
-    button->addEventListener(Event::TRIGGERED, counter);
+    auto button = addQuarterButton(triggered);
     // The window shows the stage at 0.140625 pixels a unit: the button's quarter starts at (45, 80).
     pushMouse(SDL_MOUSEBUTTONDOWN, 20, 20);
     pushMouse(SDL_MOUSEBUTTONUP, 20, 20);
@@ -132,12 +139,8 @@ TEST_F(ApplicationTest, aClickInTheWindowTriggersAButtonOnTheStage) {
 // Scripted input takes the desktop's path: a pushed press, drag and release move a button's touch as the mouse
 // does; a pushed key arrives as the code asked for; a pushed close box asks for the close.
 TEST_F(ApplicationTest, pushedPointerKeysAndCloseTakeTheDesktopsPath) {
-    auto button = std::make_shared<kit::Button>(kit::Texture::empty(320, 568));
-    button->setPosition(320, 568);
-    app->stage()->addChild(button);
     int triggered = 0;
-    auto counter = Listener::fromFunction([&](Event&) { ++triggered; });
-    button->addEventListener(Event::TRIGGERED, counter);
+    auto button = addQuarterButton(triggered);
     app->pushPointer(Application::PointerPhase::Down, 60, 100);
     app->runTurn(-1);
     EXPECT_EQ(button->state(), kit::Button::STATE_DOWN);

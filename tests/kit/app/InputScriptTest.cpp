@@ -40,6 +40,7 @@ TEST(InputScript, readsEveryCommandWithItsLineAndSkipsBlanksAndComments) {
         "\n"
         "wait 120\n"
         "  down 10 20  \n"
+        "wait 0\n"
         "move -5 30\r\n"
         "up 11 21\n"
         "tap 200 300\n"
@@ -54,19 +55,19 @@ TEST(InputScript, readsEveryCommandWithItsLineAndSkipsBlanksAndComments) {
     const std::vector<Command> expected = {
         make(Kind::Wait, 3, 120),
         make(Kind::Down, 4, 0, 10, 20),
-        make(Kind::Move, 5, 0, -5, 30),
-        make(Kind::Up, 6, 0, 11, 21),
+        make(Kind::Move, 6, 0, -5, 30),
+        make(Kind::Up, 7, 0, 11, 21),
         // A tap is a press and a release, a frame after each.
-        make(Kind::Down, 7, 0, 200, 300),
-        make(Kind::Wait, 7, 1),
-        make(Kind::Up, 7, 0, 200, 300),
-        make(Kind::Wait, 7, 1),
-        make(Kind::Key, 8, 0, 0, 0, 27),
-        make(Kind::Key, 9, 0, 0, 0, 16777238),
-        make(Kind::Close, 10),
-        make(Kind::Shot, 11, 0, 0, 0, 0, "/tmp/a picture.png"),
-        make(Kind::ClipboardSave, 12, 0, 0, 0, 0, "out.txt"),
-        make(Kind::ClipboardLoad, 13, 0, 0, 0, 0, "in.txt"),
+        make(Kind::Down, 8, 0, 200, 300),
+        make(Kind::Wait, 8, 1),
+        make(Kind::Up, 8, 0, 200, 300),
+        make(Kind::Wait, 8, 1),
+        make(Kind::Key, 9, 0, 0, 0, 27),
+        make(Kind::Key, 10, 0, 0, 0, 16777238),
+        make(Kind::Close, 11),
+        make(Kind::Shot, 12, 0, 0, 0, 0, "/tmp/a picture.png"),
+        make(Kind::ClipboardSave, 13, 0, 0, 0, 0, "out.txt"),
+        make(Kind::ClipboardLoad, 14, 0, 0, 0, 0, "in.txt"),
     };
     EXPECT_EQ(script->commands(), expected);
 }
@@ -77,10 +78,10 @@ TEST(InputScript, refusesAnUnknownOrMalformedLineNamingIt) {
         const char* reason;
     } cases[] = {
         {"jump 3", "unknown command jump"},
-        {"wait", "wait takes a frame count of 1 or more"},
-        {"wait 0", "wait takes a frame count of 1 or more"},
-        {"wait 1.5", "wait takes a frame count of 1 or more"},
-        {"wait 3 4", "wait takes a frame count of 1 or more"},
+        {"wait", "wait takes a frame count"},
+        {"wait -1", "wait takes a frame count"},
+        {"wait 1.5", "wait takes a frame count"},
+        {"wait 3 4", "wait takes a frame count"},
         {"tap 10", "tap takes window coordinates X Y"},
         {"down 10 2x", "down takes window coordinates X Y"},
         {"move a b", "move takes window coordinates X Y"},

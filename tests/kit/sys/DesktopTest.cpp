@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kit/sys/Desktop.h"
+#include "kit/sys/HeadlessDesktop.h"
 #include "kit/sys/RecordingDesktop.h"
 
 namespace {
@@ -27,6 +28,19 @@ TEST(Desktop, recordingDesktopStandsInUntilRemoved) {
     EXPECT_NE(&kit::Desktop::instance(), recorder.get());
     // The machine's own desktop asks for no exit until told to.
     EXPECT_FALSE(kit::Desktop::instance().requestedExit());
+}
+
+// A headless run opens no other application: the address lands on the clipboard; the rest is the inner desktop's.
+TEST(Desktop, headlessDesktopPutsAnOpenedAddressOnTheClipboard) {
+    auto inner = std::make_shared<kit::RecordingDesktop>();
+    kit::HeadlessDesktop desktop(inner);
+    EXPECT_TRUE(desktop.openUrl("pelk://cmd.save:s.A:1*abc"));
+    EXPECT_TRUE(inner->openedUrls.empty());
+    EXPECT_EQ(desktop.clipboardText(), "pelk://cmd.save:s.A:1*abc");
+    desktop.setScreenSaverEnabled(true);
+    desktop.exit(4);
+    EXPECT_EQ(inner->screenSaverEnabled, std::vector<bool>{true});
+    EXPECT_EQ(desktop.requestedExit(), 4);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "kit/display/Button.h"
 #include "kit/display/Quad.h"
 #include "kit/display/Sprite.h"
+#include "kit/render/GlFixture.h"
+#include "kit/render/RenderTexture.h"
 #include "kit/render/Texture.h"
 #include "kit/ui/Check.h"
 #include "kit/ui/ScrollContainer.h"
@@ -190,6 +193,53 @@ TEST_F(ScrollContainerTest, panelDestroyedWhileScrollingLeavesNothingToFire) {
     other->scrollToPageIndex(0, 0, 0);
     other.reset();
     ui.advance(0.1);
+}
+
+// Pages of a colour each, a quad apiece: the quads drawn count the pages drawn.
+class ScrollContainerDrawTest : public kit::testing::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        canvas = kit::RenderTexture::create(60, 20);
+        panel->setPosition(10, 0);
+        scene->addChild(panel);
+        for (std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u}) {
+            auto page = std::make_shared<kit::Sprite>();
+            page->addChild(std::make_shared<kit::Quad>(40, 20, colour));
+            panel->addChild(page);
+        }
+    }
+    kit::Bitmap draw() {
+        painter->resetStatistics();
+        canvas->clear();
+        canvas->draw(*scene);
+        return canvas->readPixels();
+    }
+
+    std::shared_ptr<kit::Sprite> scene = std::make_shared<kit::Sprite>();
+    std::shared_ptr<ScrollContainer> panel = std::make_shared<ScrollContainer>(40, 20);
+    std::shared_ptr<kit::RenderTexture> canvas;
+};
+
+TEST_F(ScrollContainerDrawTest, drawsOnlyThePagesThatReachIntoTheView) {
+    const struct {
+        double position;
+        int quads;
+        std::uint32_t left;
+        std::uint32_t right;
+    } cases[] = {{0, 1, 0xFFFF0000, 0xFFFF0000},   {40, 1, 0xFF00FF00, 0xFF00FF00}, {60, 2, 0xFF00FF00, 0xFF0000FF},
+                 {120, 1, 0xFFFFFF00, 0xFFFFFF00}, {-10, 1, 0, 0xFFFF0000},         {130, 1, 0xFFFFFF00, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        panel->setHorizontalScrollPosition(c.position);
+        const kit::Bitmap pixels = draw();
+        EXPECT_EQ(painter->statistics().quads, c.quads);
+        EXPECT_EQ(pixel(pixels, 11, 10), c.left);
+        EXPECT_EQ(pixel(pixels, 48, 10), c.right);
+        // Nothing is drawn outside the view.
+        EXPECT_EQ(pixel(pixels, 5, 10), 0u);
+        EXPECT_EQ(pixel(pixels, 55, 10), 0u);
+    }
 }
 
 }  // namespace
