@@ -1,7 +1,10 @@
 #pragma once
 
 // What the tests of the program share: a headless run of `pelk` in storage folders of its own, and a pixel's look.
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+extern char** environ;
 
 namespace pelktest {
 
@@ -45,25 +50,38 @@ inline const char* nameOf(Look look) {
 struct ProgramRun {
     int exitCode = -1;
     std::string errors;
+    long peakKilobytes = 0;  // the run's maximum resident set
 };
+
+// One run of `pelk` over the storage folders under `folder`, its errors written to `errorsFile` and read back.
+inline ProgramRun runPelkOver(const fs::path& folder, const std::string& arguments, const fs::path& errorsFile) {
+    fs::create_directories(folder);
+    // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it. The shell
+    // becomes the program, so that the wait reports the program's own peak memory.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 PELK_STORAGE_DIR='" + (folder / "storage").string() +
+                                "' PELK_CACHE_DIR='" + (folder / "cache").string() + "' PELK_DOCUMENTS_DIR='" +
+                                (folder / "documents").string() + "' exec '" + PELK_PROGRAM + "' " + arguments +
+                                " > /dev/null 2> '" + errorsFile.string() + "'";
+    std::string shell = "/bin/sh", flag = "-c", text = command;
+    char* argv[] = {shell.data(), flag.data(), text.data(), nullptr};
+    ProgramRun run;
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKilobytes = usage.ru_maxrss;
+    std::ifstream in(errorsFile);
+    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
 
 // One headless run in storage folders of its own, as a first start on a fresh machine unless the folders hold what
 // an earlier run left.
 inline ProgramRun runPelk(const std::string& arguments, const fs::path& folder, bool isFirstStart = true) {
     if (isFirstStart) fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path errors = folder / "stderr.txt";
-    // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 PELK_STORAGE_DIR='" + (folder / "storage").string() +
-                                "' PELK_CACHE_DIR='" + (folder / "cache").string() + "' PELK_DOCUMENTS_DIR='" +
-                                (folder / "documents").string() + "' '" + PELK_PROGRAM + "' " + arguments +
-                                " > /dev/null 2> '" + errors.string() + "'";
-    ProgramRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
+    return runPelkOver(folder, arguments, folder / "stderr.txt");
 }
 
 // The end of a run's errors, where a failure shows.

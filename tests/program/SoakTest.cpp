@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +20,13 @@
 #include "kit/storage/LocalFiles.h"
 #include "kit/storage/StorageFolders.h"
 #include "kit/xml/XmlDocument.h"
-
-extern char** environ;
+#include "ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using pelktest::excerpt;
+using pelktest::ProgramRun;
 
 // The soak plays in a 450 x 675 window, which shows the 640 x 960 layout units of the mid screens.
 constexpr int WINDOW_WIDTH = 450;
@@ -317,44 +313,18 @@ private:
     std::ostringstream _text;
 };
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string errors;
-    long peakKilobytes = 0;  // the run's maximum resident set
-};
-
-// One headless run over storage folders of its own; stderr is kept for the sanitizers' reports.
+// One headless run in the soak's window over the storage folders under `folder`; stderr is kept per run for the
+// sanitizers' reports.
 ProgramRun runPelk(const fs::path& folder, const std::string& arguments, const std::string& tag) {
-    fs::create_directories(folder);
-    const fs::path errors = folder / (tag + ".stderr.txt");
-    // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it. The shell
-    // becomes the program, so that the wait reports the program's own peak memory.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 PELK_STORAGE_DIR='" + (folder / "storage").string() +
-                                "' PELK_CACHE_DIR='" + (folder / "cache").string() + "' PELK_DOCUMENTS_DIR='" +
-                                (folder / "documents").string() + "' exec '" + PELK_PROGRAM +
-                                "' --headless --size " + std::to_string(WINDOW_WIDTH) + "x" +
-                                std::to_string(WINDOW_HEIGHT) + " " + arguments + " > /dev/null 2> '" +
-                                errors.string() + "'";
-    std::string shell = "/bin/sh", flag = "-c", text = command;
-    char* argv[] = {shell.data(), flag.data(), text.data(), nullptr};
-    ProgramRun run;
-    pid_t pid = -1;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakKilobytes = usage.ru_maxrss;
-    std::ifstream in(errors);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
+    return pelktest::runPelkOver(folder,
+                                 "--headless --size " + std::to_string(WINDOW_WIDTH) + "x" +
+                                     std::to_string(WINDOW_HEIGHT) + " " + arguments,
+                                 folder / (tag + ".stderr.txt"));
 }
 
 ProgramRun runScript(const fs::path& folder, const fs::path& script, int frames, const std::string& tag) {
     return runPelk(folder, "--frames " + std::to_string(frames) + " --script '" + script.string() + "'", tag);
 }
-
-std::string tail(const std::string& text) { return text.substr(text.size() > 4000 ? text.size() - 4000 : 0); }
 
 // The shipped stages, as the asset manager hands them to the lister.
 void listShippedStages() {
@@ -472,9 +442,9 @@ TEST(Soak, randomTouchesOverMenusAndPuzzlesKeepTheProgramSoundAndLoseNoProgress)
         const fs::path scriptFile = folder / ("run" + std::to_string(run) + ".script");
         std::ofstream(scriptFile) << script.text();
         const ProgramRun result = runScript(folder, scriptFile, runFrames, "run" + std::to_string(run));
-        EXPECT_EQ(result.exitCode, 0) << tail(result.errors);
-        EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << tail(result.errors);
-        EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << tail(result.errors);
+        EXPECT_EQ(result.exitCode, 0) << excerpt(result.errors);
+        EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << excerpt(result.errors);
+        EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << excerpt(result.errors);
 
         const StoreReading after = readProgress(folder);
         EXPECT_TRUE(after.faults.empty()) << ::testing::PrintToString(after.faults);
@@ -514,8 +484,8 @@ TEST(Soak, aLongHeadlessRunKeepsItsMemory) {
     fs::create_directories(folder);
     const ProgramRun shortRun = runPelk(folder / "short", "--frames 900", "short");
     const ProgramRun longRun = runPelk(folder / "long", "--frames 2700", "long");
-    EXPECT_EQ(shortRun.exitCode, 0) << tail(shortRun.errors);
-    EXPECT_EQ(longRun.exitCode, 0) << tail(longRun.errors);
+    EXPECT_EQ(shortRun.exitCode, 0) << excerpt(shortRun.errors);
+    EXPECT_EQ(longRun.exitCode, 0) << excerpt(longRun.errors);
     std::printf("peak memory after 900 frames %ld MB, after 2700 frames %ld MB\n", shortRun.peakKilobytes / 1024,
                 longRun.peakKilobytes / 1024);
     EXPECT_LT(longRun.peakKilobytes - shortRun.peakKilobytes, 64 * 1024);
