@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "game/data/Constants.h"
 #include "game/data/LayoutDataAuto.h"
+#include "game/resourceManager/ResManager.h"
+#include "game/scenes/Root.h"
+#include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
 #include "kit/render/Painter.h"
 #include "kit/time/RunLoop.h"
@@ -25,6 +29,19 @@ inline void pump(double& now) {
         now += 1;
         loop.runDue();
     }
+}
+
+// Loads the shipped assets given into a fresh asset manager, on the clock `now` stands for, makes it the game's and
+// lets the theme atlases be found, as the start-up leaves them.
+inline std::shared_ptr<pelk::VandrelAssetManager> loadShippedAssets(
+    double& now, const std::vector<pelk::VandrelAssetManager::Asset>& assets) {
+    auto manager = std::make_shared<pelk::VandrelAssetManager>(1);
+    manager->enqueue(assets);
+    manager->loadQueue();
+    pump(now);
+    pelk::Root::assets = manager;
+    pelk::ResManager::instance().addDirectories({assetsDir() / "themeTextures_png"});
+    return manager;
 }
 
 // Makes a built-in automatic layout current over a stage of that size, as the start-up does.

@@ -17,7 +17,6 @@
 #include "game/data/ThemeData.h"
 #include "game/events/PuzzleGridMVEvent.h"
 #include "game/model/GridPuzzleModel.h"
-#include "game/resourceManager/ResManager.h"
 #include "game/scenes/Root.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/PuzzleGridView.h"
@@ -52,12 +51,7 @@ World& world() {
         kit::LogCapture quiet;
         double now = 1000;
         const auto realClock = kit::RunLoop::instance().setClockSource([&now] { return now; });
-        auto assets = std::make_shared<pelk::VandrelAssetManager>(1);
-        assets->enqueue({assetsDir() / "textures_png" / "1x", assetsDir() / "themes"});
-        assets->loadQueue();
-        pump(now);
-        pelk::Root::assets = assets;
-        pelk::ResManager::instance().addDirectories({assetsDir() / "themeTextures_png"});
+        const auto assets = bench::loadShippedAssets(now, {assetsDir() / "textures_png" / "1x", assetsDir() / "themes"});
         w.theme = assets->getTheme("theme2");
         w.theme->loadAssets([] {});
         pump(now);

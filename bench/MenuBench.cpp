@@ -16,7 +16,6 @@
 #include "game/data/PuzzleData.h"
 #include "game/data/PuzzleLister.h"
 #include "game/model/GameState.h"
-#include "game/resourceManager/ResManager.h"
 #include "game/scenes/Root.h"
 #include "game/scenes/Table.h"
 #include "game/utils/VandrelAssetManager.h"
@@ -39,7 +38,6 @@
 namespace {
 
 using bench::assetsDir;
-using bench::pump;
 
 namespace fs = std::filesystem;
 
@@ -66,13 +64,8 @@ World& world() {
 
         double now = 1000;
         const auto realClock = kit::RunLoop::instance().setClockSource([&now] { return now; });
-        auto assets = std::make_shared<pelk::VandrelAssetManager>(1);
-        assets->enqueue({assetsDir() / "textures_png" / "1x", assetsDir() / "puzzles", assetsDir() / "themes",
-                         assetsDir() / "layouts" / "iphone"});
-        assets->loadQueue();
-        pump(now);
-        pelk::Root::assets = assets;
-        pelk::ResManager::instance().addDirectories({assetsDir() / "themeTextures_png"});
+        const auto assets = bench::loadShippedAssets(now, {assetsDir() / "textures_png" / "1x", assetsDir() / "puzzles",
+                                                          assetsDir() / "themes", assetsDir() / "layouts" / "iphone"});
         for (const auto& stage : pelk::PuzzleLister::instance().stageDatas()) {
             bool isDone = false;
             pelk::ThumbnailCache::instance().cacheSingleStage(stage, [&isDone] { isDone = true; });

@@ -19,7 +19,6 @@
 #include "game/events/PuzzleGridMVEvent.h"
 #include "game/model/GameState.h"
 #include "game/model/GridModel.h"
-#include "game/resourceManager/ResManager.h"
 #include "game/scenes/Game.h"
 #include "game/scenes/Root.h"
 #include "game/utils/VandrelAssetManager.h"
@@ -67,13 +66,8 @@ World& world() {
         pelk::GameState::instance().setEnabledSoundFX(false, false);
 
         kit::RunLoop::instance().setClockSource([&now = w.now] { return now; });
-        auto assets = std::make_shared<pelk::VandrelAssetManager>(1);
-        assets->enqueue({assetsDir() / "textures_png" / "1x", assetsDir() / "puzzles", assetsDir() / "themes",
-                         assetsDir() / "layouts" / "iphone"});
-        assets->loadQueue();
-        pump(w.now);
-        pelk::Root::assets = assets;
-        pelk::ResManager::instance().addDirectories({assetsDir() / "themeTextures_png"});
+        const auto assets = bench::loadShippedAssets(w.now, {assetsDir() / "textures_png" / "1x", assetsDir() / "puzzles",
+                                                          assetsDir() / "themes", assetsDir() / "layouts" / "iphone"});
         pelk::Root::makeRenderCanvas();
 
         w.stage = std::make_shared<kit::Stage>(WIDTH, HEIGHT);
