@@ -534,7 +534,7 @@ void GameState::exportProgress() const {
         for (const auto& puzzle : stage->puzzles) {
             const int best = isLevelDone(puzzle);
             isAnySolved = isAnySolved || best != 0;
-            stageText += ":" + std::to_string(best);
+            stageText.append(":").append(std::to_string(best));
         }
         if (isAnySolved) text += stageText;
     }

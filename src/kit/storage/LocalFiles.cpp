@@ -149,8 +149,11 @@ LocalFiles::Path LocalFiles::temporaryPathFor(const Path& target) {
     const Path folder = target.parent_path();
     // The parent's parent lies on the same file system, so the rename stays atomic.
     const Path home = folder.has_relative_path() ? folder.parent_path() : folder;
-    return home / ("." + folder.filename().string() + "-" + target.filename().string() + "." +
-                   std::to_string(::getpid()) + std::string(TEMPORARY_SUFFIX));
+    // Appended piece by piece: GCC 12 warns, wrongly, of an overlapping copy in `"." + string`.
+    std::string name = ".";
+    name.append(folder.filename().string()).append("-").append(target.filename().string()).append(".");
+    name.append(std::to_string(::getpid())).append(TEMPORARY_SUFFIX);
+    return home / name;
 }
 
 LocalFiles::Result LocalFiles::write(const Path& path, const Bytes& bytes) {
