@@ -129,7 +129,10 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
     addTitlePage();
 
     _stagePageStatus.clear();
-    pagesScrollControl(TITLE_PAGE, 0, 0);
+    // Put there without a scroll: a scroll's end on the title page would take out the pages a resume chooses
+    // before that end arrives.
+    _pages->setHorizontalScrollPosition(TITLE_PAGE * _pages->viewWidth());
+    updatePageButtonsForIndex(TITLE_PAGE);
     refreshIsTutorial();
 
     _eventMap.addMap(*this, kit::Event::ADDED_TO_STAGE, kit::listen(this, &Table::onAdded));
@@ -463,8 +466,6 @@ void Table::buildResumeCover() {
 void Table::scrollToStageOf(const std::string& puzzleName) {
     const auto stage = PuzzleLister::instance().getStageForPuzzle(puzzleName);
     refreshStagePagesClassic(false);
-    // The constructor's jump to the title page completes on the next step; the resume's choice replaces it.
-    _isScrolling = false;
     auto scrollTo = [this](const std::vector<std::shared_ptr<StagePage>>& pages, const std::string& stageName,
                            void (Table::*choose)(bool)) {
         for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -192,19 +192,19 @@ TEST(TableResume, aRecordOfAnUnknownPuzzleIsNoRecord) {
 }
 
 // The pages scroll behind the cover to the record's stage when its page is open, in the group that holds it; a
-// locked stage or a puzzle of no stage leaves them where they are; the puzzle opens every time.
+// locked stage or a puzzle of no stage leaves them on the title page over the classic pages; the puzzle opens
+// every time, and once it is left the chosen group's pages are there to swipe to.
 TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
     struct Case {
         const char* puzzle;
         bool passesAandB;
-        // The group chosen for the scroll; none when the pages stay on the title page.
-        std::optional<std::string> group;
+        const char* group;
         int pageIndex;
     };
     const Case cases[] = {
         {"SCL1_Rings1", true, Table::GROUP_CLASSIC, 4},
-        {"SCL1_Rings1", false, std::nullopt, Table::TITLE_PAGE},
-        {"SpareTwoSides", false, std::nullopt, Table::TITLE_PAGE},
+        {"SCL1_Rings1", false, Table::GROUP_CLASSIC, Table::TITLE_PAGE},
+        {"SpareTwoSides", false, Table::GROUP_CLASSIC, Table::TITLE_PAGE},
         {"SPat1L1_Blocks1", false, Table::GROUP_PREMIUM, 3},
     };
     for (const Case& c : cases) {
@@ -230,9 +230,7 @@ TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
 
         Table& table = world.start();
         ASSERT_TRUE(table.isResuming());
-        if (c.group) {
-            EXPECT_EQ(table.currentPuzzleGroup(), c.group);
-        }
+        EXPECT_EQ(table.currentPuzzleGroup(), std::optional<std::string>(c.group));
         world.advance(1.5);
         // The scroll takes its 3 s.
         if (c.pageIndex != Table::TITLE_PAGE) {
@@ -243,6 +241,14 @@ TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
         ASSERT_TRUE(table.openPuzzle());
         EXPECT_EQ(table.openPuzzle()->_gridModel->puzzleData->name, c.puzzle);
         EXPECT_EQ(world.moves(), 1);
+
+        EXPECT_TRUE(pressKey(world, kit::KeyboardEvent::BACK));
+        ASSERT_TRUE(world.playUntilMenu());
+        EXPECT_EQ(table.currentPuzzleGroup(), std::optional<std::string>(c.group));
+        const auto& built = std::string(c.group) == Table::GROUP_CLASSIC ? table.classicStagePages()
+                                                                         : table.premiumStagePages();
+        EXPECT_FALSE(built.empty());
+        EXPECT_EQ(table._pages->horizontalPageCount(), Table::FIRST_STAGE_PAGE + static_cast<int>(built.size()));
     }
 }
 

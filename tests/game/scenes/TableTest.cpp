@@ -127,10 +127,10 @@ TEST_F(TableTest, startsOnTheTitlePageWithNoGroupAndSignsIn) {
     EXPECT_EQ(made._pages->numChildren(), 2);
     EXPECT_EQ(made._pages->getChildAt(Table::CREDITS_PAGE), made.creditsPage());
     EXPECT_EQ(made._pages->getChildAt(Table::TITLE_PAGE), made.titlePage);
-    // The jump to the title page is a scroll of its own, over at the next frame.
-    EXPECT_TRUE(made.isScrolling());
-    world->turn();
+    // Put on the title page at once, with no scroll for a tap to wait on.
+    EXPECT_EQ(made._pages->horizontalPageIndex(), Table::TITLE_PAGE);
     EXPECT_FALSE(made.isScrolling());
+    world->turn();
     EXPECT_EQ(made._pages->horizontalPageIndex(), Table::TITLE_PAGE);
     EXPECT_FALSE(made.currentPuzzleGroup());
     EXPECT_FALSE(made.pageInd());
