@@ -456,8 +456,9 @@ void Table::buildResumeCover() {
     const auto textArea = credits ? credits->item("textArea") : nullptr;
     const double textWidth = textArea ? textArea->width : width;
     auto text = std::make_shared<kit::TextField>(textWidth, textArea ? textArea->height : 60, RESUMING_TEXT,
-                                                 Root::uiFont, textArea ? textArea->scaleX : 30, 0x000000);
-    text->setAlpha(RESUME_TEXT_ALPHA);
+                                                 Root::uiFont, textArea ? textArea->scaleX : 30,
+                                                 CreditsPage::TEXT_COLOUR);
+    text->setAlpha(CreditsPage::TEXT_ALPHA);
     text->setPivotX(textWidth / 2);
     text->setPosition(width / 2, height / 3);
     _resumeCover->addChild(text);

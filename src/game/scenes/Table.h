@@ -98,7 +98,6 @@ public:
     static constexpr double RESUME_SCROLL_SECONDS = 3;
     static constexpr double RESUME_COVER_FADE_DELAY_SECONDS = 1;
     static constexpr double RESUME_COVER_FADE_SECONDS = 0.5;
-    static constexpr double RESUME_TEXT_ALPHA = 0.3;
     static constexpr double BACK_SCROLL_SECONDS = 1;
     static constexpr const char* RESUMING_TEXT = "Resuming...";
     static constexpr const char* PICKUP_SOUND = "paper_pickup";

@@ -32,9 +32,6 @@ constexpr std::uint32_t TITLE_LEFT_COLOUR = 0xFA094C;
 constexpr std::uint32_t TITLE_RIGHT_COLOUR = 0x09DCC5;
 // The second half starts this far left of the middle, so the two halves read as one word.
 constexpr double TITLE_OVERLAP = 3;
-// Our menu background is dark paper: black text at low alpha, as on light paper, could not be read on it, so the
-// quiet lines are pale at a higher alpha.
-constexpr std::uint32_t TEXT_COLOUR = 0xF5F2DE;
 
 // The item as the current automatic layout leaves it, or none.
 std::shared_ptr<LayoutItem> adjusted(const LayoutData* layout, const char* name, const char* autoItem) {
@@ -86,7 +83,7 @@ public:
         height += objectHeight;
     }
     std::shared_ptr<kit::TextField> makeText(const std::string& text, double width, double lineHeight,
-                                             const char* align, std::uint32_t colour = TEXT_COLOUR) const {
+                                             const char* align, std::uint32_t colour = CreditsPage::TEXT_COLOUR) const {
         auto field = std::make_shared<kit::TextField>(width, lineHeight, text, Root::uiFont, _textArea.scaleX, colour);
         field->setHAlign(align);
         return field;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "game/utils/EventMap.h"
@@ -26,6 +27,9 @@ public:
     static constexpr const char* SOUND_FX_LABEL = "Enable SoundFX";
     static constexpr const char* GAME_SERVICE_STORE = "gplay";
 
+    // Our menu background is dark paper: black text at low alpha, as on light paper, could not be read on it, so
+    // the quiet lines (here and on the resume's cover) are pale at a higher alpha.
+    static constexpr std::uint32_t TEXT_COLOUR = 0xF5F2DE;
     static constexpr double TEXT_ALPHA = 0.6;
     static constexpr double SKEW_DEGREES = 10;
     static constexpr double GAME_SERVICE_BUTTON_SCALE = 0.8;

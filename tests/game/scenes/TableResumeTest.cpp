@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,11 +11,15 @@
 #include "PuzzleFlowWorld.h"
 #include "game/data/PuzzleLister.h"
 #include "game/data/ResumeData.h"
+#include "game/view/ScreenshotSupport.h"
 #include "game/view/StagePageInd.h"
 #include "kit/display/Quad.h"
 #include "kit/input/KeyboardEvent.h"
 #include "kit/sound/SoundTransform.h"
+#include "kit/render/Bitmap.h"
+#include "kit/render/RenderTexture.h"
 #include "kit/storage/StorageFolders.h"
+#include "kit/text/TextField.h"
 #include "kit/ui/TextInput.h"
 
 namespace {
@@ -174,6 +180,42 @@ TEST(TableResume, aResumeThatTimesOutLeavesAWorkingMenu) {
     EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
     world.chooseClassic();
     world.openFromPlace(TWO_SIDES);
+}
+
+// "Resuming..." reads on the background the game ships: where the text lies, some pixels stand well apart from the
+// cover without it. Leaves the screen at both phone sizes.
+TEST(TableResume, theCoverTextCanBeReadOnTheShippedBackground) {
+    for (bool isTall : {false, true}) {
+        const std::string size = isTall ? "1136" : "960";
+        SCOPED_TRACE(size);
+        PuzzleFlowWorld world(isTall);
+        Table& before = world.start();
+        playTwoMoves(world);
+        before.makeResume();
+        Table& table = world.restart();
+        ASSERT_TRUE(table.resumeCover());
+        table.setAlpha(1);
+        const auto& text = table.resumeCover()->getChildAt(table.resumeCover()->numChildren() - 1);
+        ASSERT_TRUE(std::dynamic_pointer_cast<kit::TextField>(text));
+        const kit::Bitmap shown = world.draw()->readPixels();
+        EXPECT_TRUE(shown.savePng(pelk::test::screenshotPath("resuming_" + size).string()));
+        text->setVisible(false);
+        const kit::Bitmap bare = world.draw()->readPixels();
+
+        const kit::Rectangle box = text->getBounds(world.stage.get());
+        auto luminance = [](std::uint32_t argb) {
+            return 0.2126 * ((argb >> 16) & 0xFF) + 0.7152 * ((argb >> 8) & 0xFF) + 0.0722 * (argb & 0xFF);
+        };
+        double mostApart = 0;
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y) {
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
+                const double apart = std::abs(luminance(shown.pixelAt(x, y)) - luminance(bare.pixelAt(x, y)));
+                mostApart = std::max(mostApart, apart);
+            }
+        }
+        // Black at 0.3 on this paper stands about 16 apart.
+        EXPECT_GT(mostApart, 100);
+    }
 }
 
 // A record of a puzzle the game no longer knows (a player's own, deleted since) is no record.
