@@ -39,6 +39,8 @@ namespace {
 
 constexpr const char* UI_FONT_NAME = "Comfortaa";
 constexpr double CANVAS_MIN_SIDE = 1024;
+// The intro's picture in the preload atlas, and the automatic item that places it.
+constexpr const char* TITLE_SQUARE = "titleSquare";
 
 std::vector<std::uint8_t> fontBytes(std::string_view name) {
     const auto bytes = embeddedFonts::file(name);
@@ -190,9 +192,15 @@ void Root::startMusic() {
 }
 
 void Root::playIntro() {
-    if (!introAtlas || titleSquareSticker) return;
-    auto texture = introAtlas->getTexture("titleSquare");
-    if (!texture) return;
+    if (!introAtlas || titleSquareSticker || _doneIntroSticker) return;
+    auto texture = introAtlas->getTexture(TITLE_SQUARE);
+    if (!texture) {
+        // With no square to peel on, the intro is over: the menu waits for the loading alone.
+        kit::Log::line(std::string("intro: the preload atlas has no \"") + TITLE_SQUARE +
+                       "\"; the menu follows the loading");
+        onIntroStickerDone();
+        return;
+    }
     const double e = Constants::layoutScaleEffect;
     titleSquareSticker = std::make_shared<Sticker>(texture);
     titleSquareSticker->setX((Constants::layoutWidth - texture->width()) / 2 - 40 * e);
@@ -200,7 +208,7 @@ void Root::playIntro() {
     titleSquareSticker->setScale(1 + 0.32 * e);
     addChild(titleSquareSticker);
     // Stays registered for the whole run, on the title page too.
-    AutoSizer::instance().addElement(titleSquareSticker, "titleSquare", true);
+    AutoSizer::instance().addElement(titleSquareSticker, TITLE_SQUARE, true);
 
     // Folded away to the top left, then peeled on: the square lies flat when its node reaches the origin.
     const auto& node = titleSquareSticker->animationNode;

@@ -229,8 +229,9 @@ protected:
         return kit::Bitmap::decode({bytes.begin(), bytes.end()}).value_or(kit::Bitmap());
     }
 
-    // Starts the root over a folder of `files` small pictures.
-    void start(int files = 3) {
+    // Starts the root over a folder of `files` small pictures, with the embedded preload atlas unless another
+    // atlas text is given.
+    void start(int files = 3, std::string preloadXML = {}) {
         for (int i = 0; i < files; ++i) {
             kit::Bitmap(4, 4).savePng((folders.root / ("p" + std::to_string(i) + ".png")).string());
         }
@@ -238,8 +239,8 @@ protected:
         assets->enqueue(folders.root);
         root = std::make_shared<ThumbRoot>();
         stage->addChild(root);
-        root->start(nullptr, embeddedBitmap("Background.png"), assets, embeddedBitmap("preload.png"),
-                    pelk::embedded::text("preload.xml"));
+        if (preloadXML.empty()) preloadXML = pelk::embedded::text("preload.xml");
+        root->start(nullptr, embeddedBitmap("Background.png"), assets, embeddedBitmap("preload.png"), preloadXML);
     }
     // Millisecond turns until the asset queue is through.
     void loadQueue() {
@@ -364,6 +365,26 @@ TEST_F(RootSceneTest, theMenuFollowsWhicheverComesSecondOfLoadingAndTheIntroStic
     }
 }
 
+// A preload atlas without the title square has no intro sticker to wait for: the refusal is logged and the menu
+// follows the loading.
+TEST_F(RootSceneTest, aPreloadAtlasWithoutTheTitleSquareLogsItAndTheMenuFollowsTheLoading) {
+    std::string xml(pelk::embedded::text("preload.xml"));
+    const std::string name = "name=\"titleSquare\"";
+    ASSERT_NE(xml.find(name), std::string::npos);
+    xml.replace(xml.find(name), name.size(), "name=\"somethingElse\"");
+    start(1, xml);
+    loadQueue();
+    for (int k = 0; k < 3; ++k) finishStage();
+    kit::LogCapture log;
+    root->playIntro();
+    EXPECT_TRUE(log.contains("titleSquare"));
+    EXPECT_EQ(root->titleSquare(), nullptr);
+    EXPECT_TRUE(root->isIntroStickerDone());
+    EXPECT_TRUE(root->hasMenuStarted());
+    advance(Root::CROSS_FADE_SECONDS + 0.05);
+    EXPECT_TRUE(root->menuScene()->touchable());
+}
+
 TEST_F(RootSceneTest, theMenuSceneFadesInOverTheBackgroundAndTakesTheTitleSquareAndTheSilentMusic) {
     pelk::GameState::instance().setEnabledMusic(false, false);
     start(0);
@@ -455,6 +476,8 @@ TEST_F(RootSceneTest, aDeactivationBeforeTheMenuSilencesTheMusicAndAfterItTheMen
     advance(Root::INTRO_STICKER_SECONDS + 0.05);
     ASSERT_TRUE(root->hasMenuStarted());
     const auto& table = root->menuScene();
+    // Silenced during the intro, the music stays silent in the menu until a fade brings it in.
+    EXPECT_DOUBLE_EQ(table->backgroundSt->volume, 0);
     table->backgroundSt->volume = 0.8;
     table->backgroundSt->applyTo(root->soundInstance.get());
     stage->dispatchEventWith(kit::Stage::DEACTIVATE);
