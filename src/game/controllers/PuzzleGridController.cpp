@@ -11,6 +11,7 @@
 #include "game/events/PuzzlePallettVCEvent.h"
 #include "game/model/GridModel.h"
 #include "game/model/GridPuzzleModel.h"
+#include "game/model/GridTransitionModel.h"
 #include "game/model/PuzzlePallettModel.h"
 #include "game/scenes/Root.h"
 #include "game/sounds/SoundManager.h"
@@ -175,6 +176,11 @@ void PuzzleGridController::onMenuSetPuzzle(PuzzleMenuVCEvent& event) {
 
 void PuzzleGridController::onSavePuzzle(PuzzleMenuVCEvent& event) {
     if (!_gridModel) return;
+    // A refold's grid holds its area codes, not colours.
+    if (dynamic_cast<const GridTransitionModel*>(_gridModel.get())) {
+        kit::Log::line("[Puzzle] puzzle not saved while the grid refolds: " + event.name);
+        return;
+    }
     auto puzzle = _gridModel->remakePuzzleData();
     puzzle->name = event.name;
     // This target stores no puzzle files; the puzzle lives on in the asset manager for the rest of the run.
