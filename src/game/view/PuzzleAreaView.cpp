@@ -346,9 +346,18 @@ void PuzzleAreaView::animOutComplete(std::function<void()> onDone, int reward, i
 }
 
 void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, int reward, int score, double speed) {
-    // It runs once: from its start there is no grid left to fold.
-    if (!gridView) return;
-    _foldOnDone = std::move(onDone);
+    // It runs once: from its start there is no grid left to fold. A later call's onDone joins the one fold-down's
+    // end, or comes at the next step once that end has passed.
+    if (!gridView) {
+        if (!onDone) return;
+        _foldOnDone.push_back(std::move(onDone));
+        if (_isFoldDownOver) {
+            _foldDoneCall = kit::Juggler::instance().delayCall([this] { finishFoldDown(); }, 0, guard());
+        }
+        return;
+    }
+    setDebugMenuUp(false);
+    if (onDone) _foldOnDone.push_back(std::move(onDone));
 
     // The picture stands where the grid stood, one canvas pixel a 64th of a cell on screen.
     const double scale = gridView->scaleX() / PuzzleGridView::TILE_WIDTH;
@@ -492,8 +501,9 @@ void PuzzleAreaView::peelResult(int reward, int score, double speed) {
 }
 
 void PuzzleAreaView::finishFoldDown() {
-    // The callback may dispose this view: nothing of it is touched afterwards.
-    if (auto done = std::exchange(_foldOnDone, nullptr)) done();
+    _isFoldDownOver = true;
+    // A callback may dispose this view: nothing of it is touched afterwards.
+    for (const auto& done : std::exchange(_foldOnDone, {})) done();
 }
 
 void PuzzleAreaView::playSoundAfter(const std::string& name, double delaySeconds) {
@@ -653,7 +663,7 @@ void PuzzleAreaView::dispose() {
     _foldResultCall = {};
     _foldDoneCall = {};
     _foldSoundCalls.clear();
-    _foldOnDone = nullptr;
+    _foldOnDone.clear();
     _foldFlaps.clear();
     kit::Sprite::dispose();
     if (gridView) gridView->dispose();

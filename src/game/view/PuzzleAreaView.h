@@ -61,7 +61,9 @@ public:
     void animOutComplete(std::function<void()> onDone, int reward, int score, double speed = 1,
                          bool shouldDiscard = false);
     // Folds the grid's short ends in, then its four corners, then peels the result sticker on (none for other
-    // rewards). From the call the grid view is gone. onDone (may be empty) is called once, at the end.
+    // rewards). From the call the grid view is gone. onDone (may be empty) is called once, at the end; a later
+    // call folds nothing and calls its onDone at that end, or at the next step when it has passed. Closes the
+    // debug menu, as every way out of the puzzle goes through here.
     void foldDownGrid(std::function<void()> onDone, int reward, int score, double speed = 1);
     // Twice does no harm.
     void dispose() override;
@@ -142,7 +144,8 @@ private:
     std::shared_ptr<kit::RenderTexture> _foldCanvas;
     std::shared_ptr<kit::Sprite> _foldPicture;
     std::vector<std::shared_ptr<kit::DisplayObject>> _foldFlaps;
-    std::function<void()> _foldOnDone;
+    std::vector<std::function<void()>> _foldOnDone;
+    bool _isFoldDownOver = false;
     kit::TweenHandle _foldEndsTween;
     std::vector<kit::TweenHandle> _foldStickerTweens;
     kit::DelayedCallHandle _foldCornersCall;

@@ -16,6 +16,7 @@
 #include "game/view/PuzzleSaveMenu.h"
 #include "kit/input/KeyboardEvent.h"
 #include "kit/render/RenderTexture.h"
+#include "kit/util/Log.h"
 #include "kit/ui/List.h"
 #include "kit/ui/TextInput.h"
 #include "kit/ui/ToggleSwitch.h"
@@ -271,6 +272,48 @@ TEST_F(GameDeveloperTest, saveRegistersTheEditedGridUnderItsNameAndReopensIt) {
         EXPECT_EQ(scene->_gridModel->puzzleData, saved);
         EXPECT_EQ(model().getStaticColourAt(PAINT_CELL), 0);
         EXPECT_TRUE(scene->_currentGridController->isEditing());
+    }
+}
+
+// A save while the grid refolds would write the refold's area codes: it is refused with a line, and the record
+// and the refold stay as they were.
+TEST_F(GameDeveloperTest, aSaveWhileTheGridRefoldsIsRefused) {
+    openIn(PUZZLE);
+    const auto original = assets->getPuzzle(PUZZLE);
+    openPanel();
+    tapPanelButton("Rest Puzzle");
+    pump();
+    ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
+    ASSERT_TRUE(scene->_puzzleView->isDebugMenuUp());
+    kit::LogCapture log;
+    tapDebugControl("saveButton");
+    pump();
+    EXPECT_TRUE(log.contains("[Puzzle] puzzle not saved while the grid refolds: " + std::string(PUZZLE)));
+    EXPECT_FALSE(log.contains("puzzle not saved to file"));
+    EXPECT_EQ(assets->getPuzzle(PUZZLE), original);
+    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+    playRefold();
+    EXPECT_EQ(scene->_gridModel->_colours, original->_colours);
+}
+
+// Every way out of the puzzle takes the debug menu with it: solved, Back (the host's discard) and home.
+TEST_F(GameDeveloperTest, theDebugMenuClosesOnEveryWayOut) {
+    for (const char* way : {"solved", "Back", "home"}) {
+        SCOPED_TRACE(way);
+        openIn(PUZZLE);
+        toggleDebugMenu();
+        ASSERT_TRUE(scene->_puzzleView->isDebugMenuUp());
+        if (std::string(way) == "solved") {
+            host->completeActivePuzzle(*scene);
+        } else if (std::string(way) == "Back") {
+            host->discardActivePuzzle(*scene);
+        } else {
+            tapOn(*scene->_puzzleView->homeButton());
+        }
+        // The solved puzzle is graded 0.3 s on and folds down then; the menu fades out over 0.2 s.
+        play(0.6);
+        EXPECT_FALSE(scene->_puzzleView->isDebugMenuUp());
+        EXPECT_FALSE(scene->_puzzleView->debugMenu()->visible());
     }
 }
 

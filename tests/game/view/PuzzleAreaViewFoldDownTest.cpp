@@ -383,12 +383,23 @@ TEST_F(FoldDownTest, leavingAndCompletingMoveThePaletteAndTheBarOnTheirOwnClocks
     }
 }
 
-TEST_F(FoldDownTest, secondFoldDownIsIgnoredAndADisposedViewNeverCallsBack) {
+// A second fold-down folds nothing more and plays nothing, but its callback comes once: with the first's at the
+// end, or at the next step when the end has passed.
+TEST_F(FoldDownTest, aSecondFoldDownCallsBackOnceAtTheEndAndADisposedViewNeverCallsBack) {
     start(3, 5, 1);
     view->foldDownGrid([this] { moments.push_back({elapsed, "second"}); }, 3, 5, 1);
     runTo(4);
-    ASSERT_EQ(moments.size(), 8u);
-    EXPECT_EQ(moments.back().what, "done");
+    ASSERT_EQ(moments.size(), 9u);
+    EXPECT_EQ(moments[7].what, "done");
+    EXPECT_EQ(moments[8].what, "second");
+    EXPECT_DOUBLE_EQ(moments[8].seconds, moments[7].seconds);
+    view->foldDownGrid([this] { moments.push_back({elapsed, "late"}); }, 3, 5, 1);
+    EXPECT_EQ(moments.size(), 9u);
+    runTo(4 + STEP);
+    ASSERT_EQ(moments.size(), 10u);
+    EXPECT_EQ(moments.back().what, "late");
+    runTo(6);
+    EXPECT_EQ(moments.size(), 10u);
 
     // Disposed mid-fold and then destroyed with its calls pending.
     for (const double stopAt : {0.3, 1.0, 2.0}) {
