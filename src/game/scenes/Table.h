@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,7 +153,8 @@ public:
     const std::vector<std::shared_ptr<StagePage>>& classicStagePages() const { return _classicStagePages; }
     const std::vector<std::shared_ptr<StagePage>>& premiumStagePages() const { return _premiumStagePages; }
     bool isTutorial() const { return _lastIsTutorial; }
-    bool isScrolling() const { return _isScrolling; }
+    // A scroll is under way or a group's scroll is about to start; puzzle taps and group choices wait for its end.
+    bool isScrolling() const { return _isScrolling || _groupScrollDC.isScheduled(); }
     const std::shared_ptr<Game>& openPuzzle() const { return _isInPuzzle; }
     bool isBusyAnimating() const { return _busyAnimating; }
     bool isResuming() const { return _resume != nullptr; }
@@ -251,9 +253,9 @@ private:
     std::optional<std::string> _currentPuzzleGroup;
     std::vector<std::shared_ptr<StagePage>> _classicStagePages;
     std::vector<std::shared_ptr<StagePage>> _premiumStagePages;
-    // Stage name to STAGE_SEEN_LOCKED or STAGE_BUILT; a stage not in it has not been seen.
-    std::map<std::string, int> _stagePageStatus;
-    // A scroll is under way or has been ordered; puzzle taps and group choices wait for its end.
+    // The stages whose page has been built, in either group.
+    std::set<std::string> _builtStages;
+    // Between the panel's "scrollStart" and "scrollComplete", set only by their handlers.
     bool _isScrolling = false;
     std::shared_ptr<kit::Touch> _currentPressTouch;
     // The open puzzle scene; the panel takes no touches while there is one.
