@@ -90,8 +90,9 @@ public:
     static constexpr double DISCARD_SLIDE_SECONDS = 1.2;
     static constexpr double SHRINK_DELAY_SECONDS = 1;
     static constexpr double SHRINK_SECONDS = 1.5;
-    // The landing sound comes a tenth of a second before the shrink ends.
-    static constexpr double LANDING_SOUND_SECONDS = 2.4;
+    // The landing sound comes a little before the shrink ends.
+    static constexpr double LANDING_SOUND_LEAD_SECONDS = 0.1;
+    static constexpr double LANDING_SOUND_SECONDS = SHRINK_DELAY_SECONDS + SHRINK_SECONDS - LANDING_SOUND_LEAD_SECONDS;
     // The result icon's square on its place, in place units.
     static constexpr double SCORE_PLACE_SIDE = 70;
     static constexpr double RESUME_OPEN_DELAY_SECONDS = 0.5;
