@@ -24,7 +24,9 @@ std::shared_ptr<Touch> DragGesture::findIn(const std::vector<std::shared_ptr<Tou
 bool DragGesture::moveTo(double position, double scroll) {
     if (_isDragging || std::abs(position - _startPosition) <= MINIMUM_DISTANCE) return false;
     _isDragging = true;
-    _startPosition = position;
+    // From the threshold's edge, not from this move: a coarse first step still moves the content by all it went
+    // past the threshold.
+    _startPosition += position > _startPosition ? MINIMUM_DISTANCE : -MINIMUM_DISTANCE;
     _startScroll = scroll;
     return true;
 }

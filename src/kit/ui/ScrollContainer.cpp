@@ -132,12 +132,12 @@ void ScrollContainer::onTouch(TouchEvent& event) {
 
     const double x = touch->getLocation(this).x;
     addSample(*touch);
-    if (touch->phase() == Touch::MOVED) {
+    // The panel goes where the touch is, the end included: a drag in a few coarse steps lands as a smooth one.
+    if (touch->phase() == Touch::MOVED || touch->phase() == Touch::ENDED) {
         if (_drag.moveTo(x, _scrollX)) beginDrag(touch);
         if (_drag.isDragging()) setScrollPositionFromDrag(_drag.scrollFor(x));
-    } else if (touch->phase() == Touch::ENDED) {
-        if (_drag.release()) endDrag();
     }
+    if (touch->phase() == Touch::ENDED && _drag.release()) endDrag();
 }
 
 void ScrollContainer::beginDrag(const std::shared_ptr<Touch>& touch) {

@@ -14,9 +14,17 @@ TEST(DragGesture, staysATapUpToTheThresholdAndDragsFromWhereItCrossedIt) {
 
     EXPECT_TRUE(drag.moveTo(120, 40));
     EXPECT_FALSE(drag.moveTo(150, 40)) << "only the crossing move starts the drag";
-    // Measured from the crossing, not from where the touch began: no jump by the threshold.
-    EXPECT_DOUBLE_EQ(drag.scrollFor(120), 40);
-    EXPECT_DOUBLE_EQ(drag.scrollFor(150), 10);
+    // Measured from the threshold's edge, not from where the touch began (no jump by the threshold) nor from the
+    // crossing move (a coarse step keeps what it went past the edge).
+    EXPECT_DOUBLE_EQ(drag.scrollFor(100 + DragGesture::MINIMUM_DISTANCE), 40);
+    EXPECT_DOUBLE_EQ(drag.scrollFor(120), 40 - (20 - DragGesture::MINIMUM_DISTANCE));
+    EXPECT_DOUBLE_EQ(drag.scrollFor(150), 40 - (50 - DragGesture::MINIMUM_DISTANCE));
+    EXPECT_TRUE(drag.release());
+
+    // The same leftwards.
+    drag.follow(8, 100, 40);
+    EXPECT_TRUE(drag.moveTo(60, 40));
+    EXPECT_DOUBLE_EQ(drag.scrollFor(60), 40 + (40 - DragGesture::MINIMUM_DISTANCE));
     EXPECT_TRUE(drag.release());
     EXPECT_FALSE(drag.isFollowing());
 }

@@ -129,6 +129,41 @@ TEST_F(ScrollContainerTest, slowDragSnapsToTheNearestPage) {
     }
 }
 
+// Three quarters of a page dragged in two coarse steps, the touch ending where it last moved (as three mouse
+// events come), pages as the smooth drag of the same length does; so does a touch whose end comes far from its
+// last move. The steps are slower than a fling, so that only where the panel stands decides.
+TEST_F(ScrollContainerTest, aCoarseDragPagesAsASmoothOneDoes) {
+    struct Case {
+        const char* label;
+        int steps;
+        double secondsPerStep;
+        bool endsWhereItMoved;
+    };
+    const Case cases[] = {
+        {"smooth", 40, 0.05, true},
+        {"two steps", 2, 0.15, true},
+        {"one step, far end", 1, 0.15, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        panel->setHorizontalScrollPosition(640);
+        ui.advance(0.1);
+        trace.clear();
+        const double toX = 120;
+        const double lastMoveX = c.endsWhereItMoved ? toX : 360;
+        ui.touches.enqueue(1, kit::Touch::BEGAN, 600, 500);
+        for (int i = 1; i <= c.steps; ++i) {
+            ui.touches.advanceTime(c.secondsPerStep);
+            ui.touches.enqueue(1, kit::Touch::MOVED, 600 + (lastMoveX - 600) * i / c.steps, 500);
+        }
+        if (!c.endsWhereItMoved) ui.touches.advanceTime(1);
+        ui.touches.enqueue(1, kit::Touch::ENDED, toX, 500);
+        ui.advance(0.6);
+        EXPECT_EQ(panel->horizontalScrollPosition(), 2 * 640);
+        EXPECT_EQ(trace, (std::vector<std::string>{"scrollStart@640", "scrollComplete@1280"}));
+    }
+}
+
 TEST_F(ScrollContainerTest, flingTurnsOnePageInItsDirection) {
     ui.drag(400, 500, 340, 500, 3, 0.02);  // 60 units in 0.08 s
     ui.advance(0.6);

@@ -8,6 +8,7 @@
 #include "kit/display/Quad.h"
 #include "kit/render/Texture.h"
 #include "kit/ui/Check.h"
+#include "kit/ui/DragGesture.h"
 #include "kit/ui/VerticalScrollContainer.h"
 
 namespace {
@@ -71,13 +72,13 @@ TEST_F(VerticalScrollContainerTest, dragScrollsWithinItsRangeAndCancelsThePressI
     column->addEventListener(VerticalScrollContainer::SCROLL,
                              kit::Listener::fromFunction([&](kit::Event&) { ++scrolls; }));
 
-    // Up by 60 past the threshold: the content follows the finger from where the drag began.
+    // Up by 60 past the crossing move: the content follows the finger from the threshold's edge.
     ui.touches.enqueue(1, kit::Touch::BEGAN, 150, 250);
     ui.touches.enqueue(1, kit::Touch::MOVED, 150, 250 - 14);
     EXPECT_TRUE(column->isDragging());
     ui.touches.enqueue(1, kit::Touch::MOVED, 150, 250 - 14 - 60);
     ui.touches.enqueue(1, kit::Touch::ENDED, 150, 250 - 14 - 60);
-    EXPECT_NEAR(column->verticalScrollPosition(), 60, 1e-9);
+    EXPECT_NEAR(column->verticalScrollPosition(), 14 + 60 - kit::DragGesture::MINIMUM_DISTANCE, 1e-9);
     EXPECT_TRUE(triggered.empty());
     EXPECT_FALSE(buttons[2]->isPressed());
     EXPECT_GT(scrolls, 0);
