@@ -269,7 +269,7 @@ void Root::onMenuShown() {
     newTable->titlePage->addChild(square);
 }
 
-// The menu scene writes no resume record yet: with no puzzle screen, no puzzle is ever open to resume.
+// The menu scene owns the open puzzle, so it writes the record; before the menu there is nothing to resume.
 void Root::makeResume() {
     if (newTable) newTable->makeResume();
 }

@@ -46,8 +46,8 @@ private:
 
     void layOutElbow(bool isXFirst);
     void layOutStraight();
-    // A bar of thickness b from `from`, |length| long in the direction (ux, uy) (flipped for a negative length),
-    // at zero length until it grows.
+    // A bar of thickness b from `from`, length long in the direction (ux, uy) (none for a negative length: the
+    // circles are too close for one), at zero length until it grows.
     std::shared_ptr<kit::Quad> makeLeg(const kit::Point& from, double ux, double uy, double length);
     // The head's tip lies h_a − 0.25 beyond the point it stands on.
     void standHead(const kit::Point& at, double rotation);

@@ -693,10 +693,10 @@ protected:
 };
 
 TEST_F(PuzzlePallettViewScreenshot, writesThePaletteWithAFoldedCornerAtBothPhoneSizes) {
-    // The fixed values are the puzzle screen's ("PuzzleSession" "pallet", "PuzzlePalette"). The phone automatic
-    // layouts do not place the palette yet; these stand in for them: the shipped fold frames draw the fold at
-    // their right edge, so the corner's pivot goes to 0, and the tall strip is scaled to the screen's width with
-    // its corners scaled to its narrower slots.
+    // The fixed values are the puzzle screen's ("PuzzleSession" "pallet", "PuzzlePalette"). The palette is drawn
+    // alone, out of the puzzle screen that the phone automatic layouts place it in; the holder and these items
+    // stand in for that: the shipped fold frames draw the fold at their right edge, so the corner's pivot goes to
+    // 0, and the tall strip is scaled to the screen's width with its corners scaled to its narrower slots.
     struct Screen {
         const char* name;
         double height;
