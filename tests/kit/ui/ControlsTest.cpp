@@ -10,6 +10,7 @@
 #include "kit/render/HeadlessGl.h"
 #include "kit/text/TextField.h"
 #include "kit/ui/DesktopTheme.h"
+#include "kit/ui/DragGesture.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/List.h"
 #include "kit/ui/TextInput.h"
@@ -46,11 +47,11 @@ TEST_F(ControlsTest, listSelectsTheTappedItemAndScrollsWhenDragged) {
 
     // Dragged up by three rows: scrolled, nothing chosen.
     ui.touches.enqueue(1, kit::Touch::BEGAN, 50, 90);
-    ui.touches.enqueue(1, kit::Touch::MOVED, 50, 76);  // past the threshold: the drag begins here
+    ui.touches.enqueue(1, kit::Touch::MOVED, 50, 76);  // past the threshold: the drag counts from its edge
     ui.touches.enqueue(1, kit::Touch::MOVED, 50, 76 - 3 * row);
     ui.touches.enqueue(1, kit::Touch::ENDED, 50, 76 - 3 * row);
     EXPECT_EQ(selected.size(), 1u);
-    EXPECT_NEAR(list->verticalScrollPosition(), 3 * row, 1e-9);
+    EXPECT_NEAR(list->verticalScrollPosition(), 3 * row + 14 - kit::DragGesture::MINIMUM_DISTANCE, 1e-9);
     EXPECT_EQ(list->itemIndexAt(row * 0.5), 3);
     ui.tap(50, row * 0.5);
     EXPECT_EQ(selected, (std::vector<int>{10, 30}));
