@@ -57,7 +57,7 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     PuzzleFlowWorld world;
     Table& before = world.start();
     playTwoMoves(world);
-    const std::vector<int> cells = world.scene()._gridModel->_colours;
+    const std::vector<int> cells = world.scene().gridModel()->_colours;
     ASSERT_EQ(world.moves(), 2);
     before.makeResume();
     EXPECT_TRUE(hasResumeFile());
@@ -66,16 +66,16 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     ASSERT_TRUE(table.isResuming());
     ASSERT_TRUE(table.resumeCover());
     EXPECT_EQ(table.resumeCover()->parent(), &table);
-    EXPECT_FALSE(table._pages->visible());
+    EXPECT_FALSE(table.pages()->visible());
     EXPECT_EQ(table.currentPuzzleGroup(), std::optional<std::string>(Table::GROUP_CLASSIC));
     world.advance(0.45);
     EXPECT_FALSE(table.openPuzzle());
 
     ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }, 2));
     Game& scene = *table.openPuzzle();
-    EXPECT_EQ(scene._gridModel->_colours, cells);
+    EXPECT_EQ(scene.gridModel()->_colours, cells);
     EXPECT_EQ(world.moves(), 2);
-    EXPECT_EQ(scene._puzzleView->currentTargetPrize(), 2);
+    EXPECT_EQ(scene.puzzleView()->currentTargetPrize(), 2);
     EXPECT_DOUBLE_EQ(scene.scaleX(), 1);
     EXPECT_DOUBLE_EQ(scene.x(), 0);
     EXPECT_TRUE(scene.touchable());
@@ -89,7 +89,7 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     EXPECT_FALSE(table.resumeCover());
 
     // The pages scrolled to the puzzle's stage behind the cover.
-    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
     world.move(1, 1, 3);
     EXPECT_TRUE(world.playUntilMenu());
     EXPECT_EQ(GameState::instance().isLevelDone(BOX), 3);
@@ -108,11 +108,11 @@ TEST(TableResume, noRecordIsWrittenWithoutAPuzzleInPlay) {
             world.chooseClassic();
             world.openFromPlace(BOX);
             world.move(1, 1, 1);
-            world.tap(when == When::whileLeaving ? *world.scene()._puzzleView->homeButton()
-                                                 : *world.scene()._puzzleView->resetButton());
+            world.tap(when == When::whileLeaving ? *world.scene().puzzleView()->homeButton()
+                                                 : *world.scene().puzzleView()->resetButton());
             world.turn();
             world.turn();
-            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState == Game::DS_TRANSITION);
+            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState() == Game::DS_TRANSITION);
         }
         table.makeResume();
         EXPECT_FALSE(hasResumeFile());
@@ -131,7 +131,7 @@ TEST(TableResume, aSolvedPuzzleHibernatedWhileItAnimatesOutKeepsItsResult) {
         world.openFromPlace(TWO_SIDES);
         world.tap(world.paletteSlot(1));
         world.turn();
-        world.tap(world.scene()._puzzleView->gridView->localToGlobal({12.5, 5.5}));
+        world.tap(world.scene().puzzleView()->gridView()->localToGlobal({12.5, 5.5}));
         ASSERT_TRUE(world.playUntil([&] { return table.isBusyAnimating(); }, 5));
         world.advance(seconds);
         ASSERT_TRUE(table.openPuzzle());
@@ -162,8 +162,8 @@ TEST(TableResume, aResumeThatTimesOutLeavesAWorkingMenu) {
     EXPECT_FALSE(table.isResuming());
     EXPECT_FALSE(table.openPuzzle());
     EXPECT_FALSE(table.isBusyAnimating());
-    EXPECT_TRUE(table._pages->visible());
-    EXPECT_TRUE(table._pages->touchable());
+    EXPECT_TRUE(table.pages()->visible());
+    EXPECT_TRUE(table.pages()->touchable());
     EXPECT_TRUE(table.pageInd()->touchable());
     world.advance(2);
     EXPECT_FALSE(table.openPuzzle());
@@ -171,7 +171,7 @@ TEST(TableResume, aResumeThatTimesOutLeavesAWorkingMenu) {
 
     EXPECT_TRUE(pressKey(world, kit::KeyboardEvent::BACK));
     world.advance(1.2);
-    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
     world.chooseClassic();
     world.openFromPlace(TWO_SIDES);
 }
@@ -186,8 +186,8 @@ TEST(TableResume, aRecordOfAnUnknownPuzzleIsNoRecord) {
     world.advance(1);
     EXPECT_FALSE(table.isResuming());
     EXPECT_FALSE(table.resumeCover());
-    EXPECT_TRUE(table._pages->visible());
-    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    EXPECT_TRUE(table.pages()->visible());
+    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
     EXPECT_TRUE(world.table->openedPuzzles.empty());
 }
 
@@ -239,9 +239,9 @@ TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
             EXPECT_TRUE(table.isScrolling());
         }
         world.advance(1.7);
-        EXPECT_EQ(table._pages->horizontalPageIndex(), c.pageIndex);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), c.pageIndex);
         ASSERT_TRUE(table.openPuzzle());
-        EXPECT_EQ(table.openPuzzle()->_gridModel->puzzleData->name, c.puzzle);
+        EXPECT_EQ(table.openPuzzle()->gridModel()->puzzleData->name, c.puzzle);
         EXPECT_EQ(world.moves(), 1);
     }
 }
@@ -255,19 +255,19 @@ TEST(TableResume, theBackKeyLeavesThePuzzleOrGoesToTheTitlePage) {
         // On the title page the key is the platform's.
         EXPECT_FALSE(pressKey(world, code));
 
-        world.tap(*table.titlePage->iButton());
+        world.tap(*table.titlePage()->iButton());
         world.advance(1);
-        ASSERT_EQ(table._pages->horizontalPageIndex(), Table::CREDITS_PAGE);
+        ASSERT_EQ(table.pages()->horizontalPageIndex(), Table::CREDITS_PAGE);
         EXPECT_TRUE(pressKey(world, code));
         world.advance(0.9);
         EXPECT_TRUE(table.isScrolling());
         world.advance(0.2);
-        EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
 
         world.chooseClassic();
-        ASSERT_EQ(table._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+        ASSERT_EQ(table.pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
         // While the puzzle grows the key is swallowed and changes nothing.
-        world.tap(*std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName("A"))
+        world.tap(*std::dynamic_pointer_cast<pelk::StagePage>(table.pages()->getChildByName("A"))
                        ->place(TWO_SIDES)
                        ->getChildByName(TWO_SIDES));
         ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
@@ -288,7 +288,7 @@ TEST(TableResume, theBackKeyLeavesThePuzzleOrGoesToTheTitlePage) {
         // On a stage page it scrolls to the title page.
         EXPECT_TRUE(pressKey(world, code));
         world.advance(1.1);
-        EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
     }
 }
 
@@ -322,15 +322,15 @@ TEST(TableResume, aKeyATextInputTakesIsNotBack) {
 TEST(TableResume, deactivationSilencesTheMusicAndActivationBringsItBack) {
     PuzzleFlowWorld world;
     Table& table = world.start();
-    table.backgroundSt->volume = 0.3;
+    table.musicVolume()->volume = 0.3;
     world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
     world.advance(0.5);
-    EXPECT_GT(table.backgroundSt->volume, 0.3);
+    EXPECT_GT(table.musicVolume()->volume, 0.3);
     world.stage->dispatchEventWith(kit::Stage::DEACTIVATE);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 0);
     world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
     world.advance(2.1);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 1);
 
     world.chooseClassic();
     world.openFromPlace(TWO_SIDES);
@@ -338,11 +338,11 @@ TEST(TableResume, deactivationSilencesTheMusicAndActivationBringsItBack) {
     world.stage->dispatchEventWith(kit::Stage::DEACTIVATE);
     world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
     world.advance(2.1);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 0);
     GameState::instance().setEnabledGameMusic(true, false);
     world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
     world.advance(2.1);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 1);
 }
 
 }  // namespace
