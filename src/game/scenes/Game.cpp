@@ -170,9 +170,12 @@ std::optional<Game::Snapshot> Game::snapshot() const {
     Snapshot taken;
     taken.record.puzzle = _gridModel->puzzleData->name;
     taken.record.turns = _currentGridController->getTurns();
-    taken.record.grid = _gridModel->_colours;
+    // A close may come while a move still spreads: the move is kept as made, and a move that wins is the win.
+    taken.record.grid = _gridModel->finishedColours();
     taken.record.grid.resize(ResumeData::CELL_COUNT, 0);
-    taken.isSolved = _gridModel->isWon;
+    // A grid edited under the controller is never reported as solved.
+    taken.isSolved = !_currentGridController->everInEdit() &&
+                     (_gridModel->isWon || GridPuzzleModel::isOneColour(taken.record.grid));
     return taken;
 }
 

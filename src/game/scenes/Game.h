@@ -100,7 +100,8 @@ public:
     // Twice does no harm.
     void dispose() override;
 
-    // What hibernation keeps of the attempt on screen: a resume record of it, and whether it is solved.
+    // What hibernation keeps of the attempt on screen: a resume record of it with every running move finished,
+    // and whether it is solved, or will be once those moves end.
     struct Snapshot {
         ResumeData record;
         bool isSolved = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -146,6 +147,52 @@ TEST(TableResume, aSolvedPuzzleHibernatedWhileItAnimatesOutKeepsItsResult) {
         EXPECT_FALSE(next.isResuming());
         EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
     }
+}
+
+// A hibernation while a move still spreads keeps the move as it will end: a winning move is the win, recorded as
+// one move, and any other comes back with its whole region in the new colour.
+TEST(TableResume, aMoveStillSpreadingIsKeptAsFinished) {
+    for (double seconds : {0.0, 0.3}) {
+        SCOPED_TRACE(seconds);
+        PuzzleFlowWorld world;
+        Table& table = world.start();
+        world.chooseClassic();
+        world.openFromPlace(TWO_SIDES);
+        world.tap(world.paletteSlot(1));
+        world.turn();
+        world.tap(world.scene().puzzleView()->gridView()->localToGlobal({12.5, 5.5}));
+        world.advance(seconds);
+        ASSERT_TRUE(world.scene().gridModel()->isTransitioning());
+        table.makeResume();
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
+        EXPECT_FALSE(hasResumeFile());
+        EXPECT_FALSE(world.restart().isResuming());
+        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
+    }
+
+    PuzzleFlowWorld world;
+    Table& before = world.start();
+    GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+    world.chooseClassic();
+    world.openFromPlace(BOX);
+    const std::vector<int> start = world.scene().gridModel()->_colours;
+    world.tap(world.paletteSlot(1));
+    world.turn();
+    world.tap(world.scene().puzzleView()->gridView()->localToGlobal({1.5, 1.5}));
+    world.advance(0.3);
+    ASSERT_TRUE(world.scene().gridModel()->isTransitioning());
+    before.makeResume();
+    ASSERT_TRUE(hasResumeFile());
+
+    Table& table = world.restart();
+    ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && !table.isResuming(); }, 2));
+    std::vector<int> borderFilled = start;
+    std::replace(borderFilled.begin(), borderFilled.end(), 3, 1);
+    EXPECT_EQ(table.openPuzzle()->gridModel()->_colours, borderFilled);
+    EXPECT_EQ(world.moves(), 1);
+    world.move(7, 5, 1);
+    EXPECT_TRUE(world.playUntilMenu());
+    EXPECT_EQ(GameState::instance().isLevelDone(BOX), 2);
 }
 
 // A resume whose puzzle does not get ready within 10 s ends whole: the waiting scene goes, the menu shows and takes
