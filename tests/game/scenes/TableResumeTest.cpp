@@ -42,6 +42,13 @@ bool pressKey(PuzzleFlowWorld& world, std::uint32_t code) {
     return key.isDefaultPrevented;
 }
 
+// Picks the colour and taps the cell; the move's folds have only begun.
+void startMove(PuzzleFlowWorld& world, int column, int row, int colour) {
+    world.tap(world.paletteSlot(colour));
+    world.turn();
+    world.tap(world.scene().puzzleView()->gridView()->localToGlobal({column + 0.5, row + 0.5}));
+}
+
 // With the tutorial passed, opens the box puzzle and makes two moves that leave it unsolved: the border 1, then
 // the box 3. The border in 3 solves it.
 void playTwoMoves(PuzzleFlowWorld& world) {
@@ -121,21 +128,28 @@ TEST(TableResume, noRecordIsWrittenWithoutAPuzzleInPlay) {
     }
 }
 
-// A solved puzzle whose fold-down or shrink is cut short by the hibernation keeps its result: it is recorded as the
-// completion would record it, and the next start opens the menu.
+// A solved puzzle whose winning move, fold-down or shrink is cut short by the hibernation keeps its result: it is
+// recorded as the completion would record it, and the next start opens the menu.
 TEST(TableResume, aSolvedPuzzleHibernatedWhileItAnimatesOutKeepsItsResult) {
-    for (double seconds : {0.0, 0.2, 1.0, 3.0}) {
-        SCOPED_TRACE(seconds);
+    struct Case {
+        // Before the win: the move's folds still spread.
+        bool isMidMove;
+        double seconds;
+    };
+    for (const Case c : {Case{true, 0.0}, Case{true, 0.3}, Case{false, 0.0}, Case{false, 0.2}, Case{false, 1.0},
+                         Case{false, 3.0}}) {
+        SCOPED_TRACE(testing::Message() << (c.isMidMove ? "mid-move " : "animating out ") << c.seconds);
         PuzzleFlowWorld world;
         Table& table = world.start();
         world.chooseClassic();
         world.openFromPlace(TWO_SIDES);
-        world.tap(world.paletteSlot(1));
-        world.turn();
-        world.tap(world.scene().puzzleView()->gridView()->localToGlobal({12.5, 5.5}));
-        ASSERT_TRUE(world.playUntil([&] { return table.isBusyAnimating(); }, 5));
-        world.advance(seconds);
+        startMove(world, 12, 5, 1);
+        if (!c.isMidMove) {
+            ASSERT_TRUE(world.playUntil([&] { return table.isBusyAnimating(); }, 5));
+        }
+        world.advance(c.seconds);
         ASSERT_TRUE(table.openPuzzle());
+        ASSERT_EQ(world.scene().gridModel()->isTransitioning(), c.isMidMove);
         table.makeResume();
         EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
         EXPECT_FALSE(hasResumeFile());
@@ -149,36 +163,16 @@ TEST(TableResume, aSolvedPuzzleHibernatedWhileItAnimatesOutKeepsItsResult) {
     }
 }
 
-// A hibernation while a move still spreads keeps the move as it will end: a winning move is the win, recorded as
-// one move, and any other comes back with its whole region in the new colour.
-TEST(TableResume, aMoveStillSpreadingIsKeptAsFinished) {
-    for (double seconds : {0.0, 0.3}) {
-        SCOPED_TRACE(seconds);
-        PuzzleFlowWorld world;
-        Table& table = world.start();
-        world.chooseClassic();
-        world.openFromPlace(TWO_SIDES);
-        world.tap(world.paletteSlot(1));
-        world.turn();
-        world.tap(world.scene().puzzleView()->gridView()->localToGlobal({12.5, 5.5}));
-        world.advance(seconds);
-        ASSERT_TRUE(world.scene().gridModel()->isTransitioning());
-        table.makeResume();
-        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
-        EXPECT_FALSE(hasResumeFile());
-        EXPECT_FALSE(world.restart().isResuming());
-        EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
-    }
-
+// A hibernation while a move that does not win still spreads keeps the move as it will end: it comes back with
+// its whole region in the new colour.
+TEST(TableResume, aMoveStillSpreadingComesBackFinished) {
     PuzzleFlowWorld world;
     Table& before = world.start();
     GameState::instance().setLevelDone(TWO_SIDES, 1, false);
     world.chooseClassic();
     world.openFromPlace(BOX);
     const std::vector<int> start = world.scene().gridModel()->_colours;
-    world.tap(world.paletteSlot(1));
-    world.turn();
-    world.tap(world.scene().puzzleView()->gridView()->localToGlobal({1.5, 1.5}));
+    startMove(world, 1, 1, 1);
     world.advance(0.3);
     ASSERT_TRUE(world.scene().gridModel()->isTransitioning());
     before.makeResume();
