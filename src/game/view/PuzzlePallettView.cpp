@@ -275,6 +275,7 @@ void PuzzlePallettView::makeCornerClips() {
     const auto frames =
         Root::assets ? Root::assets->getTextures(CORNER_FRAMES_PREFIX) : std::vector<std::shared_ptr<kit::Texture>>{};
     const double width = _cellLayout.width;
+    const double slotArea = width / _numColours * _cellLayout.height;
     for (int i = 0; i < _numColours; ++i) {
         auto clip = std::make_shared<ReversibleClip>(frames, CORNER_FPS);
         clip->setScaleX(corner->scaleX);
@@ -282,6 +283,14 @@ void PuzzlePallettView::makeCornerClips() {
         clip->setPivotX(corner->x);
         clip->setPivotY(corner->y);
         AutoSizer::instance().applyOnce(clip, "corner");
+        // The picked colour stays in sight whatever the art: the clip covers at most MAX_CORNER_SHARE of its slot.
+        // The layouts' corner is sized for four slots; five on the tall strip left a third of the colour.
+        const double clipArea = clip->width() * clip->height();
+        if (clipArea > MAX_CORNER_SHARE * slotArea) {
+            const double shrink = std::sqrt(MAX_CORNER_SHARE * slotArea / clipArea);
+            clip->setScaleX(clip->scaleX() * shrink);
+            clip->setScaleY(clip->scaleY() * shrink);
+        }
         clip->setPosition(width * (i + 1) / _numColours - clip->width(), -1);
         clip->stop();
         clip->setLoop(false);

@@ -33,6 +33,8 @@ public:
     static constexpr double CANVAS_TOP = 640;
     static constexpr double RISE_IN_DELAY_SECONDS = 0.82;
     static constexpr double DEFAULT_DROP_OUT_DELAY_SECONDS = 2.8;
+    // The most of a slot that its corner clip may cover, so that at least half of the picked colour shows.
+    static constexpr double MAX_CORNER_SHARE = 0.5;
 
     PuzzlePallettView();
 

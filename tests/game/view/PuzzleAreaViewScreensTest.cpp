@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 
 #include "game/data/Constants.h"
 #include "game/data/LayoutDataAuto.h"
@@ -18,6 +20,8 @@
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
 #include "kit/display/Sprite.h"
+#include "kit/render/Bitmap.h"
+#include "kit/render/RenderTexture.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
 
@@ -83,9 +87,10 @@ protected:
     // A shipped puzzle opened as the controllers open it: grid and palette bound, target gold, one move made and
     // its folds run out, the bar slid in and the palette risen. While a puzzle is open the menu scene's black
     // cover hides the root's background; a finished puzzle folds down over the background, shown again.
-    void openPuzzle(const Screen& screen, bool isOverBackground) {
+    void openPuzzle(const Screen& screen, bool isOverBackground, const char* stage = "B",
+                    const char* name = "SBL3_Diag", const char* themeName = "theme2") {
         kit::Juggler::instance().purge();
-        const auto puzzle = shippedPuzzle("B", "SBL3_Diag", "theme2");
+        const auto puzzle = shippedPuzzle(stage, name, themeName);
         model = std::make_shared<GridPuzzleModel>();
         model->initWithData(puzzle);
         pallett = std::make_shared<PuzzlePallettModel>();
@@ -141,6 +146,53 @@ TEST_F(PuzzleAreaViewScreens, puzzleScreenWithGridPaletteAndTopBarAtBothPhoneSiz
         EXPECT_FALSE(picture.isEmpty());
         view->dispose();
         model->dispose();
+    }
+}
+
+// The picked slot's folded corner leaves at least half of its colour in sight, on the four- and five-colour
+// palettes of both sets: the slot's pixels are compared with the same slot unfolded.
+TEST_F(PuzzleAreaViewScreens, theFoldedCornerLeavesHalfThePickedSlotsColourInSight) {
+    struct Palette {
+        const char* stage;
+        const char* puzzle;
+        const char* theme;
+        std::size_t colours;
+    };
+    const Palette palettes[] = {{"B", "SBL3_Diag", "theme2", 4}, {"5C1", "S5C1L1_Diag1", "theme5Col", 5}};
+    for (const Screen& screen : SCREENS) {
+        useScreen(screen);
+        for (const Palette& palette : palettes) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + palette.theme);
+            openPuzzle(screen, false, palette.stage, palette.puzzle, palette.theme);
+            ASSERT_EQ(view->pallettView()->slots().size(), palette.colours);
+            auto draw = [&] {
+                auto target = kit::RenderTexture::create(640, screen.height, true, 1);
+                target->clear(0x000000, 1);
+                target->draw(*scene);
+                return target->readPixels();
+            };
+            const kit::Bitmap folded = draw();
+            if (palette.colours == 5) {
+                EXPECT_TRUE(folded.savePng(screenshotPath(std::string("puzzle_five_colours_") + screen.name).string()));
+            }
+            view->pallettView()->setSelectedColour(0, false);
+            frames(1);
+            const kit::Bitmap flat = draw();
+
+            const kit::Rectangle slot = view->pallettView()->slots()[1]->getBounds(nullptr);
+            int inSight = 0;
+            int all = 0;
+            for (int y = static_cast<int>(std::ceil(slot.y)); y < static_cast<int>(slot.bottom()); ++y) {
+                for (int x = static_cast<int>(std::ceil(slot.x)); x < static_cast<int>(slot.right()); ++x) {
+                    ++all;
+                    if (kit::testing::isNear(folded.pixelAt(x, y), flat.pixelAt(x, y), 4)) ++inSight;
+                }
+            }
+            ASSERT_GT(all, 0);
+            EXPECT_GE(static_cast<double>(inSight) / all, 0.5) << inSight << " of " << all;
+            view->dispose();
+            model->dispose();
+        }
     }
 }
 
