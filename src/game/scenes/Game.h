@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +25,7 @@ namespace pelk {
 
 class GridModel;
 class HintEvent;
+class LayoutData;
 class LayoutItem;
 class PuzzleAreaView;
 class PuzzleData;
@@ -152,8 +152,10 @@ private:
     // Disposes the model and the controller and forgets the scene's registrations on the controller.
     void dropModelAndController();
     bool isEditing() const;
-    // The events both kinds of controller send the scene.
-    void listenToController();
+    // Makes the model and its new controller current, wired to the views, the developer menu and the palette, with
+    // the edit mode carried over and the events both kinds of controller send the scene heard.
+    void installController(std::shared_ptr<GridModel> model, std::shared_ptr<PuzzleGridController> controller,
+                           bool wasEditing);
     void doAnimOutComplete(const CompleteCallback& onDone);
     PuzzleHost* host() const;
 
@@ -172,16 +174,17 @@ private:
     kit::Point colourInScene(int colour) const;
 
     void onTutorialColourPicked();
+    void showFillStickers(const LayoutData* layout, const kit::Point& scale);
+    void showScoreStickers(const LayoutData* layout, const kit::Point& scale);
     void onTutorialCellChanged(kit::Event& event);
     static kit::Point stickerScale();
     static std::shared_ptr<kit::RenderTexture> makeBoxFace(const std::string& text, const LayoutItem& item,
                                                            const kit::Point& scale, bool isLater);
     static std::shared_ptr<Sticker> makeTutorialSticker(const std::shared_ptr<kit::Texture>& face,
                                                         const kit::Point& scale, bool isTouchable);
-    // Hides the sticker until its node moves from its offset to the origin, after the delay; each sound plays at
-    // its time, counted from now, while the scene still holds the sticker.
-    void peelOn(std::shared_ptr<Sticker> Game::*sticker, double delaySeconds,
-                std::initializer_list<std::pair<const char*, double>> sounds);
+    // Hides the sticker until its node moves from its offset to the origin, after the delay; the sound plays
+    // just before the peel ends, while the scene still holds the sticker.
+    void peelOn(std::shared_ptr<Sticker> Game::*sticker, double delaySeconds, const char* sound);
     void sendAway(std::shared_ptr<Sticker> sticker, const kit::Point& to);
 
     std::shared_ptr<PuzzlePallettModel> _paletteModel;

@@ -53,9 +53,6 @@ namespace pelk {
 
 namespace {
 
-constexpr int STAGE_SEEN_LOCKED = 1;
-constexpr int STAGE_BUILT = 2;
-
 constexpr const char* PANELS_ITEM = "panels";
 constexpr const char* PAGE_INDICATOR_ITEM = "pageInd";
 constexpr const char* NEXT_ITEM = "pageNext";
@@ -128,7 +125,6 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
     addCreditsPage();
     addTitlePage();
 
-    _stagePageStatus.clear();
     pagesScrollControl(TITLE_PAGE, 0, 0);
     refreshIsTutorial();
 
@@ -463,8 +459,6 @@ void Table::buildResumeCover() {
 void Table::scrollToStageOf(const std::string& puzzleName) {
     const auto stage = PuzzleLister::instance().getStageForPuzzle(puzzleName);
     refreshStagePagesClassic(false);
-    // The constructor's jump to the title page completes on the next step; the resume's choice replaces it.
-    _isScrolling = false;
     auto scrollTo = [this](const std::vector<std::shared_ptr<StagePage>>& pages, const std::string& stageName,
                            void (Table::*choose)(bool)) {
         for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -671,8 +665,6 @@ void Table::setPagesClassic(bool animate) { setPagesForGroup(GROUP_CLASSIC, anim
 void Table::setPagesPremium(bool animate) { setPagesForGroup(GROUP_PREMIUM, animate); }
 
 void Table::setPagesForGroup(const std::string& groupName, bool animate) {
-    if (_isScrolling) return;
-    _isScrolling = true;
     pagesRemoveAllStages();
     _currentPuzzleGroup = groupName;
     if (groupName == GROUP_CLASSIC) refreshStagePagesClassic(false);
@@ -680,12 +672,8 @@ void Table::setPagesForGroup(const std::string& groupName, bool animate) {
     for (const auto& page : pagesOfGroup(groupName)) _pages->addChild(page);
     if (!animate) return;
     _groupScrollDC = kit::Juggler::instance().delayCall(
-        [this] {
-            pagesScrollControl(FIRST_STAGE_PAGE, 0, GROUP_SCROLL_SECONDS);
-            _currentPressTouch.reset();
-            _pages->setTouchable(false);
-        },
-        GROUP_SCROLL_DELAY_SECONDS, guard());
+        [this] { pagesScrollControl(FIRST_STAGE_PAGE, 0, GROUP_SCROLL_SECONDS); }, GROUP_SCROLL_DELAY_SECONDS,
+        guard());
 }
 
 void Table::pagesRemoveAllStages() {
@@ -739,20 +727,17 @@ void Table::refreshStagePages(const std::string& groupName, std::vector<std::sha
         if (!stage) continue;
         isLocked = isLocked || (isSequence && i > 0 && !state.isStageDone(stages[i - 1]));
         const bool isOpen = !isLocked;
-        int& status = _stagePageStatus[stage->name];
         if (isOpen) {
-            if (status != STAGE_BUILT) {
+            // A built page stays built: results never go back.
+            if (_builtStages.insert(stage->name).second) {
                 auto page = makeStagePage(*stage, static_cast<int>(i), unlockType);
                 stagePageArray.push_back(page);
                 _pages->addChild(page);
-                status = STAGE_BUILT;
                 lastBuilt = static_cast<int>(i);
                 if (i == 0) firstBuilt = page;
             }
             if (auto icon = stageIcon(OPEN_ICON_PREFIX + stage->name)) _pageInd->addPageIcon(icon);
         } else {
-            // A built page stays built: results never go back.
-            if (status != STAGE_BUILT) status = STAGE_SEEN_LOCKED;
             if (auto icon = stageIcon(LOCKED_ICON_PREFIX + stage->name)) _pageInd->addPageIconDisabled(icon);
         }
     }
@@ -766,9 +751,7 @@ void Table::refreshStagePages(const std::string& groupName, std::vector<std::sha
         _pages->setTouchable(false);
         _autoScrollDC = kit::Juggler::instance().delayCall(
             [this, page = lastBuilt + FIRST_STAGE_PAGE] {
-                if (_isScrolling) return;
-                _isScrolling = true;
-                pagesScrollControl(page, 0, AUTO_SCROLL_SECONDS);
+                if (!isScrolling()) pagesScrollControl(page, 0, AUTO_SCROLL_SECONDS);
             },
             AUTO_SCROLL_DELAY_SECONDS, guard());
     }
@@ -903,9 +886,6 @@ void Table::pagePanel_changeHandler() {
 
 void Table::pageIndicator_changeHandler() {
     pagesScrollControl(_pageInd->getSelected() + 1, 0, INDICATOR_SCROLL_SECONDS);
-    _currentPressTouch.reset();
-    _isScrolling = true;
-    _pages->setTouchable(false);
 }
 
 void Table::pageIndicator_pressIcon() {}
@@ -913,14 +893,12 @@ void Table::pageIndicator_pressIcon() {}
 void Table::onPressNextStage() {
     const int next = _pages->horizontalPageIndex() + 1;
     if (next >= _pages->horizontalPageCount()) return;
-    _isScrolling = true;
     pagesScrollControl(next, 0, PAGE_BUTTON_SCROLL_SECONDS);
 }
 
 void Table::onPressPrevStage() {
     const int previous = _pages->horizontalPageIndex() - 1;
     if (previous < 0) return;
-    _isScrolling = true;
     pagesScrollControl(previous, 0, PAGE_BUTTON_SCROLL_SECONDS);
 }
 
@@ -947,9 +925,13 @@ void Table::onUpdateData(GameStateEvent& event) {
     state.checkAchievements();
 }
 
-void Table::onPressClassic() { setPagesClassic(); }
+void Table::onPressClassic() {
+    if (!isScrolling()) setPagesClassic();
+}
 
-void Table::onPressPremium() { setPagesPremium(); }
+void Table::onPressPremium() {
+    if (!isScrolling()) setPagesPremium();
+}
 
 void Table::onPressIButton() { pagesScrollControl(CREDITS_PAGE, 0, CREDITS_SCROLL_SECONDS); }
 
@@ -985,7 +967,7 @@ void Table::onPressToggleSoundFX() {
 }
 
 void Table::onTouchPuzzle(kit::TouchEvent& event) {
-    if (_isScrolling || isInPuzzle()) return;
+    if (isScrolling() || isInPuzzle()) return;
     auto* image = dynamic_cast<kit::DisplayObject*>(event.currentTarget());
     if (!image) return;
     if (auto began = event.getTouch(image, kit::Touch::BEGAN)) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +90,9 @@ public:
     static constexpr double DISCARD_SLIDE_SECONDS = 1.2;
     static constexpr double SHRINK_DELAY_SECONDS = 1;
     static constexpr double SHRINK_SECONDS = 1.5;
-    // The landing sound comes a tenth of a second before the shrink ends.
-    static constexpr double LANDING_SOUND_SECONDS = 2.4;
+    // The landing sound comes a little before the shrink ends.
+    static constexpr double LANDING_SOUND_LEAD_SECONDS = 0.1;
+    static constexpr double LANDING_SOUND_SECONDS = SHRINK_DELAY_SECONDS + SHRINK_SECONDS - LANDING_SOUND_LEAD_SECONDS;
     // The result icon's square on its place, in place units.
     static constexpr double SCORE_PLACE_SIDE = 70;
     static constexpr double RESUME_OPEN_DELAY_SECONDS = 0.5;
@@ -152,7 +154,8 @@ public:
     const std::vector<std::shared_ptr<StagePage>>& classicStagePages() const { return _classicStagePages; }
     const std::vector<std::shared_ptr<StagePage>>& premiumStagePages() const { return _premiumStagePages; }
     bool isTutorial() const { return _lastIsTutorial; }
-    bool isScrolling() const { return _isScrolling; }
+    // A scroll is under way or a group's scroll is about to start; puzzle taps and group choices wait for its end.
+    bool isScrolling() const { return _isScrolling || _groupScrollDC.isScheduled(); }
     const std::shared_ptr<Game>& openPuzzle() const { return _isInPuzzle; }
     bool isBusyAnimating() const { return _busyAnimating; }
     bool isResuming() const { return _resume != nullptr; }
@@ -251,9 +254,9 @@ private:
     std::optional<std::string> _currentPuzzleGroup;
     std::vector<std::shared_ptr<StagePage>> _classicStagePages;
     std::vector<std::shared_ptr<StagePage>> _premiumStagePages;
-    // Stage name to STAGE_SEEN_LOCKED or STAGE_BUILT; a stage not in it has not been seen.
-    std::map<std::string, int> _stagePageStatus;
-    // A scroll is under way or has been ordered; puzzle taps and group choices wait for its end.
+    // The stages whose page has been built, in either group.
+    std::set<std::string> _builtStages;
+    // Between the panel's "scrollStart" and "scrollComplete", set only by their handlers.
     bool _isScrolling = false;
     std::shared_ptr<kit::Touch> _currentPressTouch;
     // The open puzzle scene; the panel takes no touches while there is one.

@@ -38,6 +38,12 @@ namespace {
 constexpr double MENU_IN_DELAY_SECONDS = 0.8;
 constexpr double MENU_IN_SECONDS = 1;
 constexpr double MENU_OUT_DISCARD_SECONDS = 0.75;
+// After a solved puzzle the palette drops out once the result has peeled on and the menu bar leaves last; a
+// result that slides away (shouldDiscard) has them go sooner.
+constexpr double DISCARD_DROP_OUT_DELAY_SECONDS = 2;
+constexpr double MENU_OUT_SECONDS = 1;
+constexpr double MENU_OUT_DELAY_SECONDS = 3;
+constexpr double DISCARD_MENU_OUT_DELAY_SECONDS = 2;
 constexpr double DEBUG_FADE_SECONDS = 0.2;
 
 constexpr std::uint32_t TARGET_COLOUR = 0x37181C;
@@ -75,8 +81,11 @@ constexpr double CORNER_SECONDS = 0.7;
 // on one line), so each quadrant turns into a triangle of its back.
 constexpr double CORNER_START_OFFSET = 4;
 constexpr double CORNER_END_OFFSET = 160.1;
-// The corners' fold plus the lags between their starts.
-constexpr double NO_RESULT_DONE_SECONDS = CORNER_SECONDS + 3 * 0.17;
+// The second corner starts this long after the first.
+constexpr double CORNER_LAG_SECONDS = 0.17;
+// With no result the fold-down ends three second-corner lags past one corner's fold, a little before the last
+// corner (which starts later, see CORNERS) lies flat.
+constexpr double NO_RESULT_DONE_SECONDS = CORNER_SECONDS + 3 * CORNER_LAG_SECONDS;
 constexpr double PERFECT_SOUND_SECONDS = 0.2;
 constexpr double RESULT_SOUND_SECONDS = 1.1;
 constexpr double STICKER_SOUND_SECONDS = 0.4;
@@ -113,7 +122,7 @@ struct CornerFold {
 constexpr CornerFold CORNERS[] = {
     {512, 0, "paperDiamondBRTL", false, -1, 1, 0, "fold_corner1", 0},
     {192, 320, "paperDiamondBRTL", false, 1, -1, 0.425, "fold_corner3", 0},
-    {512, 320, "paperDiamondBLTR", true, -1, -1, 0.17, "fold_corner2", 0},
+    {512, 320, "paperDiamondBLTR", true, -1, -1, CORNER_LAG_SECONDS, "fold_corner2", 0},
     {192, 0, "paperDiamondBLTR", false, 1, 1, 0.595, "fold_corner4", 0.2},
 };
 
@@ -340,8 +349,11 @@ void PuzzleAreaView::animOutDiscard() {
 
 void PuzzleAreaView::animOutComplete(std::function<void()> onDone, int reward, int score, double speed,
                                      bool shouldDiscard) {
-    if (pallettView) pallettView->animateColoursOut((shouldDiscard ? 2 : 2.8) / speed);
-    slideMenuOut(1 / speed, (shouldDiscard ? 2 : 3) / speed);
+    const double dropOut =
+        shouldDiscard ? DISCARD_DROP_OUT_DELAY_SECONDS : PuzzlePallettView::DEFAULT_DROP_OUT_DELAY_SECONDS;
+    if (pallettView) pallettView->animateColoursOut(dropOut / speed);
+    slideMenuOut(MENU_OUT_SECONDS / speed,
+                 (shouldDiscard ? DISCARD_MENU_OUT_DELAY_SECONDS : MENU_OUT_DELAY_SECONDS) / speed);
     foldDownGrid(std::move(onDone), reward, score, speed);
 }
 
