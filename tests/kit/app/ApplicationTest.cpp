@@ -206,6 +206,7 @@ TEST_F(ApplicationTest, theFirstFrameBackFromTheBackgroundAdvancesTheClockByOneF
     auto recorder = std::make_shared<StepRecorder>();
     kit::Juggler::instance().add(recorder);
     std::size_t stepsBeforeActivation = 0;
+    bool isActivated = false;
     auto onDeactivate = Listener::fromFunction([&](Event&) {
         app->stop();
         app->setFrameRate(2);
@@ -214,6 +215,7 @@ TEST_F(ApplicationTest, theFirstFrameBackFromTheBackgroundAdvancesTheClockByOneF
         app->start();
         app->setFrameRate(60);
         stepsBeforeActivation = recorder->steps.size();
+        isActivated = true;
     });
     app->stage()->addEventListener(kit::Stage::DEACTIVATE, onDeactivate);
     app->stage()->addEventListener(kit::Stage::ACTIVATE, onActivate);
@@ -226,8 +228,13 @@ TEST_F(ApplicationTest, theFirstFrameBackFromTheBackgroundAdvancesTheClockByOneF
     auto& loop = kit::RunLoop::instance();
     loop.setTimeout([&] { window(SDL_WINDOWEVENT_MINIMIZED); }, 100);
     loop.setTimeout([&] { window(SDL_WINDOWEVENT_RESTORED); }, 1300);
-    loop.setTimeout([&] { app->quit(); }, 1500);
+    // A few frames after the activation, or at the latest when a loaded machine has kept them from coming.
+    app->setOnFrame([&] {
+        if (isActivated && recorder->steps.size() >= stepsBeforeActivation + 3) app->quit();
+    });
+    loop.setTimeout([&] { app->quit(); }, 20000);
     EXPECT_EQ(app->run(), 0);
+    app->setOnFrame(nullptr);
 
     ASSERT_GT(stepsBeforeActivation, 0u);
     ASSERT_GT(recorder->steps.size(), stepsBeforeActivation);
