@@ -62,6 +62,13 @@ protected:
         event.key.keysym.sym = key;
         push(event);
     }
+    // A change of the window as the desktop tells it.
+    static void window(Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        push(event);
+    }
     static void pushMouse(Uint32 type, int x, int y) {
         SDL_Event event{};
         event.type = type;
@@ -219,12 +226,6 @@ TEST_F(ApplicationTest, theFirstFrameBackFromTheBackgroundAdvancesTheClockByOneF
     });
     app->stage()->addEventListener(kit::Stage::DEACTIVATE, onDeactivate);
     app->stage()->addEventListener(kit::Stage::ACTIVATE, onActivate);
-    auto window = [](Uint8 change) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = change;
-        push(event);
-    };
     auto& loop = kit::RunLoop::instance();
     loop.setTimeout([&] { window(SDL_WINDOWEVENT_MINIMIZED); }, 100);
     loop.setTimeout([&] { window(SDL_WINDOWEVENT_RESTORED); }, 1300);
@@ -312,12 +313,6 @@ TEST_F(ApplicationTest, minimisingAndHidingReachTheStageAsOneNoticePerChangeAndF
     auto listener = Listener::fromFunction([&](Event& e) { notices.push_back(e.type()); });
     app->stage()->addEventListener(kit::Stage::ACTIVATE, listener);
     app->stage()->addEventListener(kit::Stage::DEACTIVATE, listener);
-    auto window = [](Uint8 change) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = change;
-        push(event);
-    };
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     app->runTurn(-1);
     EXPECT_TRUE(app->isActive());
