@@ -59,14 +59,6 @@ constexpr const char* TEST_ACHIEVEMENT = "test1";
 
 bool isZenStage(const std::string& name) { return name == "D" || name == "E"; }
 
-// 3 perfect (at most gold), 2 passed (at most silver), 1 not passed. A finished attempt always has a grade, so
-// unlike a stage page's icon there is no "never solved" here.
-int gradeMoves(const PuzzleData& puzzle, int moves) {
-    if (moves > puzzle.silver) return 1;
-    if (moves > puzzle.gold) return 2;
-    return 3;
-}
-
 constexpr const char* BOX_TEXTURE = "tutorialStickerBox";
 constexpr const char* ARROW_TEXTURE = "tutorialStickerArrow";
 // Cells 87 and 88 (row 5, columns 7 and 8) meet in the middle of the first puzzle's boundary.
@@ -324,11 +316,12 @@ void Game::doAnimOutComplete(const CompleteCallback& onDone) {
     const auto puzzle = _gridModel->puzzleData;
     if (!puzzle) return;
     const auto stage = PuzzleLister::instance().getStageForPuzzle(puzzle->name);
-    const int reward = gradeMoves(*puzzle, numTurns);
+    // A finished attempt always has a grade, so unlike a stage page's icon there is no "never solved" here.
+    const Reward reward = gradeMoves(numTurns, puzzle->gold, puzzle->silver);
     const int best = GameState::instance().isLevelDone(puzzle->name);
     // An equal count beats the best.
     const bool beatLast = best == 0 || numTurns <= best;
-    const bool shouldDiscard = !beatLast || !stage || reward == 1;
+    const bool shouldDiscard = !beatLast || !stage || reward == Reward::NOT_PASSED;
 
     _puzzleView->animOutComplete(
         [this, alive = guard(), onDone, stage, puzzle, reward, numTurns, shouldDiscard] {
@@ -348,7 +341,7 @@ void Game::doAnimOutComplete(const CompleteCallback& onDone) {
         reward, numTurns, 1, shouldDiscard);
     _gridModel->dispose();
 
-    if (stage && isZenStage(stage->name) && reward == 3 && _lastPuzzleTime < ZEN_MILLISECONDS) {
+    if (stage && isZenStage(stage->name) && reward == Reward::PERFECT && _lastPuzzleTime < ZEN_MILLISECONDS) {
         GameState::instance().submitAchievment(ZEN_ACHIEVEMENT, 1, true);
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Reward.h"
 #include "game/data/TurnData.h"
 #include "game/utils/EventMap.h"
 #include "kit/anim/ScheduledHandle.h"
@@ -76,7 +77,7 @@ public:
 
     using ReadyCallback = std::function<void(Game& scene)>;
     using CompleteCallback = std::function<void(std::shared_ptr<const StageData> stage,
-                                                std::shared_ptr<PuzzleData> puzzle, int reward, int moves)>;
+                                                std::shared_ptr<PuzzleData> puzzle, Reward reward, int moves)>;
 
     Game();
 
@@ -86,7 +87,7 @@ public:
     // The top bar slides in.
     void animIn();
     // Grades the solved puzzle 0.3 s from now and folds it down; onDone gets its stage (none when no stage holds
-    // it), the puzzle, the reward (3 perfect, 2 passed, 1 not passed) and the moves.
+    // it), the puzzle, the reward (perfect, passed or not passed) and the moves.
     void animOutComplete(CompleteCallback onDone);
     // Folds an unsolved puzzle away and stops its model; the host slides the scene off.
     void animOutDiscard();

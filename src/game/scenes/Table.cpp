@@ -137,7 +137,7 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
     if (auto* platform = Platform::instance()) platform->loginGamecenter();
 }
 
-std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(int reward) { return StagePage::drawResultIcon(reward); }
+std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(Reward reward) { return StagePage::drawResultIcon(reward); }
 
 void Table::dispose() {
     cancelScheduled();
@@ -322,17 +322,17 @@ void Table::completeActivePuzzle(Game& scene) {
     }
     showMenu(true);
     solved->animOutComplete([this, alive = guard()](std::shared_ptr<const StageData> stage,
-                                                    std::shared_ptr<PuzzleData> puzzle, int reward, int numTurns) {
+                                                    std::shared_ptr<PuzzleData> puzzle, Reward reward, int numTurns) {
         if (alive.isAlive()) shrinkAnimation(std::move(stage), std::move(puzzle), reward, numTurns);
     });
     fadeMusicTo(1, MUSIC_BACK_SECONDS, MUSIC_BACK_DELAY_SECONDS);
 }
 
-void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, Reward reward,
                             int numTurns) {
     const auto finish = [this, stage, puzzle, reward, numTurns] { doneComplete(stage, puzzle, reward, numTurns); };
     const int best = puzzle ? GameState::instance().isLevelDone(puzzle->name) : 0;
-    const bool isKept = (reward == StagePage::REWARD_PASSED || reward == StagePage::REWARD_PERFECT) &&
+    const bool isKept = (reward == Reward::PASSED || reward == Reward::PERFECT) &&
                         (best == 0 || numTurns <= best);
     const bool isStaged = stage && puzzle && getNumberOfPuzzle(puzzle->name, stage->puzzles) >= 0;
     const auto page = isStaged ? std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name)) : nullptr;
@@ -360,7 +360,7 @@ void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_
                                                          guard());
 }
 
-void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, Reward reward,
                          int numTurns) {
     const bool wasRecorded = _completed && _completed->isRecorded;
     if (_isInPuzzle) dropOpenPuzzle();
@@ -372,7 +372,7 @@ void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr
     GameState& state = GameState::instance();
     const int best = state.isLevelDone(puzzle->name);
     if (stage && best != 0 && best <= numTurns && !wasRecorded) {
-        if (reward == StagePage::REWARD_NOT_PASSED && puzzle->name == TUTORIAL_PUZZLE) {
+        if (reward == Reward::NOT_PASSED && puzzle->name == TUTORIAL_PUZZLE) {
             state.submitAchievment(FAILED_FIRST_ACHIEVEMENT, 1, true, false);
         }
         return;
@@ -387,15 +387,15 @@ void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr
     updatePageButtonsForIndex(_pages->horizontalPageIndex());
 }
 
-bool Table::recordResult(const PuzzleData& puzzle, int reward, int numTurns) {
+bool Table::recordResult(const PuzzleData& puzzle, Reward reward, int numTurns) {
     GameState& state = GameState::instance();
     const int best = state.isLevelDone(puzzle.name);
     if (best != 0 && best <= numTurns) return false;
     const std::map<std::string, std::string> timeTaken = {
         {"timeTaken", secondsText(state.getTotalLevelTime(puzzle.name))}};
-    if (reward == StagePage::REWARD_PASSED) {
+    if (reward == Reward::PASSED) {
         kit::Analytics::logEvent(FIRST_COMPLETE_EVENT + puzzle.name, timeTaken);
-    } else if (reward == StagePage::REWARD_PERFECT) {
+    } else if (reward == Reward::PERFECT) {
         if (best == 0) kit::Analytics::logEvent(FIRST_COMPLETE_EVENT + puzzle.name, timeTaken);
         kit::Analytics::logEvent(FIRST_PERFECT_EVENT + puzzle.name, timeTaken);
     }
@@ -538,7 +538,7 @@ void Table::makeResume() {
         const auto stage = PuzzleLister::instance().getStageForPuzzle(_completed->puzzle);
         if (puzzle && stage) {
             const int turns = _completed->turns;
-            recordResult(*puzzle, StagePage::rewardFor(turns, puzzle->gold, puzzle->silver), turns);
+            recordResult(*puzzle, rewardForBest(turns, puzzle->gold, puzzle->silver), turns);
         }
         return;
     }
@@ -789,7 +789,7 @@ std::shared_ptr<StagePage> Table::makeStagePage(const StageData& data, int /*cou
     return std::make_shared<StagePage>(data, _tableLayout, kit::listen(this, &Table::onTouchPuzzle));
 }
 
-void Table::addStageIcon(StagePage& page, const PuzzleData& puzzle, const StageData& stage, int reward, int numTurns,
+void Table::addStageIcon(StagePage& page, const PuzzleData& puzzle, const StageData& stage, Reward reward, int numTurns,
                          std::string_view animType) {
     page.addStageIcon(puzzle, stage, reward, numTurns, animType);
 }
@@ -910,7 +910,7 @@ void Table::onUpdateData(GameStateEvent& event) {
         const auto stage = puzzle ? lister.getStageForPuzzle(name) : nullptr;
         if (!stage) continue;
         const int best = state.isLevelDone(name);
-        const int reward = StagePage::rewardFor(best, puzzle->gold, puzzle->silver);
+        const Reward reward = rewardForBest(best, puzzle->gold, puzzle->silver);
         if (auto shown = std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name))) {
             addStageIcon(*shown, *puzzle, *stage, reward, best, StagePage::ANIM_CLOUD);
         } else if (auto page = builtStagePage(stage->name)) {

@@ -126,13 +126,13 @@ constexpr CornerFold CORNERS[] = {
     {192, 0, "paperDiamondBLTR", false, 1, 1, 0.595, "fold_corner4", 0.2},
 };
 
-// The target image of a prize (1 gold, 2 silver) for each menu kind.
-const char* targetTexture(int prize, int menuLayout) {
-    const bool isGold = prize == 1;
+// The target image of gold or silver for each menu kind.
+const char* targetTexture(Prize prize, PuzzleAreaView::MenuLayout menuLayout) {
+    const bool isGold = prize == Prize::GOLD;
     switch (menuLayout) {
-        case PuzzleAreaView::MENU_LAYOUT_IPHONE4:
+        case PuzzleAreaView::MenuLayout::IPHONE4:
             return isGold ? "gameUI_topGold_trans" : "gameUI_topSilver_trans";
-        case PuzzleAreaView::MENU_LAYOUT_IPAD:
+        case PuzzleAreaView::MenuLayout::IPAD:
             return isGold ? "gameUI_topGold_iPad" : "gameUI_topSilver_iPad";
         default:
             return isGold ? "gameUI_top_iPhone5Gold" : "gameUI_top_iPhone5Silver";
@@ -238,9 +238,9 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
         itemOf(layout, "iph4BG").applyTo(*background);
         _menuSprite->addChild(background);
         AutoSizer::instance().addElement(background, "menu_iph4BGImage");
-        _menuLayout = MENU_LAYOUT_IPHONE4;
+        _menuLayout = MenuLayout::IPHONE4;
     } else if (hasItem(layout, "menu_top_iPad")) {
-        _menuLayout = MENU_LAYOUT_IPAD;
+        _menuLayout = MenuLayout::IPAD;
     }
 
     itemOf(layout, "menu_top").applyTo(*_menuTop);
@@ -252,7 +252,7 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
     _resetButton = addButton(layout, "menu_reset", "menu_reset", "gameUI_restartUp", "gameUI_restartDown",
                              "gameUI_restartOver");
     eventMap.addMap(*_resetButton, kit::Event::TRIGGERED, kit::listen(this, &PuzzleAreaView::onResetTriggered));
-    const bool isTablet = _menuLayout == MENU_LAYOUT_IPAD;
+    const bool isTablet = _menuLayout == MenuLayout::IPAD;
     const std::string hintUp = isTablet ? "gameUI_hintUp_iPad" : "gameUI_hintUp";
     const std::string hintDown = isTablet ? "gameUI_hintDown_iPad" : "gameUI_hintDown";
     _hintButton = addButton(layout, "menu_hints", "menu_hint", hintUp, hintDown, hintDown);
@@ -295,12 +295,12 @@ void PuzzleAreaView::setPuzzle(std::shared_ptr<PuzzleData> puzzle) {
     if (_levelNameField) _levelNameField->setText(_puzzleSaveName);
 }
 
-void PuzzleAreaView::swapToTargetPrize(int num, int count) {
-    if (num == _currentTargetPrize) return;
-    _currentTargetPrize = num;
-    if (num == 1 || num == 2) {
+void PuzzleAreaView::swapToTargetPrize(Prize prize, int count) {
+    if (prize == _currentTargetPrize) return;
+    _currentTargetPrize = prize;
+    if (prize != Prize::NONE) {
         _menuTop->removeChildren(0, -1, true);
-        if (auto texture = assetTexture(targetTexture(num, _menuLayout))) {
+        if (auto texture = assetTexture(targetTexture(prize, _menuLayout))) {
             _menuTop->addChild(std::make_shared<kit::Image>(std::move(texture)));
         }
         // Registered again so that the automatic item is applied to the new image's bounds.
@@ -344,10 +344,10 @@ void PuzzleAreaView::slideMenuOut(double durationSeconds, double delaySeconds) {
 void PuzzleAreaView::animOutDiscard() {
     if (pallettView) pallettView->animateColoursOut(0);
     slideMenuOut(MENU_OUT_DISCARD_SECONDS, 0);
-    foldDownGrid({}, 0, 0, 2);
+    foldDownGrid({}, Reward::NONE, 0, 2);
 }
 
-void PuzzleAreaView::animOutComplete(std::function<void()> onDone, int reward, int score, double speed,
+void PuzzleAreaView::animOutComplete(std::function<void()> onDone, Reward reward, int score, double speed,
                                      bool shouldDiscard) {
     const double dropOut =
         shouldDiscard ? DISCARD_DROP_OUT_DELAY_SECONDS : PuzzlePallettView::DEFAULT_DROP_OUT_DELAY_SECONDS;
@@ -357,7 +357,7 @@ void PuzzleAreaView::animOutComplete(std::function<void()> onDone, int reward, i
     foldDownGrid(std::move(onDone), reward, score, speed);
 }
 
-void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, int reward, int score, double speed) {
+void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, Reward reward, int score, double speed) {
     // It runs once: from its start there is no grid left to fold.
     if (!gridView) return;
     _foldOnDone = std::move(onDone);
@@ -404,14 +404,16 @@ void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, int reward, int 
 
     playSoundAfter("fold_edge1", 0);
     addChild(_foldPicture);
-    if (reward == 3) playSoundAfter("PELK_Reward_Perfect", PERFECT_SOUND_SECONDS);
-    if (reward == 2) playSoundAfter("PELK_Reward_OK", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
-    if (reward == 1) playSoundAfter("PELK_Reward_Fail", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
+    if (reward == Reward::PERFECT) playSoundAfter("PELK_Reward_Perfect", PERFECT_SOUND_SECONDS);
+    if (reward == Reward::PASSED) playSoundAfter("PELK_Reward_OK", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
+    if (reward == Reward::NOT_PASSED) {
+        playSoundAfter("PELK_Reward_Fail", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
+    }
     _foldCornersCall = kit::Juggler::instance().delayCall([this, reward, score, speed] { foldCorners(reward, score, speed); },
                                                           CORNERS_AT_SECONDS / speed, guard());
 }
 
-void PuzzleAreaView::foldCorners(int reward, int score, double speed) {
+void PuzzleAreaView::foldCorners(Reward reward, int score, double speed) {
     // The folded ends join the canvas; from here on the picture is stickers cut from it.
     auto baked = std::make_shared<kit::Sprite>();
     baked->setClipRect(kit::Rectangle{0, 0, GRID_LONG, GRID_SHORT});
@@ -447,11 +449,11 @@ void PuzzleAreaView::foldCorners(int reward, int score, double speed) {
                                                          RESULT_AFTER_CORNERS_SECONDS / speed, guard());
 }
 
-void PuzzleAreaView::peelResult(int reward, int score, double speed) {
-    const char* name = reward == 3 ? "roundStickers_perfectGold"
-                       : reward == 2 ? "roundStickers_ok"
-                       : reward == 1 ? "roundStickers_fail"
-                                     : nullptr;
+void PuzzleAreaView::peelResult(Reward reward, int score, double speed) {
+    const char* name = reward == Reward::PERFECT      ? "roundStickers_perfectGold"
+                       : reward == Reward::PASSED     ? "roundStickers_ok"
+                       : reward == Reward::NOT_PASSED ? "roundStickers_fail"
+                                                      : nullptr;
     const auto image = name ? assetTexture(name) : nullptr;
     if (!image) {
         // As long as the corners take, with the last one's lag.

@@ -219,7 +219,7 @@ TEST_F(GameHints, followingEveryRevealedHintSolvesAPuzzleOfEachStageInGold) {
         playUntilStill();
         play(6);
         ASSERT_EQ(host->results.size(), 1u);
-        EXPECT_EQ(host->results[0].reward, 3);
+        EXPECT_EQ(host->results[0].reward, pelk::Reward::PERFECT);
         EXPECT_EQ(host->results[0].moves, data.gold);
         scene->removeFromParent();
         scene->dispose();

@@ -83,7 +83,7 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
             const int folds = grid.count(PuzzleGridMVEvent::TRANSITION_CELL_START);
             EXPECT_EQ(grid.count(PuzzleGridMVEvent::UPDATE_CELL), 1 + folds);
             play(0.2);
-            EXPECT_EQ(view.currentTargetPrize(), 1);
+            EXPECT_EQ(view.currentTargetPrize(), pelk::Prize::GOLD);
         }
 
         EXPECT_EQ(host->completes, 1);
@@ -95,7 +95,7 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
         ASSERT_EQ(host->results.size(), 1u);
         EXPECT_EQ(host->results[0].stage, "B");
         EXPECT_EQ(host->results[0].puzzle, "SBL3_Diag");
-        EXPECT_EQ(host->results[0].reward, 3);
+        EXPECT_EQ(host->results[0].reward, pelk::Reward::PERFECT);
         EXPECT_EQ(host->results[0].moves, moves);
         // A perfect first result of a staged puzzle stays for the host to shrink.
         EXPECT_EQ(view.x(), 0);

@@ -27,7 +27,7 @@ public:
     struct Result {
         std::string stage;
         std::string puzzle;
-        int reward;
+        pelk::Reward reward;
         int moves;
         double atSeconds;
     };
@@ -36,7 +36,7 @@ public:
         ++completes;
         if (!answers) return;
         scene.animOutComplete([this](std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle,
-                                     int reward, int moves) {
+                                     pelk::Reward reward, int moves) {
             results.push_back({stage ? stage->name : "none", puzzle ? puzzle->name : "none", reward, moves,
                                kit::Juggler::instance().elapsedTime()});
         });

@@ -108,7 +108,7 @@ TEST_F(GameSceneTest, aRestartRefoldsFromTheCentreIntoAFreshAttemptKeepingThePic
     ASSERT_TRUE(session());
     EXPECT_NE(scene->_currentGridController, first);
     EXPECT_EQ(session()->getTurns(), 0);
-    EXPECT_EQ(scene->_puzzleView->currentTargetPrize(), 1);
+    EXPECT_EQ(scene->_puzzleView->currentTargetPrize(), pelk::Prize::GOLD);
     EXPECT_EQ(scene->_gridModel->_colours, puzzle->colours());
     EXPECT_EQ(scene->_gridModel->hintStage, 0);
     EXPECT_EQ(scene->paletteModel()->currentColour, 3);
@@ -149,15 +149,15 @@ TEST_F(GameSceneTest, aSolvedPuzzleIsGradedAndEitherStaysForTheShrinkOrSlidesAwa
         int silver;
         int best;
         int moves;
-        int reward;
+        pelk::Reward reward;
         bool slides;
     } cases[] = {
-        {"gold 3 in 3", true, 3, 4, 0, 3, 3, false},
-        {"gold 3 in 4", true, 3, 4, 0, 4, 2, false},
-        {"gold 3 in 5 fails", true, 3, 4, 0, 5, 1, true},
-        {"equal to the best", true, 6, 8, 5, 5, 3, false},
-        {"worse than the best, still perfect", true, 6, 8, 5, 6, 3, true},
-        {"no stage", false, 3, 4, 0, 3, 3, true},
+        {"gold 3 in 3", true, 3, 4, 0, 3, pelk::Reward::PERFECT, false},
+        {"gold 3 in 4", true, 3, 4, 0, 4, pelk::Reward::PASSED, false},
+        {"gold 3 in 5 fails", true, 3, 4, 0, 5, pelk::Reward::NOT_PASSED, true},
+        {"equal to the best", true, 6, 8, 5, 5, pelk::Reward::PERFECT, false},
+        {"worse than the best, still perfect", true, 6, 8, 5, 6, pelk::Reward::PERFECT, true},
+        {"no stage", false, 3, 4, 0, 3, pelk::Reward::PERFECT, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +172,7 @@ TEST_F(GameSceneTest, aSolvedPuzzleIsGradedAndEitherStaysForTheShrinkOrSlidesAwa
         const double start = kit::Juggler::instance().elapsedTime();
         const auto graded = scene->_gridModel;
         scene->animOutComplete([this](std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> done,
-                                      int reward, int moves) {
+                                      pelk::Reward reward, int moves) {
             host->results.push_back({stage ? stage->name : "none", done->name, reward, moves,
                                      kit::Juggler::instance().elapsedTime()});
         });

@@ -75,7 +75,7 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     Game& scene = *table.openPuzzle();
     EXPECT_EQ(scene._gridModel->_colours, cells);
     EXPECT_EQ(world.moves(), 2);
-    EXPECT_EQ(scene._puzzleView->currentTargetPrize(), 2);
+    EXPECT_EQ(scene._puzzleView->currentTargetPrize(), pelk::Prize::SILVER);
     EXPECT_DOUBLE_EQ(scene.scaleX(), 1);
     EXPECT_DOUBLE_EQ(scene.x(), 0);
     EXPECT_TRUE(scene.touchable());
