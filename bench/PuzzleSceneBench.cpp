@@ -77,7 +77,7 @@ World& world() {
             scene.animIn();
         });
         pump(w.now);
-        w.isReady = w.scene->displayState == pelk::Game::DS_PUZZLE && assets->getPuzzle(OTHER_THEME_PUZZLE);
+        w.isReady = w.scene->displayState == pelk::Game::DisplayState::PUZZLE && assets->getPuzzle(OTHER_THEME_PUZZLE);
         return w;
     }();
     return made;

@@ -212,12 +212,12 @@ void Game::onGotoLvlSel() {
 
 void Game::transitionPuzzle(std::shared_ptr<PuzzleData> puzzle, std::optional<kit::Point> coord) {
     if (!puzzle) return;
-    if (displayState == DS_NONE) {
+    if (displayState == DisplayState::NONE) {
         forcePuzzle(std::move(puzzle));
         return;
     }
     // No restart or refold starts while a refold runs.
-    if (displayState == DS_TRANSITION) return;
+    if (displayState == DisplayState::TRANSITION) return;
     _nextPuzzle = puzzle;
     _nextTransCoord = coord;
     loadThemeThen(puzzle->theme(), &Game::readyTransitionPuzzle);
@@ -252,7 +252,7 @@ void Game::readyForcePuzzle() {
 
     auto model = std::make_shared<GridPuzzleModel>();
     model->initWithData(_nextPuzzle);
-    displayState = DS_PUZZLE;
+    displayState = DisplayState::PUZZLE;
     _puzzleView->setPuzzle(_nextPuzzle);
     auto controller = std::make_shared<PuzzleGridSessionController>();
     installController(model, controller, wasEditing);
@@ -276,7 +276,7 @@ void Game::readyTransitionPuzzle() {
     const bool wasEditing = isEditing();
     const auto startGrid = _gridModel->remakePuzzleData();
     dropModelAndController();
-    displayState = DS_TRANSITION;
+    displayState = DisplayState::TRANSITION;
 
     auto model = std::make_shared<GridTransitionModel>();
     model->initWithData(startGrid);
@@ -494,7 +494,7 @@ void Game::showHintNumber(int number, double delaySeconds) {
 
 void Game::onHintDoMove() {
     // A refold takes no moves; the overlay closes when the refolded puzzle is forced.
-    if (displayState == DS_TRANSITION || !_currentGridController) return;
+    if (displayState == DisplayState::TRANSITION || !_currentGridController) return;
     const TurnData turn = _currentHintTurn;
     if (_paletteModel->currentColour != static_cast<int>(turn.colour)) {
         kit::Log::line("Wrong colour selected");

@@ -51,9 +51,8 @@ class Sticker;
 // in handles and carry its guard; dispose cancels them, and no attempt starts once it is leaving.
 class Game : public kit::Sprite {
 public:
-    static constexpr int DS_NONE = 0;
-    static constexpr int DS_PUZZLE = 1;
-    static constexpr int DS_TRANSITION = 2;
+    // What the grid shows: nothing yet, an attempt, or a refold into the next attempt.
+    enum class DisplayState { NONE, PUZZLE, TRANSITION };
     // Every refold begins with folds at the pace a spreading fill reaches after this many seconds.
     static constexpr double TRANSITION_START_DURATION = 1.5;
     static constexpr double RATING_PROMPT_DELAY_SECONDS = 1;
@@ -100,8 +99,8 @@ public:
     // Twice does no harm.
     void dispose() override;
 
-    // DS_PUZZLE from the first ready attempt on, DS_TRANSITION while a refold runs; never DS_NONE again.
-    int displayState = DS_NONE;
+    // PUZZLE from the first ready attempt on, TRANSITION while a refold runs; never NONE again.
+    DisplayState displayState = DisplayState::NONE;
     // The host moves and scales it.
     std::shared_ptr<PuzzleAreaView> _puzzleView;
     // A placeholder until the first attempt, then the model of the attempt or the refold.

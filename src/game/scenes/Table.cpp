@@ -544,7 +544,7 @@ void Table::makeResume() {
     }
 
     // Mid-refold the grid holds area codes, not colours.
-    if (scene.displayState != Game::DS_PUZZLE || !model || !model->puzzleData || !controller) return;
+    if (scene.displayState != Game::DisplayState::PUZZLE || !model || !model->puzzleData || !controller) return;
     ResumeData record;
     record.puzzle = model->puzzleData->name;
     record.turns = controller->getTurns();

@@ -117,13 +117,16 @@ TEST_F(ShippedPuzzleScene, theRestartButtonRefoldsTheGridIntoTheStartingColours)
         }
         tapOn(*scene->_puzzleView->resetButton());
         pump();
-        ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
+        ASSERT_EQ(scene->displayState, Game::DisplayState::TRANSITION);
         const auto& clips = *scene->_puzzleView->gridView->transitionContainer();
         for (int frame = 0; frame < 60 * 5 && clips.numChildren() < 10; ++frame) play(1.0 / 60);
         EXPECT_GE(clips.numChildren(), 10);
         screenshot("scene_mid_refold_" + std::string(screen->name));
-        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DisplayState::PUZZLE;
+             ++frame) {
+            play(1.0 / 60);
+        }
+        ASSERT_EQ(scene->displayState, Game::DisplayState::PUZZLE);
         EXPECT_EQ(scene->_gridModel->_colours, puzzle->colours());
         EXPECT_EQ(scene->_currentGridController->getTurns(), 0);
         EXPECT_EQ(scene->_puzzleView->menuTurns()->text(), "0");

@@ -127,8 +127,11 @@ protected:
     }
     // Plays the refold to its end and the forced attempt's ready step.
     void playRefold() {
-        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DisplayState::PUZZLE;
+             ++frame) {
+            play(1.0 / 60);
+        }
+        ASSERT_EQ(scene->displayState, Game::DisplayState::PUZZLE);
     }
 
     void press(const char* type, int x = 0, int y = 0) {

@@ -29,13 +29,13 @@ TEST_F(GameSceneTest, aForcedPuzzleIsWiredOnALaterTurnAndReportedReadyOnce) {
     const auto puzzle = stagedPuzzle("D1");
     scene->forcePuzzle(puzzle, [this](Game&) { ++readies; });
     EXPECT_EQ(readies, 0);
-    EXPECT_EQ(scene->displayState, Game::DS_NONE);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::NONE);
     EXPECT_FALSE(scene->_currentGridController);
 
     turn();
     turn();
     EXPECT_EQ(readies, 1);
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::PUZZLE);
     ASSERT_TRUE(session());
     EXPECT_TRUE(std::dynamic_pointer_cast<GridPuzzleModel>(scene->_gridModel));
     EXPECT_EQ(scene->_gridModel->puzzleData, puzzle);
@@ -53,7 +53,7 @@ TEST_F(GameSceneTest, aPuzzleOfAnUnknownThemeIsShownInTheDefaultThemeAndLoggedOn
     EXPECT_EQ(scene->_puzzleView->pallettView->theme()->name, PuzzleData::DEFAULT_THEME);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::TRANSITION);
     playRefold();
     int lines = 0;
     for (const auto& line : log.lines()) lines += line.find("themeOfAPlayersOwn") != std::string::npos;
@@ -93,9 +93,9 @@ TEST_F(GameSceneTest, aRestartRefoldsFromTheCentreIntoAFreshAttemptKeepingThePic
     // Two presses before the atlas is in: one refold, from the grid as it was played.
     press(PuzzleAreaVCEvent::PRESS_RESET);
     press(PuzzleAreaVCEvent::PRESS_RESET);
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::PUZZLE);
     turn();
-    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::TRANSITION);
     ASSERT_TRUE(std::dynamic_pointer_cast<PuzzleGridTransitionController>(scene->_currentGridController));
     const auto refold = std::dynamic_pointer_cast<GridTransitionModel>(scene->_gridModel);
     ASSERT_TRUE(refold);
@@ -119,7 +119,7 @@ TEST_F(GameSceneTest, duringARefoldRestartHintAndAnotherRefoldDoNothingWhileHome
     open(puzzle);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
+    ASSERT_EQ(scene->displayState, Game::DisplayState::TRANSITION);
     const auto refoldController = scene->_currentGridController;
     const auto refoldModel = scene->_gridModel;
     press(PuzzleAreaVCEvent::PRESS_RESET);
@@ -137,7 +137,7 @@ TEST_F(GameSceneTest, duringARefoldRestartHintAndAnotherRefoldDoNothingWhileHome
     EXPECT_EQ(host->discards, 1);
     // The discard stopped the refold with its model.
     play(20);
-    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::TRANSITION);
     EXPECT_FALSE(refoldModel->isEnabled());
 }
 
@@ -260,7 +260,7 @@ TEST_F(GameSceneTest, editModeSurvivesRestartsAndRefoldsAndAnEditedGridIsNeverSo
     scene->_puzzleView->dispatchEvent(edit);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
+    ASSERT_EQ(scene->displayState, Game::DisplayState::TRANSITION);
     EXPECT_TRUE(scene->_currentGridController->isEditing());
     playRefold();
     ASSERT_TRUE(session());
@@ -285,7 +285,7 @@ TEST_F(GameSceneTest, theEditorsSavedAndEmptyPuzzlesOpenAtOnceWithoutARefold) {
     PuzzleMenuVCEvent empty(PuzzleMenuVCEvent::EMPTY_PUZZLE);
     scene->_puzzleView->dispatchEvent(empty);
     turn();
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::PUZZLE);
     ASSERT_TRUE(session());
     EXPECT_EQ(scene->_gridModel->_colours, std::vector<int>(160, 1));
     // Its "theme9" is drawn in the default theme.
@@ -347,7 +347,7 @@ TEST_F(GameSceneTest, noAttemptStartsOnceTheSceneIsLeavingOrDisposed) {
     EXPECT_EQ(host->discards, 1);
     EXPECT_FALSE(scene->_puzzleView->gridView);
     play(1);
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::PUZZLE);
     EXPECT_EQ(scene->_currentGridController, attempt);
 
     scene = std::make_shared<ProbeGame>();
@@ -357,7 +357,7 @@ TEST_F(GameSceneTest, noAttemptStartsOnceTheSceneIsLeavingOrDisposed) {
     scene->dispose();
     play(1);
     EXPECT_EQ(readies, 0);
-    EXPECT_EQ(scene->displayState, Game::DS_NONE);
+    EXPECT_EQ(scene->displayState, Game::DisplayState::NONE);
     EXPECT_FALSE(scene->_currentGridController);
 }
 

@@ -112,7 +112,7 @@ TEST(TableResume, noRecordIsWrittenWithoutAPuzzleInPlay) {
                                                  : *world.scene()._puzzleView->resetButton());
             world.turn();
             world.turn();
-            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState == Game::DS_TRANSITION);
+            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState == Game::DisplayState::TRANSITION);
         }
         table.makeResume();
         EXPECT_FALSE(hasResumeFile());
