@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/Platform.h"
+#include "game/data/CanvasRegions.h"
 #include "game/data/Constants.h"
 #include "game/data/PuzzleLister.h"
 #include "game/data/StageData.h"
@@ -38,7 +39,6 @@ namespace pelk {
 namespace {
 
 constexpr const char* UI_FONT_NAME = "Comfortaa";
-constexpr double CANVAS_MIN_SIDE = 1024;
 
 std::vector<std::uint8_t> fontBytes(std::string_view name) {
     const auto bytes = embeddedFonts::file(name);
@@ -56,7 +56,7 @@ void Root::registerFonts() {
 
 const std::shared_ptr<kit::RenderTexture>& Root::makeRenderCanvas() {
     if (!renderCanvas) {
-        const double side = std::max<double>(CANVAS_MIN_SIDE, Constants::layoutWidth);
+        const double side = std::max<double>(CanvasRegions::MIN_SIDE, Constants::layoutWidth);
         renderCanvas = kit::RenderTexture::create(side, side, true, 1);
     }
     return renderCanvas;

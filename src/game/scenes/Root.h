@@ -70,7 +70,8 @@ public:
 
     // Registers the embedded interface font (as uiFont) and the heavy face; again is harmless.
     static void registerFonts();
-    // Makes renderCanvas on the first call: square, persistent, scale 1, side max(1024, layoutWidth).
+    // Makes renderCanvas on the first call: square, persistent, scale 1, side max(CanvasRegions::MIN_SIDE,
+    // layoutWidth).
     static const std::shared_ptr<kit::RenderTexture>& makeRenderCanvas();
 
     Root();

@@ -77,10 +77,10 @@ constexpr double ENDS_SECONDS = 0.55;
 constexpr double CORNERS_AT_SECONDS = 0.85;
 constexpr double RESULT_AFTER_CORNERS_SECONDS = 0.87;
 constexpr double CORNER_SECONDS = 0.7;
-// The corner's node starts just lifting and ends a hair past the square's centre (160 would leave both faces
-// on one line), so each quadrant turns into a triangle of its back.
+// The corner's node starts just lifting and ends a hair past the square's centre (QUADRANT / 2 would leave both
+// faces on one line), so each quadrant turns into a triangle of its back.
 constexpr double CORNER_START_OFFSET = 4;
-constexpr double CORNER_END_OFFSET = 160.1;
+constexpr double CORNER_END_OFFSET = QUADRANT / 2 + 0.1;
 // The second corner starts this long after the first.
 constexpr double CORNER_LAG_SECONDS = 0.17;
 // With no result the fold-down ends three second-corner lags past one corner's fold, a little before the last
@@ -109,7 +109,7 @@ struct CornerFold {
     double x;
     double y;
     const char* back;
-    // The quadrant at the back texture's far corner, (t - 320, t - 320) for a texture t wide.
+    // The quadrant at the back texture's far corner, (t - QUADRANT, t - QUADRANT) for a texture t wide.
     bool isBackFromFarCorner;
     double towardX;
     double towardY;
@@ -120,10 +120,10 @@ struct CornerFold {
 };
 // In drawing order, the lowest first: top left, bottom right, top right, bottom left on screen.
 constexpr CornerFold CORNERS[] = {
-    {512, 0, "paperDiamondBRTL", false, -1, 1, 0, "fold_corner1", 0},
-    {192, 320, "paperDiamondBRTL", false, 1, -1, 0.425, "fold_corner3", 0},
-    {512, 320, "paperDiamondBLTR", true, -1, -1, CORNER_LAG_SECONDS, "fold_corner2", 0},
-    {192, 0, "paperDiamondBLTR", false, 1, 1, 0.595, "fold_corner4", 0.2},
+    {END_PIXELS + QUADRANT, 0, "paperDiamondBRTL", false, -1, 1, 0, "fold_corner1", 0},
+    {END_PIXELS, QUADRANT, "paperDiamondBRTL", false, 1, -1, 0.425, "fold_corner3", 0},
+    {END_PIXELS + QUADRANT, QUADRANT, "paperDiamondBLTR", true, -1, -1, CORNER_LAG_SECONDS, "fold_corner2", 0},
+    {END_PIXELS, 0, "paperDiamondBLTR", false, 1, 1, 0.595, "fold_corner4", 0.2},
 };
 
 // The target image of gold or silver for each menu kind.

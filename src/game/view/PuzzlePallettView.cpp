@@ -24,7 +24,8 @@ namespace pelk {
 namespace {
 
 constexpr const char* LAYOUT_NAME = "PuzzlePalette";
-constexpr double CANVAS_WIDTH = 1024;
+// The strip is drawn no wider than the narrowest canvas, and scaled up to a wider strip.
+constexpr double CANVAS_WIDTH = CanvasRegions::MIN_SIDE;
 // Slots are whole units wide; this slight stretch of their holder makes up the fractions lost, so the slots
 // still span the strip.
 constexpr double HOLDER_STRETCH = 1.004;

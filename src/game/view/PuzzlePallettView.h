@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/CanvasRegions.h"
 #include "game/data/LayoutItem.h"
 #include "game/utils/EventMap.h"
 #include "kit/anim/ScheduledHandle.h"
@@ -30,7 +31,7 @@ class ThemeData;
 class PuzzlePallettView : public kit::Sprite {
 public:
     // The grid owns the canvas rows above.
-    static constexpr double CANVAS_TOP = 640;
+    static constexpr double CANVAS_TOP = CanvasRegions::PALETTE_TOP;
     static constexpr double RISE_IN_DELAY_SECONDS = 0.82;
     static constexpr double DEFAULT_DROP_OUT_DELAY_SECONDS = 2.8;
 
@@ -49,7 +50,7 @@ public:
     void animateColoursOut(double wholeDelay = DEFAULT_DROP_OUT_DELAY_SECONDS);
     void dispose() override;
 
-    // c: 1, or W / 1024 when the strip is wider than the canvas.
+    // c: 1, or W / CanvasRegions::MIN_SIDE when the strip is wider than the canvas.
     double chosenWidthScale = 1;
 
     const std::shared_ptr<PuzzlePallettModel>& model() const { return _model; }
