@@ -13,6 +13,7 @@
 #include "game/model/GameState.h"
 #include "game/nativeExtensions/SysAudio.h"
 #include "game/scenes/Table.h"
+#include "game/sounds/SoundManager.h"
 #include "game/utils/ProgressBar.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
@@ -46,6 +47,22 @@ std::vector<std::uint8_t> fontBytes(std::string_view name) {
 }
 
 }  // namespace
+
+std::shared_ptr<kit::Texture> Root::texture(const std::string& name) {
+    return assets ? assets->getTexture(name) : nullptr;
+}
+
+std::vector<std::shared_ptr<kit::Texture>> Root::textures(const std::string& prefix) {
+    return assets ? assets->getTextures(prefix) : std::vector<std::shared_ptr<kit::Texture>>{};
+}
+
+std::shared_ptr<LayoutData> Root::layout(const std::string& name) { return assets ? assets->getLayout(name) : nullptr; }
+
+std::shared_ptr<PuzzleData> Root::puzzle(const std::string& name) { return assets ? assets->getPuzzle(name) : nullptr; }
+
+void Root::playSound(const std::string& name) {
+    if (auto sound = assets ? assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
+}
 
 void Root::registerFonts() {
     auto& fonts = kit::TextFonts::instance();

@@ -76,15 +76,11 @@ struct GridProbe {
 
 GridProbe gridProbe() {
     auto probe = std::make_shared<kit::Sprite>();
-    const auto layout = Root::assets ? Root::assets->getLayout(PuzzleAreaView::LAYOUT) : nullptr;
+    const auto layout = Root::layout(PuzzleAreaView::LAYOUT);
     if (auto item = layout ? layout->item("grid") : nullptr) item->applyTo(*probe);
     AutoSizer::instance().addElement(probe, "grid", true);
     AutoSizer::instance().removeElement(probe);
     return {probe->x(), probe->y(), probe->scaleX()};
-}
-
-void playSound(const char* name) {
-    if (auto sound = Root::assets ? Root::assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
 }
 
 void setCanSleep(bool value) {
@@ -167,7 +163,7 @@ int Table::getNumberOfPuzzle(const std::string& name, const std::vector<std::str
 // ---- Opening, leaving and completing a puzzle
 
 std::shared_ptr<Game> Table::gotoPuzzle(const std::string& name, Game::ReadyCallback doneFunc) {
-    auto puzzle = Root::assets ? Root::assets->getPuzzle(name) : nullptr;
+    auto puzzle = Root::puzzle(name);
     if (!puzzle) return nullptr;
     if (_pageInd) _pageInd->setTouchable(false);
     auto scene = std::make_shared<Game>();
@@ -198,7 +194,7 @@ void Table::doneGotoPuzzle(Game& scene) {
     const std::string name = shown->nextPuzzle() ? shown->nextPuzzle()->name : std::string();
     fadeInBGCover();
     shown->animIn();
-    playSound(PICKUP_SOUND);
+    Root::playSound(PICKUP_SOUND);
     // Every time it opens from its place, solved or not; a resume does not run it.
     if (name == TUTORIAL_PUZZLE) shown->runTutorial();
     addChild(shown);
@@ -356,7 +352,7 @@ void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_
                                                  kit::Transitions::EASE_IN);
     shrink->setDelay(SHRINK_DELAY_SECONDS).setOwner(guard()).onComplete(finish);
     _shrinkTween = shrink;
-    _landingSoundDC = kit::Juggler::instance().delayCall([] { playSound(LANDING_SOUND); }, LANDING_SOUND_SECONDS,
+    _landingSoundDC = kit::Juggler::instance().delayCall([] { Root::playSound(LANDING_SOUND); }, LANDING_SOUND_SECONDS,
                                                          guard());
 }
 
@@ -415,7 +411,7 @@ void Table::onAdded() {
     }
     auto record = GameState::instance().resume;
     // A record of a puzzle deleted since (a player's own) is no record.
-    if (record && Root::assets && Root::assets->getPuzzle(record->puzzle)) startResume(std::move(record));
+    if (record && Root::puzzle(record->puzzle)) startResume(std::move(record));
 }
 
 void Table::startResume(std::shared_ptr<ResumeData> record) {
@@ -445,7 +441,7 @@ void Table::buildResumeCover() {
         picture->setHeight(height);
         _resumeCover->addChild(picture);
     }
-    const auto credits = Root::assets ? Root::assets->getLayout("Credits") : nullptr;
+    const auto credits = Root::layout("Credits");
     const auto textArea = credits ? credits->item("textArea") : nullptr;
     const double textWidth = textArea ? textArea->width : width;
     auto text = std::make_shared<kit::TextField>(textWidth, textArea ? textArea->height : 60, RESUMING_TEXT,
@@ -534,7 +530,7 @@ void Table::makeResume() {
     if (_completed) {
         if (_completed->isRecorded) return;
         _completed->isRecorded = true;
-        const auto puzzle = Root::assets ? Root::assets->getPuzzle(_completed->puzzle) : nullptr;
+        const auto puzzle = Root::puzzle(_completed->puzzle);
         const auto stage = PuzzleLister::instance().getStageForPuzzle(_completed->puzzle);
         if (puzzle && stage) {
             const int turns = _completed->turns;
@@ -621,7 +617,7 @@ void Table::buildPageButtons() {
 
 void Table::addCreditsPage() {
     _creditsPage = std::make_shared<CreditsPage>(_tableLayout.get(),
-                                                 Root::assets ? Root::assets->getLayout("Credits").get() : nullptr);
+                                                 Root::layout("Credits").get());
     _eventMap.addMap(*_creditsPage->musicCheck(), kit::Event::CHANGE, kit::listen(this, &Table::onPressToggleMusic));
     _eventMap.addMap(*_creditsPage->gameMusicCheck(), kit::Event::CHANGE,
                      kit::listen(this, &Table::onPressToggleGameMusic));
@@ -632,7 +628,7 @@ void Table::addCreditsPage() {
 
 void Table::addTitlePage() {
     titlePage = std::make_shared<TitlePage>(_tableLayout.get(),
-                                            Root::assets ? Root::assets->getLayout("Title").get() : nullptr);
+                                            Root::layout("Title").get());
     _eventMap.addMap(*titlePage->classicButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressClassic));
     _eventMap.addMap(*titlePage->premiumButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressPremium));
     _eventMap.addMap(*titlePage->iButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressIButton));
@@ -906,7 +902,7 @@ void Table::onUpdateData(GameStateEvent& event) {
     GameState& state = GameState::instance();
     const PuzzleLister& lister = PuzzleLister::instance();
     for (const std::string& name : event.updatedLevels) {
-        const auto puzzle = Root::assets ? Root::assets->getPuzzle(name) : nullptr;
+        const auto puzzle = Root::puzzle(name);
         const auto stage = puzzle ? lister.getStageForPuzzle(name) : nullptr;
         if (!stage) continue;
         const int best = state.isLevelDone(name);

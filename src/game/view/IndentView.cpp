@@ -10,8 +10,7 @@ namespace pelk {
 namespace {
 
 std::vector<std::shared_ptr<kit::Texture>> pressShadowFrames() {
-    const auto assets = Root::assets;
-    return assets ? assets->getTextures(IndentView::FRAMES_PREFIX) : std::vector<std::shared_ptr<kit::Texture>>{};
+    return Root::textures(IndentView::FRAMES_PREFIX);
 }
 
 }  // namespace

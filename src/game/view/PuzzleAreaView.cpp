@@ -139,22 +139,7 @@ const char* targetTexture(Prize prize, PuzzleAreaView::MenuLayout menuLayout) {
     }
 }
 
-std::shared_ptr<kit::Texture> assetTexture(const std::string& name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
-
-std::shared_ptr<LayoutData> layoutNamed(const char* name) {
-    return Root::assets ? Root::assets->getLayout(name) : nullptr;
-}
-
 bool hasItem(const LayoutData* layout, const char* name) { return layout && layout->item(name); }
-
-// A copy of the item; one with every default when the layout or the item is missing, so a screen without its
-// layout still builds, everything at the origin.
-LayoutItem itemOf(const LayoutData* layout, const char* name) {
-    const auto item = layout ? layout->item(name) : nullptr;
-    return item ? *item : LayoutItem{};
-}
 
 // The factors the automatic layout may set for both counters' text fields.
 class TextScale : public kit::PropertyTarget {
@@ -214,28 +199,28 @@ std::shared_ptr<kit::TextField> makeDebugText(const LayoutItem& item, const char
 // changes only with a move, a target or a press.
 PuzzleAreaView::PuzzleAreaView()
     : _menuSprite(std::make_shared<kit::CachedSprite>()), _menuTop(std::make_shared<kit::Sprite>()) {
-    const auto layout = layoutNamed(LAYOUT);
+    const auto layout = Root::layout(LAYOUT);
 
     pallettView = std::make_shared<PuzzlePallettView>();
-    itemOf(layout.get(), "pallet").applyTo(*pallettView);
+    LayoutData::itemOrDefault(layout.get(), "pallet").applyTo(*pallettView);
     addChild(pallettView);
     AutoSizer::instance().addElement(pallettView, "pallet");
 
     gridView = std::make_shared<PuzzleGridView>();
     addChild(gridView);
     eventMap.addMap(*gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
-    itemOf(layout.get(), "grid").applyTo(*gridView);
+    LayoutData::itemOrDefault(layout.get(), "grid").applyTo(*gridView);
     AutoSizer::instance().applyOnce(gridView, "grid");
 
     buildMenuBar(layout.get());
 }
 
 void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
-    itemOf(layout, "menu").applyTo(*_menuSprite);
+    LayoutData::itemOrDefault(layout, "menu").applyTo(*_menuSprite);
     addChild(_menuSprite);
     if (hasItem(layout, "iph4BG")) {
-        auto background = std::make_shared<kit::Image>(assetTexture("gameUI_background_iPhone4"));
-        itemOf(layout, "iph4BG").applyTo(*background);
+        auto background = std::make_shared<kit::Image>(Root::texture("gameUI_background_iPhone4"));
+        LayoutData::itemOrDefault(layout, "iph4BG").applyTo(*background);
         _menuSprite->addChild(background);
         AutoSizer::instance().addElement(background, "menu_iph4BGImage");
         _menuLayout = MenuLayout::IPHONE4;
@@ -243,7 +228,7 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
         _menuLayout = MenuLayout::IPAD;
     }
 
-    itemOf(layout, "menu_top").applyTo(*_menuTop);
+    LayoutData::itemOrDefault(layout, "menu_top").applyTo(*_menuTop);
     _menuSprite->addChild(_menuTop);
     eventMap.addMap(*_menuTop, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onMenuTopTouch));
 
@@ -263,16 +248,16 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
 
     const auto scale = std::make_shared<TextScale>();
     AutoSizer::instance().applyOnce(scale, "menu_target_text");
-    _menuTarget = makeCounter(itemOf(layout, "menu_target"), *scale, "0", TARGET_COLOUR);
+    _menuTarget = makeCounter(LayoutData::itemOrDefault(layout, "menu_target"), *scale, "0", TARGET_COLOUR);
     _menuSprite->addChild(_menuTarget);
     AutoSizer::instance().addElement(_menuTarget, "menu_target");
-    _menuTurns = makeCounter(itemOf(layout, "menu_turns"), *scale, "1", TURNS_COLOUR);
+    _menuTurns = makeCounter(LayoutData::itemOrDefault(layout, "menu_turns"), *scale, "1", TURNS_COLOUR);
     _menuSprite->addChild(_menuTurns);
     AutoSizer::instance().addElement(_menuTurns, "menu_turns");
 
     if (hasItem(layout, "menu_levelTitle")) {
         _menuTitleSprite = std::make_shared<kit::Sprite>();
-        itemOf(layout, "menu_levelTitle").applyTo(*_menuTitleSprite);
+        LayoutData::itemOrDefault(layout, "menu_levelTitle").applyTo(*_menuTitleSprite);
         _menuSprite->addChild(_menuTitleSprite);
     }
     AutoSizer::instance().addElement(_menuSprite, "menu");
@@ -281,8 +266,8 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
 std::shared_ptr<kit::Button> PuzzleAreaView::addButton(const LayoutData* layout, const char* item,
                                                        const char* autoItem, const std::string& up,
                                                        const std::string& down, const std::string& over) {
-    auto button = std::make_shared<kit::Button>(assetTexture(up), "", assetTexture(down), assetTexture(over));
-    itemOf(layout, item).applyTo(*button);
+    auto button = std::make_shared<kit::Button>(Root::texture(up), "", Root::texture(down), Root::texture(over));
+    LayoutData::itemOrDefault(layout, item).applyTo(*button);
     _menuSprite->addChild(button);
     AutoSizer::instance().addElement(button, autoItem);
     return button;
@@ -300,7 +285,7 @@ void PuzzleAreaView::swapToTargetPrize(Prize prize, int count) {
     _currentTargetPrize = prize;
     if (prize != Prize::NONE) {
         _menuTop->removeChildren(0, -1, true);
-        if (auto texture = assetTexture(targetTexture(prize, _menuLayout))) {
+        if (auto texture = Root::texture(targetTexture(prize, _menuLayout))) {
             _menuTop->addChild(std::make_shared<kit::Image>(std::move(texture)));
         }
         // Registered again so that the automatic item is applied to the new image's bounds.
@@ -315,10 +300,10 @@ void PuzzleAreaView::setTurnCount(int num) { _menuTurns->setText(std::to_string(
 void PuzzleAreaView::setStageName(const std::string& stage, int num) {
     if (!_menuTitleSprite) return;
     _menuTitleSprite->removeChildren(0, -1, true);
-    auto letter = assetTexture("stageLetterCircle" + stage);
+    auto letter = Root::texture("stageLetterCircle" + stage);
     if (!letter) return;
     _menuTitleSprite->addChild(std::make_shared<kit::Image>(std::move(letter)));
-    const LayoutItem item = itemOf(layoutNamed(LAYOUT).get(), "menu_levelNum");
+    const LayoutItem item = LayoutData::itemOrDefault(Root::layout(LAYOUT).get(), "menu_levelNum");
     auto number = std::make_shared<kit::TextField>(item.width, item.height, std::to_string(num), Root::uiFont,
                                                    item.scaleX, STAGE_NUMBER_COLOUR, true);
     number->setTouchable(false);
@@ -379,7 +364,7 @@ void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, Reward reward, i
     _foldPicture->addChild(std::make_shared<kit::Image>(_foldCanvas));
     std::shared_ptr<kit::Image> nearFlap;
     std::shared_ptr<kit::Image> farFlap;
-    if (const auto side = assetTexture(FOLD_SIDE)) {
+    if (const auto side = Root::texture(FOLD_SIDE)) {
         nearFlap = std::make_shared<kit::Image>(side);
         nearFlap->setX(-nearFlap->width());
         farFlap = std::make_shared<kit::Image>(side);
@@ -426,7 +411,7 @@ void PuzzleAreaView::foldCorners(Reward reward, int score, double speed) {
 
     for (const CornerFold& corner : CORNERS) {
         auto front = kit::Texture::fromTexture(_foldCanvas, {corner.x, corner.y, QUADRANT, QUADRANT});
-        auto back = assetTexture(corner.back);
+        auto back = Root::texture(corner.back);
         if (back) {
             const double offset = corner.isBackFromFarCorner ? back->width() - QUADRANT : 0;
             back = kit::Texture::fromTexture(back, {offset, offset, QUADRANT, QUADRANT});
@@ -454,7 +439,7 @@ void PuzzleAreaView::peelResult(Reward reward, int score, double speed) {
                        : reward == Reward::PASSED     ? "roundStickers_ok"
                        : reward == Reward::NOT_PASSED ? "roundStickers_fail"
                                                       : nullptr;
-    const auto image = name ? assetTexture(name) : nullptr;
+    const auto image = name ? Root::texture(name) : nullptr;
     if (!image) {
         // As long as the corners take, with the last one's lag.
         _foldDoneCall = kit::Juggler::instance().delayCall([this] { finishFoldDown(); },
@@ -512,7 +497,7 @@ void PuzzleAreaView::finishFoldDown() {
 
 void PuzzleAreaView::playSoundAfter(const std::string& name, double delaySeconds) {
     const auto play = [name] {
-        if (auto sound = Root::assets ? Root::assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
+        Root::playSound(name);
     };
     if (delaySeconds <= 0) {
         play();
@@ -577,28 +562,28 @@ void PuzzleAreaView::setDebugMenuUp(bool up) {
 
 void PuzzleAreaView::buildDebugMenu() {
     kit::DesktopTheme::apply();
-    const auto layout = layoutNamed(DEBUG_LAYOUT);
+    const auto layout = Root::layout(DEBUG_LAYOUT);
     const LayoutData* items = layout.get();
 
     _debugMenu = std::make_shared<kit::Sprite>();
-    const LayoutItem panel = itemOf(items, "Menu");
+    const LayoutItem panel = LayoutData::itemOrDefault(items, "Menu");
     _debugMenu->setPosition(panel.x, panel.y);
     _debugMenu->addChild(std::make_shared<kit::Quad>(panel.width, panel.height, DEBUG_PANEL_COLOUR));
     _debugMenu->setVisible(false);
     _debugMenu->setAlpha(0);
-    _debugMenu->addChild(makeDebugText(itemOf(items, "Title"), "Debug Menu"));
-    _debugMenu->addChild(makeDebugText(itemOf(items, "EditTitle"), "Edit Mode"));
+    _debugMenu->addChild(makeDebugText(LayoutData::itemOrDefault(items, "Title"), "Debug Menu"));
+    _debugMenu->addChild(makeDebugText(LayoutData::itemOrDefault(items, "EditTitle"), "Edit Mode"));
 
     _editCheck = kit::DesktopTheme::makeCheck(CHECK_SIDE);
     _editCheck->setName("editCheck");
-    itemOf(items, "EditCheck").applyTo(*_editCheck);
+    LayoutData::itemOrDefault(items, "EditCheck").applyTo(*_editCheck);
     _debugMenu->addChild(_editCheck);
     eventMap.addMap(*_editCheck, kit::Event::CHANGE, kit::listen(this, &PuzzleAreaView::onEditToggled));
 
     auto blocker = kit::DesktopTheme::makeButton("Blocker", BLOCKER_WIDTH, BLOCKER_HEIGHT);
     blocker->setName("blockerButton");
     if (hasItem(items, "BlockerButton")) {
-        itemOf(items, "BlockerButton").applyTo(*blocker);
+        LayoutData::itemOrDefault(items, "BlockerButton").applyTo(*blocker);
     } else {
         blocker->setPosition(BLOCKER_X, BLOCKER_Y);
         blocker->setScale(BLOCKER_SCALE);
@@ -606,7 +591,7 @@ void PuzzleAreaView::buildDebugMenu() {
     _debugMenu->addChild(blocker);
     eventMap.addMap(*blocker, kit::Event::TRIGGERED, kit::listen(this, &PuzzleAreaView::onBlockerTriggered));
 
-    const LayoutItem name = itemOf(items, "LevelName");
+    const LayoutItem name = LayoutData::itemOrDefault(items, "LevelName");
     auto nameBack = std::make_shared<kit::Quad>(name.width, name.height, NAME_FIELD_COLOUR);
     nameBack->setPosition(name.x, name.y);
     _debugMenu->addChild(nameBack);
@@ -617,7 +602,7 @@ void PuzzleAreaView::buildDebugMenu() {
     _debugMenu->addChild(_levelNameField);
     eventMap.addMap(*_levelNameField, kit::Event::CHANGE, kit::listen(this, &PuzzleAreaView::onLevelNameChanged));
 
-    const LayoutItem save = itemOf(items, "SaveButton");
+    const LayoutItem save = LayoutData::itemOrDefault(items, "SaveButton");
     auto saveButton = kit::DesktopTheme::makeButton("Save", save.width, save.height);
     saveButton->setName("saveButton");
     saveButton->setPosition(save.x, save.y);

@@ -38,8 +38,7 @@ constexpr double INDENT_PIVOT = 32;
 constexpr std::uint32_t NO_PAPER = 0x000000;
 
 kit::Rectangle readOverlaps() {
-    const auto assets = Root::assets;
-    const auto layout = assets ? assets->getLayout(PuzzleGridView::LAYOUT) : nullptr;
+    const auto layout = Root::layout(PuzzleGridView::LAYOUT);
     const auto item = layout ? layout->item(PuzzleGridView::OVERLAPS_ITEM) : nullptr;
     if (!item) return DEFAULT_OVERLAPS;
     return {item->x, item->y, item->width, item->height};
@@ -69,8 +68,7 @@ PuzzleGridView::PuzzleGridView()
 }
 
 std::shared_ptr<kit::Image> PuzzleGridView::makeOverlay(const char* name, const char* blendMode) const {
-    const auto assets = Root::assets;
-    auto texture = assets ? assets->getTexture(name) : nullptr;
+    auto texture = Root::texture(name);
     if (!texture) return nullptr;
     auto overlay = std::make_shared<kit::Image>(std::move(texture));
     overlay->setBlendMode(blendMode);
@@ -167,8 +165,7 @@ void PuzzleGridView::flexCell(int cell) {
     indent->setPosition(centre.x, centre.y);
     _transitionImageCont->addChild(indent);
 
-    const auto assets = Root::assets;
-    if (auto sound = assets ? assets->getSound(FLEX_SOUND) : nullptr) SoundManager::playSoundFX(sound);
+    Root::playSound(FLEX_SOUND);
 }
 
 kit::Point PuzzleGridView::getLocalCellPosition(int cell) const {

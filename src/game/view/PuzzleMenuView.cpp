@@ -37,24 +37,24 @@ std::shared_ptr<PuzzleMenuView> PuzzleMenuView::create() {
 PuzzleMenuView::PuzzleMenuView(const LayoutData& layout, const LayoutData& saveLayout) {
     kit::DesktopTheme::apply();
 
-    _background = DeveloperScreen::sized<kit::Quad>(DeveloperScreen::item(layout, "background"), BACKGROUND_COLOUR);
+    _background = DeveloperScreen::sized<kit::Quad>(LayoutData::itemOrDefault(&layout, "background"), BACKGROUND_COLOUR);
     addChild(_background);
 
-    _levelList1 = DeveloperScreen::sized<kit::List>(DeveloperScreen::item(layout, "levelList1"));
+    _levelList1 = DeveloperScreen::sized<kit::List>(LayoutData::itemOrDefault(&layout, "levelList1"));
     addChild(_levelList1);
     eventMap.addMap(*_levelList1, kit::Event::CHANGE, kit::listen(this, &PuzzleMenuView::onLevelListChange));
     refreshLevelList1();
 
-    _buttonCont = DeveloperScreen::sized<kit::VerticalScrollContainer>(DeveloperScreen::item(layout, "buttonCont"),
+    _buttonCont = DeveloperScreen::sized<kit::VerticalScrollContainer>(LayoutData::itemOrDefault(&layout, "buttonCont"),
                                                                        COLUMN_GAP);
     addChild(_buttonCont);
     buildColumn();
 
-    _closeButton = DeveloperScreen::button("close", DeveloperScreen::item(layout, "closeButton"));
+    _closeButton = DeveloperScreen::button("close", LayoutData::itemOrDefault(&layout, "closeButton"));
     addChild(_closeButton);
     eventMap.addMap(*_closeButton, kit::Event::TRIGGERED, kit::listen(this, &PuzzleMenuView::onClose));
 
-    _dataText = DeveloperScreen::sized<kit::TextInput>(DeveloperScreen::item(layout, "dataText"));
+    _dataText = DeveloperScreen::sized<kit::TextInput>(LayoutData::itemOrDefault(&layout, "dataText"));
     // Shown for reading; an edit here would change nothing.
     _dataText->setEditable(false);
     addChild(_dataText);

@@ -39,16 +39,11 @@ constexpr double CORNER_VOLUME = 0.55;
 constexpr const char* CORNER_FRAMES_PREFIX = "palette_fold_0";
 constexpr const char* CORNER_SOUND_GROUP = "fold_corner";
 
-std::shared_ptr<LayoutData> paletteLayout() { return Root::assets ? Root::assets->getLayout(LAYOUT_NAME) : nullptr; }
-
-std::shared_ptr<kit::Texture> assetTexture(const std::string& name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
 
 // "<stem>_0" + slot, or the first slot's shading when the theme has more slots than shadings.
 std::shared_ptr<kit::Texture> findShading(const std::string& stem, int slot) {
-    if (auto found = assetTexture(stem + "_0" + std::to_string(slot))) return found;
-    return assetTexture(stem + "_01");
+    if (auto found = Root::texture(stem + "_0" + std::to_string(slot))) return found;
+    return Root::texture(stem + "_01");
 }
 
 // The whole strip is widened a touch for three and five colours; other counts keep the scale they have.
@@ -62,7 +57,7 @@ void stretchForColours(kit::DisplayObject& view, int numColours) {
 
 PuzzlePallettView::PuzzlePallettView() : _staticPaletteImage(std::make_shared<kit::Sprite>()) {
     auto cell = std::make_shared<LayoutItem>();
-    if (const auto layout = paletteLayout()) {
+    if (const auto layout = Root::layout(LAYOUT_NAME)) {
         if (auto item = layout->item("cell")) cell = item;
     }
     AutoSizer::instance().applyOnce(cell, "pallet_cells");
@@ -270,11 +265,11 @@ void PuzzlePallettView::onRiseInComplete() {
 
 void PuzzlePallettView::makeCornerClips() {
     std::shared_ptr<LayoutItem> corner;
-    if (const auto layout = paletteLayout()) corner = layout->item("corner");
+    if (const auto layout = Root::layout(LAYOUT_NAME)) corner = layout->item("corner");
     if (!corner) corner = std::make_shared<LayoutItem>();
     AutoSizer::instance().applyOnce(corner, "cornerLayout");
     const auto frames =
-        Root::assets ? Root::assets->getTextures(CORNER_FRAMES_PREFIX) : std::vector<std::shared_ptr<kit::Texture>>{};
+        Root::textures(CORNER_FRAMES_PREFIX);
     const double width = _cellLayout.width;
     for (int i = 0; i < _numColours; ++i) {
         auto clip = std::make_shared<ReversibleClip>(frames, CORNER_FPS);

@@ -26,7 +26,7 @@ constexpr double TILE = 64;
 constexpr double TILE_OVERLAP = 0.1;
 
 std::shared_ptr<kit::Image> overlay(const char* name, const char* blendMode, kit::Point position, double scale) {
-    auto texture = Root::assets ? Root::assets->getTexture(name) : nullptr;
+    auto texture = Root::texture(name);
     if (!texture) return nullptr;
     auto image = std::make_shared<kit::Image>(std::move(texture));
     image->setBlendMode(blendMode);

@@ -11,16 +11,16 @@
 namespace pelk {
 
 PuzzleSaveMenu::PuzzleSaveMenu(const LayoutData& layout) {
-    _background = DeveloperScreen::sized<kit::Quad>(DeveloperScreen::item(layout, "background"), BACKGROUND_COLOUR);
+    _background = DeveloperScreen::sized<kit::Quad>(LayoutData::itemOrDefault(&layout, "background"), BACKGROUND_COLOUR);
     addChild(_background);
-    _nameField = DeveloperScreen::sized<kit::TextInput>(DeveloperScreen::item(layout, "nameField"));
+    _nameField = DeveloperScreen::sized<kit::TextInput>(LayoutData::itemOrDefault(&layout, "nameField"));
     addChild(_nameField);
 
-    _cancelButton = DeveloperScreen::button("Cancel", DeveloperScreen::item(layout, "cancelButton"));
+    _cancelButton = DeveloperScreen::button("Cancel", LayoutData::itemOrDefault(&layout, "cancelButton"));
     addChild(_cancelButton);
     eventMap.addMap(*_cancelButton, kit::Event::TRIGGERED, kit::listen(this, &PuzzleSaveMenu::onCancel));
 
-    _saveButton = DeveloperScreen::button("Save", DeveloperScreen::item(layout, "saveButton"));
+    _saveButton = DeveloperScreen::button("Save", LayoutData::itemOrDefault(&layout, "saveButton"));
     addChild(_saveButton);
     eventMap.addMap(*_saveButton, kit::Event::TRIGGERED, kit::listen(this, &PuzzleSaveMenu::onSave));
 }

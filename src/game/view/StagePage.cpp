@@ -59,7 +59,7 @@ StagePage::StagePage(const StageData& data, std::shared_ptr<const LayoutData> ta
     addChild(batch);
     for (std::size_t k = 0; k < data.puzzles.size(); ++k) {
         const std::string& name = data.puzzles[k];
-        auto puzzle = name.empty() || !Root::assets ? nullptr : Root::assets->getPuzzle(name);
+        auto puzzle = name.empty() ? nullptr : Root::puzzle(name);
         // A gap: the other places keep their item numbers.
         if (!puzzle) continue;
         addPlace(*batch, *puzzle, static_cast<int>(k), onTouchPuzzle);

@@ -19,7 +19,7 @@ StagePageInd::StagePageInd() {
     // moves, so it stays outside.
     _container = std::make_shared<kit::CachedSprite>();
     addChild(_container);
-    _arrow = std::make_shared<kit::Image>(Root::assets ? Root::assets->getTexture("menu_arrow") : nullptr);
+    _arrow = std::make_shared<kit::Image>(Root::texture("menu_arrow"));
     _arrow->setY(ARROW_Y);
     _arrow->setPivotX(_arrow->texture() ? _arrow->texture()->width() / 2 : 0);
     _arrow->setScale(ARROW_SCALE);

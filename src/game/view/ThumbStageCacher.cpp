@@ -52,7 +52,7 @@ void ThumbStageCacher::onLoadedTheme() {
         return;
     }
     _isHoldingAtlas = true;
-    auto layout = Root::assets ? Root::assets->getLayout("Table") : nullptr;
+    auto layout = Root::layout("Table");
     puzzleRenderLayout = layout ? layout->item("puzzleRender") : nullptr;
     if (!puzzleRenderLayout) {
         kit::Log::line("[ThumbStageCacher] layout \"Table\" has no item \"puzzleRender\": no pictures drawn");
@@ -72,7 +72,7 @@ void ThumbStageCacher::onNextLoad() {
     while (!_toLoad.empty()) {
         const std::string name = std::move(_toLoad.back());
         _toLoad.pop_back();
-        auto puzzle = Root::assets ? Root::assets->getPuzzle(name) : nullptr;
+        auto puzzle = Root::puzzle(name);
         // A name without a record gets no picture and leaves its cell to the next puzzle.
         if (!puzzle) continue;
         drawPicture(name, *puzzle);
