@@ -85,8 +85,8 @@ public:
     void forcePuzzle(std::shared_ptr<PuzzleData> puzzle, ReadyCallback onDone = {});
     // The top bar slides in.
     void animIn();
-    // Grades the solved puzzle 0.3 s from now and folds it down; onDone gets its stage (none when no stage holds
-    // it), the puzzle, the reward (perfect, passed or not passed) and the moves.
+    // Grades the solved puzzle GRADE_DELAY_SECONDS from now and folds it down; onDone gets its stage (none when no
+    // stage holds it), the puzzle, the reward (perfect, passed or not passed) and the moves.
     void animOutComplete(CompleteCallback onDone);
     // Folds an unsolved puzzle away and stops its model; the host slides the scene off.
     void animOutDiscard();
@@ -133,7 +133,7 @@ protected:
     virtual void onShowHintReset(HintEvent& event);
     // Sends every tutorial sticker away; the target count's stay up until the puzzle animates out.
     virtual void removeAllTutorialSticker();
-    // 1 s after every ready step.
+    // RATING_PROMPT_DELAY_SECONDS after every ready step.
     virtual void checkRatingPrompt();
 
 private:
@@ -162,7 +162,8 @@ private:
     // The hint button: a hint menu, or the reset popup once the attempt has taken a tap.
     void showHintSelect();
     void showHintReset();
-    // The background fades to 0.3 and the popup in, both over 0.3 s; the popup follows the automatic "hintBox".
+    // The background fades to HINT_FADE_ALPHA and the popup in, both over HINT_FADE_SECONDS; the popup follows the
+    // automatic HINT_BOX_ITEM.
     void openHintPopup(const std::shared_ptr<kit::DisplayObject>& popup);
     void onHintFadeOutTouch(kit::TouchEvent& event);
     void onHintClose();

@@ -221,6 +221,7 @@ private:
     void onMenuGotoPuzzle(PuzzleMenuVCEvent& event);
     void onPressToggleMusic();
     void onPressToggleGameMusic();
+    // Signs out of the game service as well as switching the sound effects.
     void onPressToggleSoundFX();
     void onTouchPuzzle(kit::TouchEvent& event);
     void onAdded();

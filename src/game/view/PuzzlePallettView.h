@@ -40,7 +40,8 @@ public:
     // Rebinding to the model already bound keeps its listener; another model (or none) takes the view off the
     // earlier one, so a disposed view never hears its model again.
     void setModel(std::shared_ptr<PuzzlePallettModel> model);
-    // The theme already shown does nothing. Draws the strip at once and raises the slots 0.82 s later.
+    // The theme already shown does nothing. Draws the strip at once and raises the slots RISE_IN_DELAY_SECONDS
+    // later.
     void setTheme(const std::string& name);
     // Folds that colour's corner and unfolds the others (colour 0: all unfold).
     void setSelectedColour(int colour, bool playSound = true);
