@@ -69,16 +69,6 @@ DebugPage::DebugPage(const LayoutData& layout) {
     eventMap.addMap(*resetTimer, kit::Timer::TIMER, kit::listen(this, &DebugPage::resetLevelList1));
 }
 
-void DebugPage::refreshLevelList1() { _levelList1->setItems(DeveloperScreen::allPuzzleItems()); }
-
-void DebugPage::resetLevelList1(kit::Event& /*event*/) { _mDownPuzzleData.reset(); }
-
-void DebugPage::dispose() {
-    eventMap.removeAllMappedEvents();
-    resetTimer->stop();
-    kit::Sprite::dispose();
-}
-
 void DebugPage::onListTouch(kit::TouchEvent& event) {
     const kit::List* list = _levelList1.get();
     // A new touch replaces one whose end never came.
@@ -116,5 +106,15 @@ void DebugPage::onListTouch(kit::TouchEvent& event) {
 }
 
 void DebugPage::onClose() { removeFromParent(); }
+
+void DebugPage::refreshLevelList1() { _levelList1->setItems(DeveloperScreen::allPuzzleItems()); }
+
+void DebugPage::resetLevelList1(kit::Event& /*event*/) { _mDownPuzzleData.reset(); }
+
+void DebugPage::dispose() {
+    eventMap.removeAllMappedEvents();
+    resetTimer->stop();
+    kit::Sprite::dispose();
+}
 
 }  // namespace pelk

@@ -98,15 +98,6 @@ void HintOverlay::onGridCircleTouch(kit::TouchEvent& event) {
     dispatchEvent(move);
 }
 
-void HintOverlay::dispose() {
-    eventMap.removeAllMappedEvents();
-    _tween1 = {};
-    _tween2 = {};
-    _tween3 = {};
-    _tween4 = {};
-    kit::Sprite::dispose();
-}
-
 void HintOverlay::layOutElbow(bool isXFirst) {
     const kit::Point& p = _palletCentre;
     const kit::Point& g = _gridCentre;
@@ -216,6 +207,15 @@ void HintOverlay::showEnd() {
     auto grid = juggler.tween(_gridCircle, GRID_FADE_SECONDS, {{"alpha", 1}});
     grid->setDelay(GRID_FADE_DELAY_SECONDS);
     _tween1 = grid;
+}
+
+void HintOverlay::dispose() {
+    eventMap.removeAllMappedEvents();
+    _tween1 = {};
+    _tween2 = {};
+    _tween3 = {};
+    _tween4 = {};
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

@@ -26,11 +26,6 @@ HintPopup::HintPopup(const std::string& layoutName) : _layout(Root::layout(layou
     }
 }
 
-void HintPopup::dispose() {
-    eventMap.removeAllMappedEvents();
-    kit::Sprite::dispose();
-}
-
 std::shared_ptr<LayoutItem> HintPopup::item(const char* name) const {
     return _layout ? _layout->item(name) : nullptr;
 }
@@ -77,6 +72,11 @@ std::shared_ptr<kit::Button> HintPopup::addBlackButton(const char* itemName, con
 void HintPopup::dispatchHint(const char* type) {
     HintEvent event(type);
     dispatchEvent(event);
+}
+
+void HintPopup::dispose() {
+    eventMap.removeAllMappedEvents();
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

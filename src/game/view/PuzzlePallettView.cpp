@@ -83,6 +83,37 @@ void PuzzlePallettView::setModel(std::shared_ptr<PuzzlePallettModel> model) {
     eventMap.addMap(*_model, PuzzlePallettMVEvent::CHANGED_COLOUR, listener);
 }
 
+void PuzzlePallettView::onChangedColour(PuzzlePallettMVEvent& event) { setSelectedColour(event.colour, true); }
+
+void PuzzlePallettView::onTouch(kit::TouchEvent& event) {
+    const auto touch = event.getTouch(this, kit::Touch::BEGAN);
+    const double slotWidth = _numColours > 0 ? _cellLayout.width / _numColours : 0;
+    if (!touch || slotWidth <= 0) return;
+    const double x = touch->getLocation(this).x;
+    PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
+    press.colour = std::clamp(1 + static_cast<int>(std::floor(x / slotWidth)), 1, _numColours);
+    dispatchEvent(press);
+}
+
+void PuzzlePallettView::onRiseInComplete() {
+    // The corners of an earlier theme have unfolded by now; the new ones replace them.
+    for (const auto& clip : _cellFolds) {
+        kit::Juggler::instance().remove(clip.get());
+        clip->removeFromParent(true);
+    }
+    _cellFolds.clear();
+    makeCornerClips();
+    if (!_model) return;
+    const int current = _model->currentColour;
+    if (current > _numColours) {
+        PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
+        press.colour = _numColours;
+        dispatchEvent(press);
+    } else {
+        setSelectedColour(current, false);
+    }
+}
+
 void PuzzlePallettView::setTheme(const std::string& name) {
     // An unknown name shows the default theme; the record keeps its own name.
     auto theme = ColourTheme::findTheme(name);
@@ -95,18 +126,6 @@ void PuzzlePallettView::setTheme(const std::string& name) {
     stretchForColours(*this, _numColours);
     // A newer theme replaces a rise-in that has not begun.
     _riseInCall = kit::Juggler::instance().delayCall([this] { riseIn(); }, RISE_IN_DELAY_SECONDS, guard());
-}
-
-void PuzzlePallettView::onChangedColour(PuzzlePallettMVEvent& event) { setSelectedColour(event.colour, true); }
-
-void PuzzlePallettView::onTouch(kit::TouchEvent& event) {
-    const auto touch = event.getTouch(this, kit::Touch::BEGAN);
-    const double slotWidth = _numColours > 0 ? _cellLayout.width / _numColours : 0;
-    if (!touch || slotWidth <= 0) return;
-    const double x = touch->getLocation(this).x;
-    PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
-    press.colour = std::clamp(1 + static_cast<int>(std::floor(x / slotWidth)), 1, _numColours);
-    dispatchEvent(press);
 }
 
 void PuzzlePallettView::setSelectedColour(int colour, bool playSound) {
@@ -161,18 +180,6 @@ void PuzzlePallettView::animateColoursOut(double wholeDelay) {
         dropAway(clip, CORNER_DROP_Y, wholeDelay + SLOT_STAGGER_SECONDS * i);
     }
     _slots.clear();
-}
-
-void PuzzlePallettView::dispose() {
-    for (const auto& clip : _cellFolds) kit::Juggler::instance().remove(clip.get());
-    setModel(nullptr);
-    eventMap.removeAllMappedEvents();
-    _riseInCall = {};
-    currentTweens.clear();
-    _dropOutTweens.clear();
-    // After a drop-out the holder is no longer a child.
-    if (_staticPaletteImage->parent() != this) _staticPaletteImage->dispose();
-    kit::Sprite::dispose();
 }
 
 void PuzzlePallettView::drawStrip() {
@@ -244,25 +251,6 @@ void PuzzlePallettView::riseIn() {
     for (int i = _numColours - 1; i >= 0; --i) _staticPaletteImage->addChild(_slots[i]);
 }
 
-void PuzzlePallettView::onRiseInComplete() {
-    // The corners of an earlier theme have unfolded by now; the new ones replace them.
-    for (const auto& clip : _cellFolds) {
-        kit::Juggler::instance().remove(clip.get());
-        clip->removeFromParent(true);
-    }
-    _cellFolds.clear();
-    makeCornerClips();
-    if (!_model) return;
-    const int current = _model->currentColour;
-    if (current > _numColours) {
-        PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
-        press.colour = _numColours;
-        dispatchEvent(press);
-    } else {
-        setSelectedColour(current, false);
-    }
-}
-
 void PuzzlePallettView::makeCornerClips() {
     std::shared_ptr<LayoutItem> corner;
     if (const auto layout = Root::layout(LAYOUT_NAME)) corner = layout->item("corner");
@@ -291,6 +279,18 @@ void PuzzlePallettView::playCornerSound() {
     const auto group = SoundManager::instance().getSoundGroup(CORNER_SOUND_GROUP);
     if (!group) return;
     if (auto sound = group->getRandomSound()) SoundManager::playSoundFX(sound, 0, 0, CORNER_VOLUME);
+}
+
+void PuzzlePallettView::dispose() {
+    for (const auto& clip : _cellFolds) kit::Juggler::instance().remove(clip.get());
+    setModel(nullptr);
+    eventMap.removeAllMappedEvents();
+    _riseInCall = {};
+    currentTweens.clear();
+    _dropOutTweens.clear();
+    // After a drop-out the holder is no longer a child.
+    if (_staticPaletteImage->parent() != this) _staticPaletteImage->dispose();
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

@@ -37,8 +37,6 @@ std::shared_ptr<kit::Image> overlay(const char* name, const char* blendMode, kit
 
 }  // namespace
 
-double PuzzleRender::graphicsScale() { return Constants::lowGFX ? lowGFXScale : 1; }
-
 PuzzleRender::PuzzleRender(const PuzzleData& puzzle, kit::Point size, bool fitOver) {
     auto theme = ThumbnailCache::instance().findTheme(puzzle.theme());
     if (!theme) return;
@@ -104,5 +102,7 @@ PuzzleRender::PuzzleRender(const PuzzleData& puzzle, kit::Point size, bool fitOv
         if (screen && blanks->numQuads() > 0) texture->draw(*blanks);
     });
 }
+
+double PuzzleRender::graphicsScale() { return Constants::lowGFX ? lowGFXScale : 1; }
 
 }  // namespace pelk

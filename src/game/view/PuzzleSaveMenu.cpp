@@ -25,6 +25,14 @@ PuzzleSaveMenu::PuzzleSaveMenu(const LayoutData& layout) {
     eventMap.addMap(*_saveButton, kit::Event::TRIGGERED, kit::listen(this, &PuzzleSaveMenu::onSave));
 }
 
+void PuzzleSaveMenu::onCancel() { dispatchEventWith(CANCEL); }
+
+void PuzzleSaveMenu::onSave() {
+    PuzzleMenuVCEvent event(PuzzleMenuVCEvent::SAVE_PUZZLE);
+    event.name = _nameField->text();
+    dispatchEvent(event);
+}
+
 void PuzzleSaveMenu::setPuzzleName(const std::string& name) { _nameField->setText(name); }
 
 const std::string& PuzzleSaveMenu::puzzleName() const { return _nameField->text(); }
@@ -32,14 +40,6 @@ const std::string& PuzzleSaveMenu::puzzleName() const { return _nameField->text(
 void PuzzleSaveMenu::dispose() {
     eventMap.removeAllMappedEvents();
     kit::Sprite::dispose();
-}
-
-void PuzzleSaveMenu::onCancel() { dispatchEventWith(CANCEL); }
-
-void PuzzleSaveMenu::onSave() {
-    PuzzleMenuVCEvent event(PuzzleMenuVCEvent::SAVE_PUZZLE);
-    event.name = _nameField->text();
-    dispatchEvent(event);
 }
 
 }  // namespace pelk

@@ -43,12 +43,6 @@ constexpr std::uint32_t COVER_COLOUR = 0xFFFFFF;
 
 }  // namespace
 
-std::shared_ptr<kit::DisplayObject> StagePage::drawResultIcon(Reward reward) {
-    if (reward == Reward::PASSED) return std::make_shared<kit::Image>(texture(PASSED_TEXTURE));
-    if (reward == Reward::PERFECT) return std::make_shared<kit::Image>(texture(PERFECT_TEXTURE));
-    return nullptr;
-}
-
 StagePage::StagePage(const StageData& data, std::shared_ptr<const LayoutData> tableLayout,
                      const kit::Listener& onTouchPuzzle)
     : MenuPage(tableLayout.get(), data.name), _tableLayout(std::move(tableLayout)) {
@@ -64,6 +58,12 @@ StagePage::StagePage(const StageData& data, std::shared_ptr<const LayoutData> ta
         if (!puzzle) continue;
         addPlace(*batch, *puzzle, static_cast<int>(k), onTouchPuzzle);
     }
+}
+
+std::shared_ptr<kit::DisplayObject> StagePage::drawResultIcon(Reward reward) {
+    if (reward == Reward::PASSED) return std::make_shared<kit::Image>(texture(PASSED_TEXTURE));
+    if (reward == Reward::PERFECT) return std::make_shared<kit::Image>(texture(PERFECT_TEXTURE));
+    return nullptr;
 }
 
 void StagePage::addPlace(kit::DisplayObjectContainer& batch, const PuzzleData& puzzle, int index,

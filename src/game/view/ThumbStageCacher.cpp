@@ -16,34 +16,6 @@
 
 namespace pelk {
 
-void ThumbStageCacher::cacheStage(const StageData& stage, Callback onCached) {
-    auto& cache = ThumbnailCache::instance();
-    std::vector<std::string> missing;
-    for (const auto& name : stage.puzzles) {
-        if (!cache.getThumbForPuzzle(name)) missing.push_back(name);
-    }
-    if (missing.empty()) {
-        _isStopped = true;
-        if (onCached) onCached();
-        return;
-    }
-    _onCached = std::move(onCached);
-    _toLoad = std::move(missing);
-    theme = cache.findTheme(stage.theme);
-    if (!theme) {
-        onDoneLoad();
-        return;
-    }
-    // A weak theme: the theme keeps this call until its loader ends, and must not keep itself alive through it.
-    theme->loadAssets([this, alive = guard(), loading = std::weak_ptr<ThemeData>(theme)] {
-        if (alive.isAlive()) {
-            onLoadedTheme();
-        } else if (auto gone = loading.lock()) {
-            gone->unloadAssets();
-        }
-    });
-}
-
 void ThumbStageCacher::onLoadedTheme() {
     if (!theme) return;
     if (_isStopped) {
@@ -82,6 +54,45 @@ void ThumbStageCacher::onNextLoad() {
     onDoneLoad();
 }
 
+void ThumbStageCacher::onDoneLoad() {
+    // The callback lets the cache drop this cacher; stay alive until it returns.
+    auto self = weak_from_this().lock();
+    _isStopped = true;
+    if (_isHoldingAtlas) theme->unloadAssets();
+    _isHoldingAtlas = false;
+    auto onCached = std::move(_onCached);
+    _onCached = nullptr;
+    if (onCached) onCached();
+}
+
+void ThumbStageCacher::cacheStage(const StageData& stage, Callback onCached) {
+    auto& cache = ThumbnailCache::instance();
+    std::vector<std::string> missing;
+    for (const auto& name : stage.puzzles) {
+        if (!cache.getThumbForPuzzle(name)) missing.push_back(name);
+    }
+    if (missing.empty()) {
+        _isStopped = true;
+        if (onCached) onCached();
+        return;
+    }
+    _onCached = std::move(onCached);
+    _toLoad = std::move(missing);
+    theme = cache.findTheme(stage.theme);
+    if (!theme) {
+        onDoneLoad();
+        return;
+    }
+    // A weak theme: the theme keeps this call until its loader ends, and must not keep itself alive through it.
+    theme->loadAssets([this, alive = guard(), loading = std::weak_ptr<ThemeData>(theme)] {
+        if (alive.isAlive()) {
+            onLoadedTheme();
+        } else if (auto gone = loading.lock()) {
+            gone->unloadAssets();
+        }
+    });
+}
+
 void ThumbStageCacher::drawPicture(const std::string& name, const PuzzleData& puzzle) {
     const double g = PuzzleRender::graphicsScale();
     const double width = puzzleRenderLayout->width;
@@ -103,17 +114,6 @@ void ThumbStageCacher::drawPicture(const std::string& name, const PuzzleData& pu
     // Registered also without a render: an empty picture keeps its cell and is not drawn again.
     ThumbnailCache::instance().addThumbForPuzzle(
         name, kit::Texture::fromTexture(stageBatch, {originX, originY, (width - PICTURE_TRIM_UNITS) * g, height * g}));
-}
-
-void ThumbStageCacher::onDoneLoad() {
-    // The callback lets the cache drop this cacher; stay alive until it returns.
-    auto self = weak_from_this().lock();
-    _isStopped = true;
-    if (_isHoldingAtlas) theme->unloadAssets();
-    _isHoldingAtlas = false;
-    auto onCached = std::move(_onCached);
-    _onCached = nullptr;
-    if (onCached) onCached();
 }
 
 void ThumbStageCacher::dispose() {
