@@ -145,6 +145,32 @@ void Game::animOutDiscard() {
     _gridModel->dispose();
 }
 
+std::optional<Game::Snapshot> Game::snapshot() const {
+    if (_displayState != DisplayState::PUZZLE || !_gridModel->puzzleData || !_currentGridController) {
+        return std::nullopt;
+    }
+    Snapshot taken;
+    taken.record.puzzle = _gridModel->puzzleData->name;
+    taken.record.turns = _currentGridController->getTurns();
+    // A close may come while a move still spreads: the move is kept as made, and a move that wins is the win.
+    taken.record.grid = _gridModel->finishedColours();
+    taken.record.grid.resize(ResumeData::CELL_COUNT, 0);
+    // A grid edited under the controller is never reported as solved.
+    taken.isSolved = !_currentGridController->everInEdit() &&
+                     (_gridModel->isWon || GridPuzzleModel::isOneColour(taken.record.grid));
+    return taken;
+}
+
+void Game::restore(const ResumeData& record) {
+    if (_currentGridController) {
+        _currentGridController->setTurns(record.turns);
+        _currentGridController->checkTurnsLogo();
+    }
+    for (int cell = 0; cell < ResumeData::CELL_COUNT; ++cell) {
+        _gridModel->setColourAt(cell, record.grid[static_cast<std::size_t>(cell)]);
+    }
+}
+
 void Game::dispose() {
     _isLeaving = true;
     _ratingPromptChecks.clear();
@@ -192,12 +218,12 @@ void Game::onGotoLvlSel() {
 
 void Game::transitionPuzzle(std::shared_ptr<PuzzleData> puzzle, std::optional<kit::Point> coord) {
     if (!puzzle) return;
-    if (displayState == DisplayState::NONE) {
+    if (_displayState == DisplayState::NONE) {
         forcePuzzle(std::move(puzzle));
         return;
     }
     // No restart or refold starts while a refold runs.
-    if (displayState == DisplayState::TRANSITION) return;
+    if (_displayState == DisplayState::TRANSITION) return;
     _nextPuzzle = puzzle;
     _nextTransCoord = coord;
     loadThemeThen(puzzle->theme(), &Game::readyTransitionPuzzle);
@@ -232,7 +258,7 @@ void Game::readyForcePuzzle() {
 
     auto model = std::make_shared<GridPuzzleModel>();
     model->initWithData(_nextPuzzle);
-    displayState = DisplayState::PUZZLE;
+    _displayState = DisplayState::PUZZLE;
     _puzzleView->setPuzzle(_nextPuzzle);
     auto controller = std::make_shared<PuzzleGridSessionController>();
     installController(model, controller, wasEditing);
@@ -256,7 +282,7 @@ void Game::readyTransitionPuzzle() {
     const bool wasEditing = isEditing();
     const auto startGrid = _gridModel->remakePuzzleData();
     dropModelAndController();
-    displayState = DisplayState::TRANSITION;
+    _displayState = DisplayState::TRANSITION;
 
     auto model = std::make_shared<GridTransitionModel>();
     model->initWithData(startGrid);
@@ -264,7 +290,7 @@ void Game::readyTransitionPuzzle() {
     installController(model, controller, wasEditing);
     eventMap.addMap(*controller, PuzzleGridCSEvent::DONE_TRANSITION, kit::listen(this, &Game::onDoneTrans));
 
-    if (_puzzleView->gridView) _puzzleView->gridView->setTheme(_nextPuzzle->theme());
+    if (_puzzleView->gridView()) _puzzleView->gridView()->setTheme(_nextPuzzle->theme());
     controller->radialTransitionTo(_nextPuzzle, _nextTransCoord, TRANSITION_START_DURATION);
 }
 
@@ -403,7 +429,7 @@ void Game::cancelHintBox() {
         _hintPopupTween = {};
         fadeAway(popup, HINT_CLOSE_SECONDS);
         // From the fold-down on there is no grid view.
-        if (_puzzleView->gridView) _puzzleView->gridView->setTouchable(true);
+        if (_puzzleView->gridView()) _puzzleView->gridView()->setTouchable(true);
     }
     if (auto fadeOut = std::exchange(_currentHintFadeOut, nullptr)) {
         hintFadeOutEvents.removeAllMappedEvents();
@@ -454,8 +480,8 @@ void Game::showHintNumber(int number, double delaySeconds) {
         static_cast<int>(puzzle->solution->turns.size()) < number) {
         return;
     }
-    const auto& grid = _puzzleView->gridView;
-    if (!grid || !_puzzleView->pallettView) return;
+    const auto& grid = _puzzleView->gridView();
+    if (!grid || !_puzzleView->pallettView()) return;
     _currentHintTurn = puzzle->solution->turns[static_cast<std::size_t>(number - 1)];
     const int column = static_cast<int>(_currentHintTurn.x);
     const int row = static_cast<int>(_currentHintTurn.y);
@@ -474,7 +500,7 @@ void Game::showHintNumber(int number, double delaySeconds) {
 
 void Game::onHintDoMove() {
     // A refold takes no moves; the overlay closes when the refolded puzzle is forced.
-    if (displayState == DisplayState::TRANSITION || !_currentGridController) return;
+    if (_displayState == DisplayState::TRANSITION || !_currentGridController) return;
     const TurnData turn = _currentHintTurn;
     if (_paletteModel->currentColour != static_cast<int>(turn.colour)) {
         kit::Log::line("Wrong colour selected");
@@ -593,7 +619,7 @@ void Game::showScoreStickers(const LayoutData* layout, const kit::Point& scale) 
 
     const LayoutItem scoreArrow = LayoutData::itemOrDefault(layout, "scoreArrow");
     kit::Point target;
-    if (const auto& field = _puzzleView->_menuTarget) {
+    if (const auto& field = _puzzleView->menuTarget()) {
         const kit::Rectangle own = field->getBounds(field.get());
         const kit::Point local = scoreArrow.rotation > 0 ? kit::Point{own.x + own.width / 2, own.y + own.height / 4}
                                                          : kit::Point{own.x, own.y + own.height / 2};
@@ -708,13 +734,13 @@ std::shared_ptr<Sticker> Game::makeTutorialSticker(const std::shared_ptr<kit::Te
 }
 
 kit::Point Game::cellInScene(int cell) const {
-    const auto& grid = _puzzleView->gridView;
+    const auto& grid = _puzzleView->gridView();
     if (!grid) return {};
     return grid->getTransformationMatrix(this).transformPoint(grid->getLocalCellPosition(cell));
 }
 
 kit::Point Game::colourInScene(int colour) const {
-    const auto& palette = _puzzleView->pallettView;
+    const auto& palette = _puzzleView->pallettView();
     if (!palette) return {};
     return palette->getTransformationMatrix(this).transformPoint({palette->getColourXCoord(colour), 0});
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/ResumeData.h"
 #include "game/data/Reward.h"
 #include "game/data/TurnData.h"
 #include "game/utils/EventMap.h"
@@ -99,15 +100,25 @@ public:
     // Twice does no harm.
     void dispose() override;
 
-    // PUZZLE from the first ready attempt on, TRANSITION while a refold runs; never NONE again.
-    DisplayState displayState = DisplayState::NONE;
-    // The host moves and scales it.
-    std::shared_ptr<PuzzleAreaView> _puzzleView;
-    // A placeholder until the first attempt, then the model of the attempt or the refold.
-    std::shared_ptr<GridModel> _gridModel;
-    // None before the first attempt.
-    std::shared_ptr<PuzzleGridController> _currentGridController;
+    // What hibernation keeps of the attempt on screen: a resume record of it with every running move finished,
+    // and whether it is solved, or will be once those moves end.
+    struct Snapshot {
+        ResumeData record;
+        bool isSolved = false;
+    };
+    // None before the first attempt and while a refold runs, whose grid holds area codes, not colours.
+    std::optional<Snapshot> snapshot() const;
+    // Gives the attempt just made ready the record's moves (and with them its target) and its cells' colours.
+    void restore(const ResumeData& record);
 
+    // PUZZLE from the first ready attempt on, TRANSITION while a refold runs; never NONE again.
+    DisplayState displayState() const { return _displayState; }
+    // The host moves and scales it.
+    const std::shared_ptr<PuzzleAreaView>& puzzleView() const { return _puzzleView; }
+    // A placeholder until the first attempt, then the model of the attempt or the refold.
+    const std::shared_ptr<GridModel>& gridModel() const { return _gridModel; }
+    // None before the first attempt.
+    const std::shared_ptr<PuzzleGridController>& gridController() const { return _currentGridController; }
     const std::shared_ptr<PuzzlePallettModel>& paletteModel() const { return _paletteModel; }
     // The developer menu and its controller: made with the scene in developer mode when the desktop layouts are
     // there, else none.
@@ -188,6 +199,10 @@ private:
     void peelOn(std::shared_ptr<Sticker> Game::*sticker, double delaySeconds, const char* sound);
     void sendAway(std::shared_ptr<Sticker> sticker, const kit::Point& to);
 
+    DisplayState _displayState = DisplayState::NONE;
+    std::shared_ptr<PuzzleAreaView> _puzzleView;
+    std::shared_ptr<GridModel> _gridModel;
+    std::shared_ptr<PuzzleGridController> _currentGridController;
     std::shared_ptr<PuzzlePallettModel> _paletteModel;
     std::shared_ptr<PuzzleMenuView> _menuView;
     std::shared_ptr<PuzzleMenuController> _menuController;

@@ -16,10 +16,8 @@
 #include "game/data/SoundGroupData.h"
 #include "game/data/StageData.h"
 #include "game/data/ThemeData.h"
-#include "game/controllers/PuzzleGridController.h"
 #include "game/events/PuzzleMenuVCEvent.h"
 #include "game/model/GameState.h"
-#include "game/model/GridModel.h"
 #include "game/nativeExtensions/SysAudio.h"
 #include "game/scenes/Root.h"
 #include "game/sounds/SoundManager.h"
@@ -134,6 +132,11 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
 }
 
 std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(Reward reward) { return StagePage::drawResultIcon(reward); }
+
+void Table::setMusic(std::shared_ptr<kit::SoundChannel> music, bool isAudible) {
+    backgroundSC = std::move(music);
+    if (!isAudible) backgroundSt->volume = 0;
+}
 
 void Table::dispose() {
     cancelScheduled();
@@ -311,10 +314,8 @@ void Table::completeActivePuzzle(Game& scene) {
     const auto solved = _isInPuzzle;
     _busyAnimating = true;
     solved->setTouchable(false);
-    const auto& model = solved->_gridModel;
-    const auto& controller = solved->_currentGridController;
-    if (model && model->puzzleData) {
-        _completed = CompletedAttempt{model->puzzleData->name, controller ? controller->getTurns() : 0};
+    if (const auto solvedNow = solved->snapshot()) {
+        _completed = CompletedAttempt{solvedNow->record.puzzle, solvedNow->record.turns};
     }
     showMenu(true);
     solved->animOutComplete([this, alive = guard()](std::shared_ptr<const StageData> stage,
@@ -347,7 +348,7 @@ void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_
     const GridProbe grid = gridProbe();
     const double k = grid.width() > 0 ? (t2.x - t.x) / grid.width() : 0;
 
-    auto shrink = kit::Juggler::instance().tween(_isInPuzzle->_puzzleView, SHRINK_SECONDS,
+    auto shrink = kit::Juggler::instance().tween(_isInPuzzle->puzzleView(), SHRINK_SECONDS,
                                                  {{"x", t.x - grid.x * k}, {"y", t.y}, {"scaleX", k}, {"scaleY", k}},
                                                  kit::Transitions::EASE_IN);
     shrink->setDelay(SHRINK_DELAY_SECONDS).setOwner(guard()).onComplete(finish);
@@ -484,14 +485,7 @@ void Table::doneResume(Game* scene) {
         showMenu(false);
         if (!GameState::instance().enabledGameMusic()) fadeMusicTo(0, MUSIC_IN_PUZZLE_OUT_SECONDS);
         shown->animIn();
-        if (const auto& controller = shown->_currentGridController) {
-            controller->setTurns(_resume->turns);
-            controller->checkTurnsLogo();
-        }
-        const auto& model = shown->_gridModel;
-        for (int cell = 0; cell < ResumeData::CELL_COUNT && model; ++cell) {
-            model->setColourAt(cell, _resume->grid[static_cast<std::size_t>(cell)]);
-        }
+        shown->restore(*_resume);
         _busyAnimating = false;
     }
     if (_resumeCover) {
@@ -518,14 +512,11 @@ void Table::onResumeTimeout() {
 
 void Table::makeResume() {
     if (!_isInPuzzle || _isLeavingPuzzle) return;
-    Game& scene = *_isInPuzzle;
-    const auto& model = scene._gridModel;
-    const auto& controller = scene._currentGridController;
-    GameState& state = GameState::instance();
+    const auto snapshot = _isInPuzzle->snapshot();
 
     // A solved attempt is recorded now: its fold-down and shrink would have recorded it, and will not run.
-    if (!_completed && model && model->puzzleData && model->isWon) {
-        _completed = CompletedAttempt{model->puzzleData->name, controller ? controller->getTurns() : 0};
+    if (!_completed && snapshot && snapshot->isSolved) {
+        _completed = CompletedAttempt{snapshot->record.puzzle, snapshot->record.turns};
     }
     if (_completed) {
         if (_completed->isRecorded) return;
@@ -539,15 +530,9 @@ void Table::makeResume() {
         return;
     }
 
-    // Mid-refold the grid holds area codes, not colours.
-    if (scene.displayState != Game::DisplayState::PUZZLE || !model || !model->puzzleData || !controller) return;
-    ResumeData record;
-    record.puzzle = model->puzzleData->name;
-    record.turns = controller->getTurns();
-    record.grid = model->_colours;
-    record.grid.resize(ResumeData::CELL_COUNT, 0);
-    if (auto* platform = Platform::instance()) platform->saveResume(record);
-    state.saveToResume(record);
+    if (!snapshot) return;
+    if (auto* platform = Platform::instance()) platform->saveResume(snapshot->record);
+    GameState::instance().saveToResume(snapshot->record);
 }
 
 void Table::onKeyPress(kit::KeyboardEvent& event) {
@@ -627,13 +612,13 @@ void Table::addCreditsPage() {
 }
 
 void Table::addTitlePage() {
-    titlePage = std::make_shared<TitlePage>(_tableLayout.get(),
+    _titlePage = std::make_shared<TitlePage>(_tableLayout.get(),
                                             Root::layout("Title").get());
-    _eventMap.addMap(*titlePage->classicButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressClassic));
-    _eventMap.addMap(*titlePage->premiumButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressPremium));
-    _eventMap.addMap(*titlePage->iButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressIButton));
-    _eventMap.addMap(*titlePage->debugButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressDebugButton));
-    _pages->addChild(titlePage);
+    _eventMap.addMap(*_titlePage->classicButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressClassic));
+    _eventMap.addMap(*_titlePage->premiumButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressPremium));
+    _eventMap.addMap(*_titlePage->iButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressIButton));
+    _eventMap.addMap(*_titlePage->debugButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressDebugButton));
+    _pages->addChild(_titlePage);
 }
 
 void Table::pagesScrollControl(int horizontalPageIndex, int verticalPageIndex, double animationDuration) {
@@ -876,7 +861,7 @@ void Table::pagePanel_changeHandler() {
     const int index = _pages->horizontalPageIndex();
     if (index == CREDITS_PAGE || index == TITLE_PAGE) {
         pagesRemoveAllStages();
-        titlePage->refreshPercentage();
+        _titlePage->refreshPercentage();
     }
 }
 

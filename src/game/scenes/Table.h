@@ -135,18 +135,20 @@ public:
     // The index of the name in a stage's puzzle list, or -1.
     static int getNumberOfPuzzle(const std::string& name, const std::vector<std::string>& list);
 
-    // The page panel: credits (0), title (1), then the current group's built stage pages in list order.
-    std::shared_ptr<kit::ScrollContainer> _pages;
-    // The root scene puts the title square onto it.
-    std::shared_ptr<TitlePage> titlePage;
     // The root scene's full-screen background image, set before the scene is added.
-    std::shared_ptr<kit::DisplayObject> bgRef;
-    // The looping music the root scene started; may be null.
-    std::shared_ptr<kit::SoundChannel> backgroundSC;
-    // The volume applied to that music, 1 from the start; the root scene sets 0 when its music did not start.
-    std::shared_ptr<kit::SoundTransform> backgroundSt;
+    void setBackground(std::shared_ptr<kit::DisplayObject> background) { bgRef = std::move(background); }
+    // The looping music the root scene started (may be null), heard at once unless it did not start.
+    void setMusic(std::shared_ptr<kit::SoundChannel> music, bool isAudible);
 
     // What the scene shows and decides, for its owner and its tests.
+    // The page panel: credits (0), title (1), then the current group's built stage pages in list order.
+    const std::shared_ptr<kit::ScrollContainer>& pages() const { return _pages; }
+    // The root scene puts the title square onto it.
+    const std::shared_ptr<TitlePage>& titlePage() const { return _titlePage; }
+    const std::shared_ptr<kit::DisplayObject>& background() const { return bgRef; }
+    const std::shared_ptr<kit::SoundChannel>& music() const { return backgroundSC; }
+    // The volume applied to the music, 1 from the start.
+    const std::shared_ptr<kit::SoundTransform>& musicVolume() const { return backgroundSt; }
     const std::optional<std::string>& currentPuzzleGroup() const { return _currentPuzzleGroup; }
     const std::shared_ptr<StagePageInd>& pageInd() const { return _pageInd; }
     const std::shared_ptr<CreditsPage>& creditsPage() const { return _creditsPage; }
@@ -252,6 +254,11 @@ private:
 
     void cancelScheduled();
 
+    std::shared_ptr<kit::ScrollContainer> _pages;
+    std::shared_ptr<TitlePage> _titlePage;
+    std::shared_ptr<kit::DisplayObject> bgRef;
+    std::shared_ptr<kit::SoundChannel> backgroundSC;
+    std::shared_ptr<kit::SoundTransform> backgroundSt;
     std::shared_ptr<StagePageInd> _pageInd;
     std::optional<std::string> _currentPuzzleGroup;
     std::vector<std::shared_ptr<StagePage>> _classicStagePages;

@@ -201,16 +201,16 @@ PuzzleAreaView::PuzzleAreaView()
     : _menuSprite(std::make_shared<kit::CachedSprite>()), _menuTop(std::make_shared<kit::Sprite>()) {
     const auto layout = Root::layout(LAYOUT);
 
-    pallettView = std::make_shared<PuzzlePallettView>();
-    LayoutData::itemOrDefault(layout.get(), "pallet").applyTo(*pallettView);
-    addChild(pallettView);
-    AutoSizer::instance().addElement(pallettView, "pallet");
+    _pallettView = std::make_shared<PuzzlePallettView>();
+    LayoutData::itemOrDefault(layout.get(), "pallet").applyTo(*_pallettView);
+    addChild(_pallettView);
+    AutoSizer::instance().addElement(_pallettView, "pallet");
 
-    gridView = std::make_shared<PuzzleGridView>();
-    addChild(gridView);
-    eventMap.addMap(*gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
-    LayoutData::itemOrDefault(layout.get(), "grid").applyTo(*gridView);
-    AutoSizer::instance().applyOnce(gridView, "grid");
+    _gridView = std::make_shared<PuzzleGridView>();
+    addChild(_gridView);
+    eventMap.addMap(*_gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
+    LayoutData::itemOrDefault(layout.get(), "grid").applyTo(*_gridView);
+    AutoSizer::instance().applyOnce(_gridView, "grid");
 
     buildMenuBar(layout.get());
 }
@@ -327,7 +327,7 @@ void PuzzleAreaView::slideMenuOut(double durationSeconds, double delaySeconds) {
 }
 
 void PuzzleAreaView::animOutDiscard() {
-    if (pallettView) pallettView->animateColoursOut(0);
+    if (_pallettView) _pallettView->animateColoursOut(0);
     slideMenuOut(MENU_OUT_DISCARD_SECONDS, 0);
     foldDownGrid({}, Reward::NONE, 0, 2);
 }
@@ -336,7 +336,7 @@ void PuzzleAreaView::animOutComplete(std::function<void()> onDone, Reward reward
                                      bool shouldDiscard) {
     const double dropOut =
         shouldDiscard ? DISCARD_DROP_OUT_DELAY_SECONDS : PuzzlePallettView::DEFAULT_DROP_OUT_DELAY_SECONDS;
-    if (pallettView) pallettView->animateColoursOut(dropOut / speed);
+    if (_pallettView) _pallettView->animateColoursOut(dropOut / speed);
     slideMenuOut(MENU_OUT_SECONDS / speed,
                  (shouldDiscard ? DISCARD_MENU_OUT_DELAY_SECONDS : MENU_OUT_DELAY_SECONDS) / speed);
     foldDownGrid(std::move(onDone), reward, score, speed);
@@ -344,18 +344,18 @@ void PuzzleAreaView::animOutComplete(std::function<void()> onDone, Reward reward
 
 void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, Reward reward, int score, double speed) {
     // It runs once: from its start there is no grid left to fold.
-    if (!gridView) return;
+    if (!_gridView) return;
     _foldOnDone = std::move(onDone);
 
     // The picture stands where the grid stood, one canvas pixel a 64th of a cell on screen.
-    const double scale = gridView->scaleX() / PuzzleGridView::TILE_WIDTH;
-    const kit::Point place{gridView->x(), gridView->y()};
-    const double rotation = gridView->rotation();
-    eventMap.removeMap(*gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
-    gridView->enabled = false;
-    _foldCanvas = gridView->disposeGetTexture();
-    gridView->removeFromParent();
-    gridView.reset();
+    const double scale = _gridView->scaleX() / PuzzleGridView::TILE_WIDTH;
+    const kit::Point place{_gridView->x(), _gridView->y()};
+    const double rotation = _gridView->rotation();
+    eventMap.removeMap(*_gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
+    _gridView->enabled = false;
+    _foldCanvas = _gridView->disposeGetTexture();
+    _gridView->removeFromParent();
+    _gridView.reset();
 
     _foldPicture = std::make_shared<kit::Sprite>();
     _foldPicture->setPosition(place.x, place.y);
@@ -512,7 +512,7 @@ void PuzzleAreaView::dispatchAreaEvent(const char* type) {
 }
 
 void PuzzleAreaView::onGridTouch(kit::TouchEvent& event) {
-    const PuzzleGridView* grid = gridView.get();
+    const PuzzleGridView* grid = _gridView.get();
     if (!grid) return;
     const char* type = PuzzleAreaVCEvent::TOUCH_DOWN;
     auto touch = event.getTouch(grid, kit::Touch::BEGAN);
@@ -625,11 +625,11 @@ void PuzzleAreaView::onEditToggled() {
 }
 
 void PuzzleAreaView::onBlockerTriggered() {
-    if (!pallettView) return;
+    if (!_pallettView) return;
     // The session controller hears palette presses on the palette view.
     PuzzlePallettVCEvent event(PuzzlePallettVCEvent::PRESS_PALLETT);
     event.colour = 0;
-    pallettView->dispatchEvent(event);
+    _pallettView->dispatchEvent(event);
 }
 
 void PuzzleAreaView::onPuzzleMenuTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_MENU); }
@@ -655,8 +655,8 @@ void PuzzleAreaView::dispose() {
     _foldOnDone = nullptr;
     _foldFlaps.clear();
     kit::Sprite::dispose();
-    if (gridView) gridView->dispose();
-    if (pallettView) pallettView->dispose();
+    if (_gridView) _gridView->dispose();
+    if (_pallettView) _pallettView->dispose();
 }
 
 }  // namespace pelk

@@ -37,7 +37,8 @@ std::shared_ptr<PuzzleMenuView> PuzzleMenuView::create() {
 PuzzleMenuView::PuzzleMenuView(const LayoutData& layout, const LayoutData& saveLayout) {
     kit::DesktopTheme::apply();
 
-    _background = DeveloperScreen::sized<kit::Quad>(LayoutData::itemOrDefault(&layout, "background"), BACKGROUND_COLOUR);
+    _background =
+        DeveloperScreen::sized<kit::Quad>(LayoutData::itemOrDefault(&layout, "background"), BACKGROUND_COLOUR);
     addChild(_background);
 
     _levelList1 = DeveloperScreen::sized<kit::List>(LayoutData::itemOrDefault(&layout, "levelList1"));

@@ -11,7 +11,8 @@
 namespace pelk {
 
 PuzzleSaveMenu::PuzzleSaveMenu(const LayoutData& layout) {
-    _background = DeveloperScreen::sized<kit::Quad>(LayoutData::itemOrDefault(&layout, "background"), BACKGROUND_COLOUR);
+    _background =
+        DeveloperScreen::sized<kit::Quad>(LayoutData::itemOrDefault(&layout, "background"), BACKGROUND_COLOUR);
     addChild(_background);
     _nameField = DeveloperScreen::sized<kit::TextInput>(LayoutData::itemOrDefault(&layout, "nameField"));
     addChild(_nameField);
