@@ -4,18 +4,23 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "kit/anim/Juggler.h"
 #include "kit/app/Application.h"
 #include "kit/display/Button.h"
+#include "kit/display/Image.h"
+#include "kit/display/MovieClip.h"
 #include "kit/display/Quad.h"
 #include "kit/display/ResizeEvent.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/input/KeyboardEvent.h"
 #include "kit/render/Bitmap.h"
+#include "kit/render/RenderTexture.h"
+#include "kit/text/TextField.h"
 #include "kit/app/StatisticsDisplay.h"
 #include "kit/render/Texture.h"
 #include "kit/sys/Desktop.h"
@@ -60,6 +65,13 @@ protected:
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = key;
+        push(event);
+    }
+    // A change of the window as the desktop tells it.
+    static void window(Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
         push(event);
     }
     static void pushMouse(Uint32 type, int x, int y) {
@@ -194,6 +206,47 @@ TEST_F(ApplicationTest, stoppingHaltsTheJugglerWhileTimersGoOn) {
     EXPECT_DOUBLE_EQ(app->frameRate(), 0.1);
 }
 
+class StepRecorder : public kit::Animatable {
+public:
+    void advanceTime(double seconds) override { steps.push_back(seconds); }
+    std::vector<double> steps;
+};
+
+// A game stops its clock in the background and runs it again on activation, as the phone's runtime does. The
+// real loop then hands the first frame back one frame's time at most, not the time since its last frame.
+TEST_F(ApplicationTest, theFirstFrameBackFromTheBackgroundAdvancesTheClockByOneFrameAtMost) {
+    auto recorder = std::make_shared<StepRecorder>();
+    kit::Juggler::instance().add(recorder);
+    std::size_t stepsBeforeActivation = 0;
+    bool isActivated = false;
+    auto onDeactivate = Listener::fromFunction([&](Event&) {
+        app->stop();
+        app->setFrameRate(2);
+    });
+    auto onActivate = Listener::fromFunction([&](Event&) {
+        app->start();
+        app->setFrameRate(60);
+        stepsBeforeActivation = recorder->steps.size();
+        isActivated = true;
+    });
+    app->stage()->addEventListener(kit::Stage::DEACTIVATE, onDeactivate);
+    app->stage()->addEventListener(kit::Stage::ACTIVATE, onActivate);
+    auto& loop = kit::RunLoop::instance();
+    loop.setTimeout([&] { window(SDL_WINDOWEVENT_MINIMIZED); }, 100);
+    loop.setTimeout([&] { window(SDL_WINDOWEVENT_RESTORED); }, 1300);
+    // A few frames after the activation, or at the latest when a loaded machine has kept them from coming.
+    app->setOnFrame([&] {
+        if (isActivated && recorder->steps.size() >= stepsBeforeActivation + 3) app->quit();
+    });
+    loop.setTimeout([&] { app->quit(); }, 20000);
+    EXPECT_EQ(app->run(), 0);
+    app->setOnFrame(nullptr);
+
+    ASSERT_GT(stepsBeforeActivation, 0u);
+    ASSERT_GT(recorder->steps.size(), stepsBeforeActivation);
+    EXPECT_LE(recorder->steps[stepsBeforeActivation], 1.0 / 60 + 1e-9);
+}
+
 TEST_F(ApplicationTest, theStartUpLayerIsDrawnAboveTheStage) {
     app->stage()->addChild(std::make_shared<kit::Quad>(640, 1136, 0xFF0000));
     app->overlay()->addChild(std::make_shared<kit::Quad>(10, 10, 0x0000FF));
@@ -259,25 +312,26 @@ TEST_F(ApplicationTest, aWindowResizeTellsTheStageItsPixelsAndRefitsTheViewport)
     EXPECT_DOUBLE_EQ(app->screenDpi(), 480);
 }
 
-TEST_F(ApplicationTest, focusAndMinimisingReachTheStageAsOneNoticePerChange) {
+// Only a window out of sight is the background: focus going to another window keeps the game running.
+TEST_F(ApplicationTest, minimisingAndHidingReachTheStageAsOneNoticePerChangeAndFocusAloneNone) {
     std::vector<std::string> notices;
     auto listener = Listener::fromFunction([&](Event& e) { notices.push_back(e.type()); });
     app->stage()->addEventListener(kit::Stage::ACTIVATE, listener);
     app->stage()->addEventListener(kit::Stage::DEACTIVATE, listener);
-    auto window = [](Uint8 change) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = change;
-        push(event);
-    };
-    window(SDL_WINDOWEVENT_FOCUS_GAINED);
     window(SDL_WINDOWEVENT_FOCUS_LOST);
+    app->runTurn(-1);
+    EXPECT_TRUE(app->isActive());
     window(SDL_WINDOWEVENT_MINIMIZED);
+    window(SDL_WINDOWEVENT_HIDDEN);
+    app->runTurn(-1);
+    EXPECT_FALSE(app->isActive());
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
     app->runTurn(-1);
     EXPECT_FALSE(app->isActive());
     window(SDL_WINDOWEVENT_RESTORED);
-    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window(SDL_WINDOWEVENT_SHOWN);
     window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_HIDDEN);
     app->runTurn(-1);
     EXPECT_EQ(notices, (std::vector<std::string>{"deactivate", "activate", "deactivate"}));
 }
@@ -327,6 +381,96 @@ TEST_F(ApplicationTest, statisticsAreDrawnOverEverythingAndCountOnlyTheGamesDraw
     EXPECT_EQ(shot.pixelAt(80, 150), 0xFFFFFFFFu);
     app->setShowsStatistics(false);
     EXPECT_EQ(app->statisticsDisplay(), nullptr);
+}
+
+// Each change after an idle frame is drawn once, and the frame after it is skipped again; setting what a thing
+// already is changes nothing.
+TEST_F(ApplicationTest, aFrameInWhichNothingChangedIsSkippedAndAnyChangeIsDrawn) {
+    auto quad = std::make_shared<kit::Quad>(320, 568, 0xFF0000);
+    auto image = std::make_shared<kit::Image>(kit::Texture::empty(10, 10));
+    auto canvas = kit::RenderTexture::create(16, 16);
+    auto shown = std::make_shared<kit::Image>(canvas);
+    auto clip = std::make_shared<kit::Sprite>();
+    auto text = std::make_shared<kit::TextField>(200, 40, "one");
+    auto movie = std::make_shared<kit::MovieClip>(
+        std::vector<std::shared_ptr<kit::Texture>>{kit::Texture::empty(8, 8), kit::Texture::empty(8, 8)}, 10);
+    for (const auto& object : std::vector<std::shared_ptr<kit::DisplayObject>>{quad, image, shown, clip, text, movie}) {
+        app->stage()->addChild(object);
+    }
+    const auto drawnBy = [&](const std::function<void()>& change) {
+        const auto before = app->drawnFrames();
+        change();
+        app->runTurn(1.0 / 60);
+        return app->drawnFrames() - before;
+    };
+    EXPECT_EQ(drawnBy([] {}), 1u) << "the first frame";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(drawnBy([] {}), 0u) << "an idle frame " << i;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool isDrawn;
+    };
+    const Case cases[] = {
+        {"x moved", [&] { quad->setX(10); }, true},
+        {"x set to what it is", [&] { quad->setX(10); }, false},
+        {"faded", [&] { quad->setAlpha(0.5); }, true},
+        {"alpha set to what it is", [&] { quad->setAlpha(0.5); }, false},
+        {"hidden", [&] { quad->setVisible(false); }, true},
+        {"shown", [&] { quad->setVisible(true); }, true},
+        {"recoloured", [&] { quad->setColour(0x00FF00); }, true},
+        {"a child added", [&] { app->stage()->addChild(std::make_shared<kit::Quad>(5, 5)); }, true},
+        {"a child removed", [&] { app->stage()->removeChildAt(app->stage()->numChildren() - 1); }, true},
+        {"children reordered", [&] { app->stage()->swapChildren(quad.get(), image.get()); }, true},
+        {"another texture", [&] { image->setTexture(kit::Texture::empty(10, 10)); }, true},
+        {"a render texture drawn into", [&] { canvas->draw(*quad); }, true},
+        {"a clip rectangle", [&] { clip->setClipRect(kit::Rectangle{0, 0, 5, 5}); }, true},
+        {"the same clip rectangle", [&] { clip->setClipRect(kit::Rectangle{0, 0, 5, 5}); }, false},
+        {"another text", [&] { text->setText("two"); }, true},
+        {"the same text", [&] { text->setText("two"); }, false},
+        {"a movie clip's next frame", [&] {
+             movie->play();
+             movie->advanceTime(0.15);
+         }, true},
+        {"the movie clip within its frame", [&] { movie->advanceTime(0.01); }, false},
+        {"a window resize", [&] { app->setWindowSize(100, 180); }, true},
+        {"the statistics shown", [&] { app->setShowsStatistics(true); }, true},
+        {"the statistics hidden", [&] { app->setShowsStatistics(false); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(drawnBy(c.change), c.isDrawn ? 1u : 0u);
+        EXPECT_EQ(drawnBy([] {}), 0u) << "the idle frame after it";
+    }
+
+    // Every step of a tween is drawn, and nothing once it has ended.
+    kit::Juggler::instance().tween(quad, 2.5 / 60, {{"y", 100}});
+    EXPECT_EQ(drawnBy([] {}) + drawnBy([] {}) + drawnBy([] {}), 3u);
+    EXPECT_EQ(quad->y(), 100);
+    EXPECT_EQ(drawnBy([] {}), 0u);
+}
+
+// What an idle frame skipped is no loss: the next change shows on the screen.
+TEST_F(ApplicationTest, aPropertyChangedAfterAnIdleFrameReachesTheWindow) {
+    auto quad = std::make_shared<kit::Quad>(640, 1136, 0xFF0000);
+    app->stage()->addChild(quad);
+    app->runTurn(1.0 / 60);
+    app->runTurn(1.0 / 60);
+    const auto drawn = app->drawnFrames();
+    quad->setColour(0x0000FF);
+    kit::Bitmap shot;
+    app->setOnDrawn([&] { shot = app->readBackBuffer(); });
+    app->runTurn(1.0 / 60);
+    EXPECT_EQ(app->drawnFrames(), drawn + 1);
+    EXPECT_EQ(shot.pixelAt(45, 80), 0xFF0000FFu);
+    // A frame whose picture is asked for is drawn, changed or not.
+    app->runTurn(1.0 / 60);
+    EXPECT_EQ(app->drawnFrames(), drawn + 2);
+    // Off, every frame is drawn.
+    app->setOnDrawn(nullptr);
+    app->setSkipsUnchangedFrames(false);
+    app->runTurn(1.0 / 60);
+    EXPECT_EQ(app->drawnFrames(), drawn + 3);
 }
 
 TEST_F(ApplicationTest, glErrorsAreLoggedOnlyWhenChecked) {
