@@ -286,7 +286,7 @@ TEST_F(GameDeveloperTest, aSaveWhileTheGridRefoldsIsRefused) {
     openPanel();
     tapPanelButton("Rest Puzzle");
     pump();
-    ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    ASSERT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     ASSERT_TRUE(scene->puzzleView()->isDebugMenuUp());
     kit::LogCapture log;
     tapDebugControl("saveButton");
@@ -294,7 +294,7 @@ TEST_F(GameDeveloperTest, aSaveWhileTheGridRefoldsIsRefused) {
     EXPECT_TRUE(log.contains("[Puzzle] puzzle not saved while the grid refolds: " + std::string(PUZZLE)));
     EXPECT_FALSE(log.contains("puzzle not saved to file"));
     EXPECT_EQ(assets->getPuzzle(PUZZLE), original);
-    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     playRefold();
     EXPECT_EQ(scene->gridModel()->_colours, original->_colours);
 }
