@@ -307,10 +307,15 @@ TEST(TablePuzzle, aMenuGoneMidwayLeavesNothingRunning) {
         world.openFromPlace(TWO_SIDES);
         world.move(12, 5, 1);
         world.advance(seconds);
+        const std::weak_ptr<pelk::Game> scene = table.openPuzzle();
+        const std::weak_ptr<Table> menu = world.table;
         table.removeFromParent();
         world.table->dispose();
         world.table.reset();
         world.advance(5);
+        // Nothing scheduled kept either alive.
+        EXPECT_TRUE(menu.expired());
+        EXPECT_TRUE(scene.expired());
     }
 }
 
