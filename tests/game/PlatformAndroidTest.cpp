@@ -201,13 +201,13 @@ TEST_F(PlatformAndroidFilesTest, theFirstSaveCreatesTheFolderAndNamesTheFileByTh
     EXPECT_EQ(LocalFiles::read(PlatformAndroid::progressFolder() / "PELK_1767225600123"), (Bytes{0, 4}));
 }
 
-TEST_F(PlatformAndroidFilesTest, rotationKeepsTwentyFilesAndNeverShrinksAFullerFolder) {
+TEST_F(PlatformAndroidFilesTest, rotationBringsTheProgressFilesDownToTwenty) {
     struct Case {
         int before;
         std::size_t after;
         bool isOldestKept;
     };
-    for (const Case& c : {Case{19, 20, true}, Case{20, 20, false}, Case{25, 25, false}}) {
+    for (const Case& c : {Case{19, 20, true}, Case{20, 20, false}, Case{25, 20, false}}) {
         SCOPED_TRACE(c.before);
         LocalFiles::remove(PlatformAndroid::progressFolder());
         fillProgressFolder(c.before);
@@ -320,7 +320,9 @@ TEST_F(PlatformAndroidFilesTest, readsTheFilesNewestFirstOnePerTurnAndOnlyAnAcce
     }
     // The file cut short set its total before it failed; the next whole file is still the latest.
     EXPECT_EQ(turnsSeen, (std::vector<int>{0, 90, 40, 40}));
-    EXPECT_TRUE(log.contains("Data load error: end of stream"));
+    EXPECT_TRUE(log.contains("Data load error: " + (folder / "PELK_1000000000003").string() + ": end of stream"));
+    EXPECT_TRUE(log.contains("Data load error: " + (folder / "PELK_1000000000004").string() +
+                             " is no progress this game reads (2 bytes)"));
 }
 
 TEST_F(PlatformAndroidFilesTest, skipsAFileRotatedAwayWhileTheFilesAreRead) {
