@@ -2,12 +2,13 @@
 // renderer and silent audio, with both clocks stepped by hand, for tests and screenshots:
 //
 //   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT]
-//        [--script FILE] [pelk://...]
+//        [--script FILE] [--audio-file FILE] [pelk://...]
 //
 // steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
-// the --screenshot FILE, and exits 0. It exits sooner, with the game's own code, when the game quits itself. A bad
-// argument (a count that is no whole number, a picture that could not be written) ends it with one line and code 2
-// before a window opens.
+// the --screenshot FILE, and exits 0. --audio-file writes the run's sound, mixed as a device would play it, to a
+// WAV file (16-bit stereo, 44.1 kHz) over the stepped clock. It exits sooner, with the game's own code, when the game quits itself.
+// A bad argument (a count that is no whole number, a picture that could not be written) ends it with one line and
+// code 2 before a window opens.
 // A "pelk://" argument is a launch command, handed to the game as the phone hands it a link it was opened with.
 //
 // --script FILE plays input into the run, one command a line (blank lines and lines starting with '#' skipped):
@@ -19,6 +20,7 @@
 //   tap X Y           down X Y, wait 1, up X Y, wait 1
 //   key CODE          a key pressed and released, by the game's decimal key code (27 or 16777238 is Escape,
 //                     the Back key; 8 Backspace; letters their upper-case codes)
+//   resize W H        the window resized to W × H pixels
 //   close             the window's close box clicked
 //   shot FILE         the last frame stepped written to FILE as PNG
 //   clipboard-save FILE   the clipboard's text written to FILE
@@ -47,6 +49,7 @@
 #include <optional>
 #include <string>
 
+#include "LeakChecks.h"
 #include "game/Pelk_Android.h"
 #include "kit/anim/Juggler.h"
 #include "kit/app/Application.h"
@@ -70,6 +73,7 @@ struct Options {
     int width = 0;
     int height = 0;
     std::string launchCommand;
+    std::string audioFile;
     std::optional<kit::InputScript> script;
     std::string error;
 };
@@ -134,6 +138,9 @@ Options readOptions(int argc, char** argv) {
             std::string error;
             if (hasValue) options.script = kit::InputScript::load(argv[++i], error);
             if (!error.empty()) fail(error);
+        } else if (flag == "--audio-file") {
+            if (!hasValue) fail("--audio-file takes FILE");
+            if (hasValue) options.audioFile = argv[++i];
         } else if (flag.rfind("pelk://", 0) == 0) {
             options.launchCommand = flag;
         } else {
@@ -142,6 +149,7 @@ Options readOptions(int argc, char** argv) {
     }
     if (options.isHeadless && options.frames < 0) fail("--headless needs --frames N");
     if (options.script && !options.isHeadless) fail("--script needs --headless");
+    if (!options.audioFile.empty() && !options.isHeadless) fail("--audio-file needs --headless");
     return options;
 }
 
@@ -191,6 +199,11 @@ int runHeadless(kit::Application& app, const Options& options, kit::InputScript&
     app.setOnDrawn(nullptr);
     if (!options.screenshot.empty() && !savePicture(shot, options.screenshot)) result = 1;
     if (auto code = kit::Desktop::instance().requestedExit()) result = *code;
+    // Ended on the stepped clock, so the file holds exactly the frames that were run.
+    if (!options.audioFile.empty() && !kit::SoundMixer::instance().stopRecording()) {
+        std::fprintf(stderr, "pelk: cannot write %s\n", options.audioFile.c_str());
+        result = 1;
+    }
     kit::RunLoop::instance().setClockSource({});
     return result;
 }
@@ -213,12 +226,16 @@ int main(int argc, char** argv) {
         settings.windowWidth = options.width;
         settings.windowHeight = options.height;
     }
+    // Without a display SDL would open its offscreen window: a game nobody sees, running until killed.
+    settings.needsDisplay = !options.isHeadless;
     kit::Application app(settings);
     if (!app.isValid()) {
-        std::fprintf(stderr, "pelk: no window could be opened%s\n",
-                     options.isHeadless ? "" : "; without a display, run: pelk --headless --frames 600");
+        std::fprintf(stderr, "pelk: no window could be opened: %s%s\n", app.failure().c_str(),
+                     options.isHeadless ? "" : "; without a display, run: pelk --headless --frames 660");
         return 1;
     }
+
+    pelk::keepGraphicsDriverLoaded();
 
     kit::InputScript noScript;
     kit::InputScript& script = options.script ? *options.script : noScript;
@@ -230,6 +247,10 @@ int main(int argc, char** argv) {
         // What the script does before its first wait happens before the game starts: a clipboard loaded there is
         // the one the game finds at launch.
         std::string error;
+        if (!options.audioFile.empty() && !kit::SoundMixer::instance().startRecording(options.audioFile, error)) {
+            std::fprintf(stderr, "pelk: %s\n", error.c_str());
+            return 1;
+        }
         firstWait = script.runToWait(app, kit::Bitmap(), error);
         if (firstWait < 0) {
             std::fprintf(stderr, "pelk: %s\n", error.c_str());

@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,7 +117,7 @@ public:
     std::shared_ptr<ResumeData> resume;
 
     // A launch command split on ":" ("cmd.save:s.A:1:3" or "cmd.send"). It runs at once when the stored progress
-    // has been read; until then it waits, replacing any command that waited before it.
+    // has been read; until then it waits behind the commands that came before it, and all run in their order.
     void setURLCommand(std::vector<std::string> commands);
 
 private:
@@ -158,7 +157,8 @@ private:
     bool _savesLoaded = false;
     // Stages whose size the reader has already reported.
     std::set<std::string> _oddStagesLogged;
-    std::optional<std::vector<std::string>> _tempURLCommands;
+    // A clipboard import and a launch argument may both arrive at a start.
+    std::vector<std::vector<std::string>> _tempURLCommands;
     // The slots of stages the assets lack, as the latest file holding each had them, in the order met.
     using StageSlots = std::array<std::uint8_t, 2 * SLOTS_PER_STAGE>;
     std::vector<std::pair<std::string, StageSlots>> _unknownStageBlocks;
