@@ -2,10 +2,12 @@
 // renderer and silent audio, with both clocks stepped by hand, for tests and screenshots:
 //
 //   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT]
-//        [--script FILE] [pelk://...]
+//        [--script FILE] [--frame-times FILE] [pelk://...]
 //
 // steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
 // the --screenshot FILE, and exits 0. It exits sooner, with the game's own code, when the game quits itself.
+// --frame-times FILE writes, a line a frame, the frame's number and the CPU milliseconds the game's thread spent on
+// it (the frame and the clock's turns before it, up to its swap), for scripts/bench.
 // A "pelk://" argument is a launch command, handed to the game as the phone hands it a link it was opened with.
 //
 // --script FILE plays input into the run, one command a line (blank lines and lines starting with '#' skipped):
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +65,7 @@ struct Options {
     int height = 0;
     std::string launchCommand;
     std::optional<kit::InputScript> script;
+    std::string frameTimes;
     std::string error;
 };
 
@@ -86,6 +90,8 @@ Options readOptions(int argc, char** argv) {
             }
         } else if (flag == "--script" && hasValue) {
             options.script = kit::InputScript::load(argv[++i], options.error);
+        } else if (flag == "--frame-times" && hasValue) {
+            options.frameTimes = argv[++i];
         } else if (flag.rfind("pelk://", 0) == 0) {
             options.launchCommand = flag;
         } else {
@@ -108,8 +114,21 @@ void stepFrame(kit::Application& app, double& clockMilliseconds) {
     app.runTurn(FRAME_SECONDS);
 }
 
+// The CPU time of the calling thread alone: the software renderer's own threads and other programs on the machine
+// do not count.
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // `firstWait` is the script's first wait, whose commands before it have run.
 int runHeadless(kit::Application& app, const Options& options, kit::InputScript& script, int firstWait) {
+    std::FILE* frameTimes = nullptr;
+    if (!options.frameTimes.empty() && !(frameTimes = std::fopen(options.frameTimes.c_str(), "w"))) {
+        std::fprintf(stderr, "pelk: cannot write %s\n", options.frameTimes.c_str());
+        return 1;
+    }
     double clockMilliseconds = 0;
     kit::RunLoop::instance().setClockSource([&clockMilliseconds] { return clockMilliseconds; });
     kit::Bitmap shot;
@@ -130,11 +149,14 @@ int runHeadless(kit::Application& app, const Options& options, kit::InputScript&
             const bool isCaptured = capture != options.captures.end() || frame == options.frames ||
                                     (i == count - 1 && script.needsFrame());
             app.setOnDrawn(isCaptured ? std::function<void()>([&] { shot = app.readBackBuffer(); }) : nullptr);
+            const double cpuBefore = frameTimes ? threadCpuMilliseconds() : 0;
             stepFrame(app, clockMilliseconds);
+            if (frameTimes) std::fprintf(frameTimes, "%d %.3f\n", frame, threadCpuMilliseconds() - cpuBefore);
             if (capture != options.captures.end() && !shot.savePng(capture->second)) result = 1;
         }
     }
     app.setOnDrawn(nullptr);
+    if (frameTimes && std::fclose(frameTimes) != 0) result = 1;
     if (!options.screenshot.empty() && !shot.savePng(options.screenshot)) result = 1;
     if (auto code = kit::Desktop::instance().requestedExit()) result = *code;
     kit::RunLoop::instance().setClockSource({});
