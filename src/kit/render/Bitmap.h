@@ -20,6 +20,8 @@ public:
 
     // PNG or JPEG bytes; none (and a logged line) for anything it cannot decode.
     static std::optional<Bitmap> decode(const std::vector<std::uint8_t>& bytes);
+    // The same without the log line: `error` says why. Safe on any thread.
+    static std::optional<Bitmap> decode(const std::vector<std::uint8_t>& bytes, std::string& error);
     static std::optional<Bitmap> load(const std::string& path);
     // Writes a PNG; false (and a logged line) when the file cannot be written.
     bool savePng(const std::string& path) const;
