@@ -6,4 +6,5 @@ target_sources(kit_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PainterTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextureAtlasTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextureUploadTest.cpp
 )
