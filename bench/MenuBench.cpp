@@ -126,7 +126,7 @@ Menu classicMenu(int frames) {
     Menu menu{std::make_shared<kit::Stage>(WIDTH, HEIGHT), std::make_shared<pelk::Table>()};
     menu.stage->addChild(menu.table);
     kit::Juggler::instance().advanceTime(FRAME_SECONDS);
-    menu.table->titlePage->classicButton()->dispatchEventWith(kit::Event::TRIGGERED);
+    menu.table->titlePage()->classicButton()->dispatchEventWith(kit::Event::TRIGGERED);
     for (int frame = 0; frame < frames; ++frame) kit::Juggler::instance().advanceTime(FRAME_SECONDS);
     return menu;
 }
@@ -155,7 +155,7 @@ void BM_MenuFrameWhilePagesScroll(benchmark::State& state) {
     World& w = *ready;
     kit::LogCapture quiet;
     const Menu menu = classicMenu(60);
-    auto& panel = *menu.table->_pages;
+    auto& panel = *menu.table->pages();
     const double last = panel.maxHorizontalScrollPosition();
     const double step = WIDTH * FRAME_SECONDS / pelk::Table::GROUP_SCROLL_SECONDS;
     double position = WIDTH;

@@ -77,7 +77,7 @@ World& world() {
             scene.animIn();
         });
         pump(w.now);
-        w.isReady = w.scene->displayState == pelk::Game::DS_PUZZLE && assets->getPuzzle(OTHER_THEME_PUZZLE);
+        w.isReady = w.scene->displayState() == pelk::Game::DS_PUZZLE && assets->getPuzzle(OTHER_THEME_PUZZLE);
         return w;
     }();
     return made;
@@ -131,13 +131,13 @@ void BM_RefoldFrameWith160RunningClips(benchmark::State& state) {
     }
     // Google Benchmark runs this function several times; the clips, once started, run on.
     static bool isRefolding = false;
-    const auto& grid = w.scene->_puzzleView->gridView;
+    const auto& grid = w.scene->puzzleView()->gridView();
     if (!isRefolding) {
         isRefolding = true;
         kit::LogCapture quiet;
         pelk::PuzzleGridCSEvent refold(pelk::PuzzleGridCSEvent::TRANS_PUZZLE);
         refold.puzzleData = pelk::Root::assets->getPuzzle(OTHER_THEME_PUZZLE);
-        w.scene->_currentGridController->dispatchEvent(refold);
+        w.scene->gridController()->dispatchEvent(refold);
         pump(w.now);
         for (double done = 0; done < 4; done += FRAME_SECONDS) kit::Juggler::instance().advanceTime(FRAME_SECONDS);
         constexpr double FOLD_SECONDS = 10'000;
@@ -149,14 +149,14 @@ void BM_RefoldFrameWith160RunningClips(benchmark::State& state) {
             start.colour = cell % colours + 1;
             start.rotation = cell % 4 + 1;
             start.duration = FOLD_SECONDS;
-            w.scene->_gridModel->dispatchEvent(start);
+            w.scene->gridModel()->dispatchEvent(start);
         }
         draw(w);
     }
     for (auto _ : state) frame(w);
     bench::reportDrawCalls(state, *w.painter);
     state.counters["clips"] = grid->transitionContainer()->numChildren();
-    state.counters["refolding"] = w.scene->displayState == pelk::Game::DS_TRANSITION;
+    state.counters["refolding"] = w.scene->displayState() == pelk::Game::DS_TRANSITION;
 }
 
 BENCHMARK(BM_IdlePuzzleFrame)->Unit(benchmark::kMicrosecond);

@@ -2,10 +2,11 @@
 // renderer and silent audio, with both clocks stepped by hand, for tests and screenshots:
 //
 //   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT]
-//        [--script FILE] [--frame-times FILE] [pelk://...]
+//        [--script FILE] [--audio-file FILE] [--frame-times FILE] [pelk://...]
 //
 // steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
-// the --screenshot FILE, and exits 0. It exits sooner, with the game's own code, when the game quits itself.
+// the --screenshot FILE, and exits 0. --audio-file writes the run's sound, mixed as a device would play it, to a
+// WAV file (16-bit stereo, 44.1 kHz) over the stepped clock. It exits sooner, with the game's own code, when the game quits itself.
 // --frame-times FILE writes, a line a frame, the frame's number and the CPU milliseconds the game's thread spent on
 // it (the frame and the clock's turns before it, up to its swap), for scripts/bench.
 // A "pelk://" argument is a launch command, handed to the game as the phone hands it a link it was opened with.
@@ -64,6 +65,7 @@ struct Options {
     int width = 0;
     int height = 0;
     std::string launchCommand;
+    std::string audioFile;
     std::optional<kit::InputScript> script;
     std::string frameTimes;
     std::string error;
@@ -88,6 +90,8 @@ Options readOptions(int argc, char** argv) {
                 options.height <= 0) {
                 options.error = "--size takes WIDTHxHEIGHT";
             }
+        } else if (flag == "--audio-file" && hasValue) {
+            options.audioFile = argv[++i];
         } else if (flag == "--script" && hasValue) {
             options.script = kit::InputScript::load(argv[++i], options.error);
         } else if (flag == "--frame-times" && hasValue) {
@@ -100,6 +104,9 @@ Options readOptions(int argc, char** argv) {
     }
     if (options.isHeadless && options.frames < 0) options.error = "--headless needs --frames N";
     if (options.script && !options.isHeadless && options.error.empty()) options.error = "--script needs --headless";
+    if (!options.audioFile.empty() && !options.isHeadless && options.error.empty()) {
+        options.error = "--audio-file needs --headless";
+    }
     return options;
 }
 
@@ -159,6 +166,11 @@ int runHeadless(kit::Application& app, const Options& options, kit::InputScript&
     if (frameTimes && std::fclose(frameTimes) != 0) result = 1;
     if (!options.screenshot.empty() && !shot.savePng(options.screenshot)) result = 1;
     if (auto code = kit::Desktop::instance().requestedExit()) result = *code;
+    // Ended on the stepped clock, so the file holds exactly the frames that were run.
+    if (!options.audioFile.empty() && !kit::SoundMixer::instance().stopRecording()) {
+        std::fprintf(stderr, "pelk: cannot write %s\n", options.audioFile.c_str());
+        result = 1;
+    }
     kit::RunLoop::instance().setClockSource({});
     return result;
 }
@@ -198,6 +210,10 @@ int main(int argc, char** argv) {
         // What the script does before its first wait happens before the game starts: a clipboard loaded there is
         // the one the game finds at launch.
         std::string error;
+        if (!options.audioFile.empty() && !kit::SoundMixer::instance().startRecording(options.audioFile, error)) {
+            std::fprintf(stderr, "pelk: %s\n", error.c_str());
+            return 1;
+        }
         firstWait = script.runToWait(app, kit::Bitmap(), error);
         if (firstWait < 0) {
             std::fprintf(stderr, "pelk: %s\n", error.c_str());

@@ -95,7 +95,7 @@ TEST_F(PelkClip_resizeTest, startUpTimelineFromTheFirstJoin) {
     EXPECT_EQ(root()->loadingCircle(), nullptr);
     ASSERT_NE(root()->menuScene(), nullptr);
     EXPECT_TRUE(root()->menuScene()->touchable());
-    EXPECT_EQ(root()->titleSquare()->parent(), root()->menuScene()->titlePage.get());
+    EXPECT_EQ(root()->titleSquare()->parent(), root()->menuScene()->titlePage().get());
 }
 
 // Over the shipped data, stepped as the headless program steps it: the asset queue and every stage's thumbnail

@@ -89,7 +89,7 @@ protected:
     }
     void pick(pelk::Game& scene, int colour) {
         std::optional<kit::Point> found;
-        const auto& palette = *scene._puzzleView->pallettView;
+        const auto& palette = *scene.puzzleView()->pallettView();
         ASSERT_TRUE(playUntil([&] {
             return (found = menu_test::paletteSlotOnScreen(palette, *app->stage(), colour)).has_value();
         })) << colour;
@@ -97,14 +97,14 @@ protected:
     }
     void move(pelk::Game& scene, int column, int row, int colour) {
         pick(scene, colour);
-        tap(scene._puzzleView->gridView->localToGlobal({column + 0.5, row + 0.5}));
-        EXPECT_TRUE(playUntil([&] { return !scene._gridModel->isTransitioning(); }));
+        tap(scene.puzzleView()->gridView()->localToGlobal({column + 0.5, row + 0.5}));
+        EXPECT_TRUE(playUntil([&] { return !scene.gridModel()->isTransitioning(); }));
     }
     // Classic, then the puzzle's place on the first page; plays until the puzzle has grown.
     pelk::Game& openFromPlace(pelk::Table& table, const std::string& puzzle) {
-        tap(*table.titlePage->classicButton());
+        tap(*table.titlePage()->classicButton());
         advance(0.8);
-        auto page = std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName("A"));
+        auto page = std::dynamic_pointer_cast<pelk::StagePage>(table.pages()->getChildByName("A"));
         EXPECT_TRUE(page);
         tap(*page->place(puzzle)->getChildByName(puzzle));
         EXPECT_TRUE(playUntil([&] { return table.openPuzzle() && !table.isBusyAnimating(); }));
@@ -124,7 +124,7 @@ TEST_F(Pelk_AndroidResumeTest, eachWayOfHibernatingBringsThePuzzleBackAtTheNextS
         pelk::Game& scene = openFromPlace(table, BOX);
         move(scene, 1, 1, 1);
         move(scene, 7, 5, 3);
-        const std::vector<int> cells = scene._gridModel->_colours;
+        const std::vector<int> cells = scene.gridModel()->_colours;
         switch (way) {
             case Way::backgroundWait:
                 app->stage()->dispatchEventWith(kit::Stage::DEACTIVATE);
@@ -146,9 +146,9 @@ TEST_F(Pelk_AndroidResumeTest, eachWayOfHibernatingBringsThePuzzleBackAtTheNextS
         pelk::Table& next = startToMenu();
         ASSERT_TRUE(playUntil([&] { return next.openPuzzle() && !next.isBusyAnimating(); }));
         pelk::Game& resumed = *next.openPuzzle();
-        EXPECT_EQ(resumed._gridModel->_colours, cells);
-        EXPECT_EQ(resumed._currentGridController->getTurns(), 2);
-        EXPECT_EQ(resumed._puzzleView->currentTargetPrize(), 2);
+        EXPECT_EQ(resumed.gridModel()->_colours, cells);
+        EXPECT_EQ(resumed.gridController()->getTurns(), 2);
+        EXPECT_EQ(resumed.puzzleView()->currentTargetPrize(), 2);
         // Solved now, it records as any attempt.
         move(resumed, 1, 1, 3);
         EXPECT_TRUE(playUntil([&] { return !next.openPuzzle(); }));

@@ -517,4 +517,68 @@ TEST(EndToEnd, aPlayerPlaysStageAHibernatesResumesSetsOptionsAndCarriesProgressT
     fs::remove_all(root);
 }
 
+// A close while a move still spreads keeps the move as it will end: the tutorial's winning move is its win in one,
+// and the frame's first move comes back at the next start with its whole region filled, its gold still in reach.
+TEST(EndToEnd, aCloseWhileAMoveSpreadsKeepsTheMoveAsFinished) {
+    const StageA a = loadStageA();
+    const int colours = a.themeColours;
+    const auto& tutorial = a.puzzles.at(a.stage->puzzles[0]);
+    const auto& frame = a.puzzles.at(a.stage->puzzles[4]);
+    ASSERT_TRUE(tutorial.solution && frame.solution);
+    ASSERT_EQ(frame.solution->turns.size(), 3u);
+    fs::create_directories(SHOTS);
+    const fs::path installation = fs::temp_directory_path() / ("pelk-e2e-mid-move-" + std::to_string(::getpid()));
+    fs::remove_all(installation);
+    // A third of a second into the move: its folds have changed a few cells of the region.
+    constexpr int MID_MOVE_FRAMES = 20;
+    const auto tapMove = [&](Script& script, const pelk::TurnData& turn) {
+        script.tap(place::colour(static_cast<int>(turn.colour), colours)).wait(30);
+        script.tap(place::cell(static_cast<int>(turn.x), static_cast<int>(turn.y))).wait(MID_MOVE_FRAMES);
+    };
+    {
+        SCOPED_TRACE("tutorial");
+        Script script;
+        script.wait(START_FRAMES).tap(place::CLASSIC).wait(SCROLL_FRAMES).tap(place::puzzle(0)).wait(TUTORIAL_OPEN_FRAMES);
+        tapMove(script, tutorial.solution->turns[0]);
+        script.close().wait(60);
+        play(installation, script, "mid-move-tutorial", true);
+        const Stored stored = readStored(installation, a);
+        EXPECT_EQ(stored.best.at(tutorial.name), 1);
+        EXPECT_FALSE(stored.resume);
+    }
+    const auto& first = frame.solution->turns[0];
+    const auto frameAfterOne = afterMove(frame.colours(), static_cast<int>(first.x), static_cast<int>(first.y),
+                                         static_cast<int>(first.colour));
+    {
+        SCOPED_TRACE("frame");
+        Script script;
+        script.wait(START_FRAMES).tap(place::CLASSIC).wait(SCROLL_FRAMES).tap(place::puzzle(4)).wait(OPEN_FRAMES);
+        tapMove(script, first);
+        script.close().wait(60);
+        play(installation, script, "mid-move-frame", false);
+        const Stored stored = readStored(installation, a);
+        ASSERT_TRUE(stored.resume);
+        EXPECT_EQ(stored.resume->puzzle, frame.name);
+        EXPECT_EQ(stored.resume->turns, 1);
+        EXPECT_EQ(stored.resume->grid, frameAfterOne);
+    }
+    {
+        SCOPED_TRACE("resumed");
+        Script script;
+        script.wait(RESUME_FRAMES).shot("mid_move_frame_resumed");
+        for (std::size_t i = 1; i < 3; ++i) {
+            const auto& turn = frame.solution->turns[i];
+            script.move(static_cast<int>(turn.x), static_cast<int>(turn.y), static_cast<int>(turn.colour), colours);
+        }
+        script.wait(FINISH_FRAMES).close().wait(60);
+        play(installation, script, "mid-move-resumed", false);
+        Shots shots;
+        expectGrid(shots, "mid_move_frame_resumed", frameAfterOne);
+        const Stored stored = readStored(installation, a);
+        EXPECT_EQ(stored.best.at(frame.name), frame.gold);
+        EXPECT_FALSE(stored.resume);
+    }
+    fs::remove_all(installation);
+}
+
 }  // namespace

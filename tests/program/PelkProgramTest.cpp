@@ -15,6 +15,7 @@
 
 #include "kit/render/Bitmap.h"
 #include "ProgramRun.h"
+#include "../kit/sound/WavSamples.h"
 #include "kit/storage/ByteWriter.h"
 
 namespace {
@@ -101,6 +102,9 @@ TEST(PelkProgramOptions, anUnknownOptionIsRefusedWithoutOpeningAWindow) {
     const ProgramRun noFrames = runPelk("--headless", folder);
     EXPECT_EQ(noFrames.exitCode, 2);
     EXPECT_NE(noFrames.errors.find("--headless needs --frames N"), std::string::npos);
+    const ProgramRun windowedRecording = runPelk("--audio-file mix.wav", folder);
+    EXPECT_EQ(windowedRecording.exitCode, 2);
+    EXPECT_NE(windowedRecording.errors.find("--audio-file needs --headless"), std::string::npos);
     fs::remove_all(folder);
 }
 
@@ -152,6 +156,40 @@ TEST(PelkProgramScript, aMalformedScriptIsRefusedBeforeAWindowOpens) {
     EXPECT_FALSE(fs::exists(folder / "storage"));
     fs::remove_all(folder);
     fs::remove(script);
+}
+
+// The mix of a session where the music, the buttons and the rewards overlap: the title page, Classic, the tutorial
+// solved (its grid folds, the fold-down, the result sticker and the landing). Before the mix had headroom this
+// run wrote 142 samples at full scale, around the Classic button and the rewards.
+TEST(PelkProgramAudio, aSessionOfOverlappingMusicButtonsAndRewardsRecordsNoSampleAtFullScale) {
+    const fs::path folder = fs::temp_directory_path() / ("pelk-program-audio-" + std::to_string(::getpid()));
+    const fs::path mix = folder.string() + "-mix.wav";
+    const fs::path script = writeScript(folder, "wait 700\n"
+                                                "# Classic, then the tutorial: its one colour, then the other half\n"
+                                                "tap 320 528\n"
+                                                "wait 90\n"
+                                                "tap 160 125\n"
+                                                "wait 100\n"
+                                                "tap 585 760\n"
+                                                "wait 20\n"
+                                                "tap 265 200\n"
+                                                "wait 420\n");
+    const ProgramRun run = runPelk("--headless --size 640x960 --frames 1340 --script '" + script.string() +
+                                       "' --audio-file '" + mix.string() + "'",
+                                   folder);
+    EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
+    const auto samples = kittest::readWavSamples(mix.string());
+    fs::remove_all(folder);
+    fs::remove(script);
+    fs::remove(mix);
+
+    const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * 44100) * 2; };
+    ASSERT_EQ(samples.size(), at(1340 / 60.0));
+    EXPECT_EQ(kittest::countFullScale(samples), 0);
+    // The music alone on the title page, measured at -17.6 dB before the mix had headroom.
+    EXPECT_NEAR(kittest::rmsDecibels(samples, at(1.5), at(12.5)), -17.6, 3);
+    // The rewards are as loud as ever: the limiter holds only their peaks.
+    EXPECT_GT(kittest::rmsDecibels(samples, at(18.5), at(19)), -13);
 }
 
 // What a hibernation with a puzzle open leaves: the resume record in the cache and the progress file that names

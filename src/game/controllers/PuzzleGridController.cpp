@@ -68,7 +68,7 @@ bool PuzzleGridController::setModel(std::shared_ptr<GridModel> model) {
     _gridModel = std::move(model);
     _currentPuzzle = _gridModel->puzzleData;
     if (_menuController) _menuController->setCurrentPuzzle(_currentPuzzle);
-    if (_areaView->gridView) _areaView->gridView->setModel(_gridModel);
+    if (_areaView->gridView()) _areaView->gridView()->setModel(_gridModel);
     return true;
 }
 
@@ -76,7 +76,7 @@ void PuzzleGridController::setPalletModel(std::shared_ptr<PuzzlePallettModel> mo
     _pallettModel = std::move(model);
     if (!_pallettModel) return;
     if (_currentPuzzle) _pallettModel->initWithData(*_currentPuzzle);
-    if (_areaView && _areaView->pallettView) _areaView->pallettView->setModel(_pallettModel);
+    if (_areaView && _areaView->pallettView()) _areaView->pallettView()->setModel(_pallettModel);
 }
 
 void PuzzleGridController::onDebugSetBlock() {
@@ -130,7 +130,7 @@ void PuzzleGridController::makeEdit(const kit::Point& point) {
     if (!alive.isAlive()) return;
     setTurns(0);
     // One cell's redraw cannot take paper away, so a blank needs the whole grid redrawn from black.
-    if (isBlank && _areaView && _areaView->gridView) _areaView->gridView->refreshAll(true);
+    if (isBlank && _areaView && _areaView->gridView()) _areaView->gridView()->refreshAll(true);
 }
 
 void PuzzleGridController::dispose() {

@@ -29,8 +29,8 @@ bool PuzzleGridSessionController::setAreaView(std::shared_ptr<PuzzleAreaView> ar
                     kit::listen(base, &PuzzleGridSessionController::onGridTouchDown));
     eventMap.addMap(view, PuzzleAreaVCEvent::TOUCH_MOVED,
                     kit::listen(base, &PuzzleGridSessionController::onGridTouchMoved));
-    if (view.pallettView) {
-        eventMap.addMap(*view.pallettView, PuzzlePallettVCEvent::PRESS_PALLETT,
+    if (view.pallettView()) {
+        eventMap.addMap(*view.pallettView(), PuzzlePallettVCEvent::PRESS_PALLETT,
                         kit::listen(base, &PuzzleGridSessionController::onPressPallett));
     }
     return true;
@@ -97,7 +97,7 @@ void PuzzleGridSessionController::onPressHint() {
 void PuzzleGridSessionController::onPuzzleComplete(PuzzleGridMVEvent& event) {
     if (_everInEdit) return;
     _isComplete = true;
-    if (_areaView->gridView) _areaView->gridView->ditchFoldingAnims();
+    if (_areaView->gridView()) _areaView->gridView()->ditchFoldingAnims();
     _areaView->setTouchable(false);
     currentAimPrize = PRIZE_NONE;
     PuzzleGridCSEvent complete(PuzzleGridCSEvent::COMPLETE_PUZZLE);

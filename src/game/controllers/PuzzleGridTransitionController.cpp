@@ -23,7 +23,7 @@ void PuzzleGridTransitionController::radialTransitionTo(std::shared_ptr<PuzzleDa
     const kit::Guard alive = guard();
     model->radialTransitionTo(puzzle, static_cast<int>(start.x), static_cast<int>(start.y), startDuration);
     if (!alive.isAlive()) return;
-    if (_areaView && _areaView->pallettView) _areaView->pallettView->setTheme(puzzle->theme());
+    if (_areaView && _areaView->pallettView()) _areaView->pallettView()->setTheme(puzzle->theme());
 }
 
 void PuzzleGridTransitionController::dispose() {

@@ -56,6 +56,8 @@ public:
     static int directionFor(int rotation, int stage);
 
     bool isStarted() const { return _isStarted; }
+    // The cells its move has entered; shared by the move's folds, so it tells which move a fold belongs to.
+    const CoverRecord& coverRecord() const { return _gridCovered; }
     double cumulativeDuration() const { return _cumulativeDuration; }
 
     int cellNum = 0;

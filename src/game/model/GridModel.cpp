@@ -1,5 +1,7 @@
 #include "game/model/GridModel.h"
 
+#include <algorithm>
+
 #include "game/events/PuzzleGridMVEvent.h"
 #include "game/model/GameState.h"
 #include "kit/anim/Juggler.h"
@@ -103,6 +105,50 @@ std::shared_ptr<PuzzleData> GridModel::remakePuzzleData() const {
     }
     remade->numColours = SAVED_NUM_COLOURS;
     return remade;
+}
+
+std::vector<int> GridModel::finishedColours() const {
+    std::vector<int> colours = _colours;
+    // A fold of no known move (none of the records) goes last.
+    const auto moveOf = [this](const CellChangePuzzleModel& fold) {
+        const auto found = std::find(_transitionGridCoveredRecord.begin(), _transitionGridCoveredRecord.end(),
+                                     fold.coverRecord());
+        return found - _transitionGridCoveredRecord.begin();
+    };
+    std::vector<const CellChangePuzzleModel*> folds;
+    for (const auto& [cell, fold] : _transitions) {
+        if (fold->enabled) folds.push_back(fold.get());
+    }
+    std::stable_sort(folds.begin(), folds.end(),
+                     [&](const auto* a, const auto* b) { return moveOf(*a) < moveOf(*b); });
+
+    for (std::size_t first = 0; first < folds.size();) {
+        std::size_t end = first;
+        const int colour = folds[first]->colour;
+        const int oldColour = folds[first]->oldColour;
+        while (end < folds.size() && moveOf(*folds[end]) == moveOf(*folds[first]) && folds[end]->colour == colour &&
+               folds[end]->oldColour == oldColour) {
+            ++end;
+        }
+        std::vector<int> todo;
+        for (std::size_t i = first; i < end; ++i) {
+            colours[folds[i]->cellNum] = folds[i]->colour;
+            todo.push_back(folds[i]->cellNum);
+        }
+        while (!todo.empty() && !shouldReset && colour != oldColour) {
+            const int cell = todo.back();
+            todo.pop_back();
+            for (int direction = CellChangePuzzleModel::ROT_UP; direction <= CellChangePuzzleModel::ROT_LEFT;
+                 ++direction) {
+                const int next = neighbourOf(cell, direction);
+                if (next == -1 || colours[next] != oldColour) continue;
+                colours[next] = colour;
+                todo.push_back(next);
+            }
+        }
+        first = end;
+    }
+    return colours;
 }
 
 bool GridModel::checkHasWon() { return false; }

@@ -31,6 +31,10 @@ public:
     // One move at the cell (x, y); true when a move was made.
     virtual bool takeTurn(int x, int y, int colour);
     virtual std::shared_ptr<PuzzleData> remakePuzzleData() const;
+    // The colours once every running move has spread as far as it will: the moves in the order they were made,
+    // each fold's cell set and the region of the move's old colour it reaches filled. A restart that waits
+    // lets the running folds end and spreads no further, as the folds themselves would.
+    std::vector<int> finishedColours() const;
     virtual bool checkHasWon();
 
     // The calls through which a running fold works on the model.

@@ -1,31 +1,31 @@
 #include "game/model/GridPuzzleModel.h"
 
+#include <algorithm>
+
 #include "game/events/PuzzleGridMVEvent.h"
 
 namespace pelk {
 
+bool GridPuzzleModel::isOneColour(const std::vector<int>& colours) {
+    const auto paper = std::find_if(colours.begin(), colours.end(), [](int colour) { return colour != 0; });
+    return std::all_of(colours.begin(), colours.end(),
+                       [&](int colour) { return colour == 0 || colour == *paper; });
+}
+
 bool GridPuzzleModel::checkHasWon() {
     if (!_enabled) return false;
 
-    int reference = 0;
-    for (int colour : _colours) {
-        if (colour != 0) {
-            reference = colour;
-            break;
-        }
-    }
-    for (int colour : _colours) {
-        if (colour != 0 && colour != reference) {
-            PuzzleGridMVEvent event(PuzzleGridMVEvent::DONE_TURNS);
-            send(event);
-            return false;
-        }
+    if (!isOneColour(_colours)) {
+        PuzzleGridMVEvent event(PuzzleGridMVEvent::DONE_TURNS);
+        send(event);
+        return false;
     }
 
     if (!isWon) {
         isWon = true;
+        const auto paper = std::find_if(_colours.begin(), _colours.end(), [](int colour) { return colour != 0; });
         PuzzleGridMVEvent event(PuzzleGridMVEvent::IS_COMPLETE);
-        event.colour = reference;
+        event.colour = paper == _colours.end() ? 0 : *paper;
         send(event);
     }
     return true;

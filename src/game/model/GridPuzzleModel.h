@@ -9,6 +9,8 @@ namespace pelk {
 class GridPuzzleModel : public GridModel {
 public:
     bool checkHasWon() override;
+    // The win: every cell with paper shows one colour.
+    static bool isOneColour(const std::vector<int>& colours);
     // Paints one cell, 0 included (a cell without paper); no fold, no move, no win test.
     bool makeEdit(int x, int y, int colour);
 };

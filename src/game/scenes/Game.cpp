@@ -76,10 +76,18 @@ constexpr int FILL_CELL_B = 88;
 constexpr double PEEL_X = 500;
 constexpr double PEEL_Y = 300;
 constexpr double PEEL_ON_SECONDS = 0.7;
+// Each peel's sound ends it: it starts this long before the sticker lies flat.
+constexpr double PEEL_SOUND_LEAD_SECONDS = 0.1;
 constexpr double SEND_AWAY = 400;
 constexpr double SEND_AWAY_SECONDS = 0.6;
 // The target-count box stands this far above its arrow's origin.
 constexpr double SCORE_BOX_ABOVE = 150;
+// Step 1's arrow, pointing from the left, overlaps its colour by this part of its width.
+constexpr double COLOUR_ARROW_OVERLAP = 0.7;
+// The fill box's top stands this far above the fill arrow's origin.
+constexpr double FILL_BOX_ABOVE = 20;
+// The turned target-count arrow's tip stands this far above the count.
+constexpr double SCORE_ARROW_GAP = 20;
 
 std::shared_ptr<LayoutData> tutorialLayout() {
     return Root::assets ? Root::assets->getLayout(Game::TUTORIAL_LAYOUT) : nullptr;
@@ -165,6 +173,30 @@ void Game::animOutDiscard() {
     _gridModel->dispose();
 }
 
+std::optional<Game::Snapshot> Game::snapshot() const {
+    if (_displayState != DS_PUZZLE || !_gridModel->puzzleData || !_currentGridController) return std::nullopt;
+    Snapshot taken;
+    taken.record.puzzle = _gridModel->puzzleData->name;
+    taken.record.turns = _currentGridController->getTurns();
+    // A close may come while a move still spreads: the move is kept as made, and a move that wins is the win.
+    taken.record.grid = _gridModel->finishedColours();
+    taken.record.grid.resize(ResumeData::CELL_COUNT, 0);
+    // A grid edited under the controller is never reported as solved.
+    taken.isSolved = !_currentGridController->everInEdit() &&
+                     (_gridModel->isWon || GridPuzzleModel::isOneColour(taken.record.grid));
+    return taken;
+}
+
+void Game::restore(const ResumeData& record) {
+    if (_currentGridController) {
+        _currentGridController->setTurns(record.turns);
+        _currentGridController->checkTurnsLogo();
+    }
+    for (int cell = 0; cell < ResumeData::CELL_COUNT; ++cell) {
+        _gridModel->setColourAt(cell, record.grid[static_cast<std::size_t>(cell)]);
+    }
+}
+
 void Game::dispose() {
     _isLeaving = true;
     _ratingPromptChecks.clear();
@@ -212,12 +244,12 @@ void Game::onGotoLvlSel() {
 
 void Game::transitionPuzzle(std::shared_ptr<PuzzleData> puzzle, std::optional<kit::Point> coord) {
     if (!puzzle) return;
-    if (displayState == DS_NONE) {
+    if (_displayState == DS_NONE) {
         forcePuzzle(std::move(puzzle));
         return;
     }
     // No restart or refold starts while a refold runs.
-    if (displayState == DS_TRANSITION) return;
+    if (_displayState == DS_TRANSITION) return;
     _nextPuzzle = puzzle;
     _nextTransCoord = coord;
     loadThemeThen(puzzle->theme(), &Game::readyTransitionPuzzle);
@@ -252,19 +284,10 @@ void Game::readyForcePuzzle() {
 
     auto model = std::make_shared<GridPuzzleModel>();
     model->initWithData(_nextPuzzle);
-    _gridModel = model;
-    displayState = DS_PUZZLE;
-
-    auto controller = std::make_shared<PuzzleGridSessionController>();
-    if (wasEditing) controller->setIsEditing(true);
-    _currentGridController = controller;
-    controller->setAreaView(_puzzleView);
+    _displayState = DS_PUZZLE;
     _puzzleView->setPuzzle(_nextPuzzle);
-    if (_menuController) controller->setMenuController(_menuController);
-    controller->setModel(model);
-    controller->setPalletModel(_paletteModel);
-
-    listenToController();
+    auto controller = std::make_shared<PuzzleGridSessionController>();
+    installController(model, controller, wasEditing);
     eventMap.addMap(*controller, HintEvent::SHOW_HINT_SELECT, kit::listen(this, &Game::onShowHintSelect));
     eventMap.addMap(*controller, HintEvent::SHOW_HINT_RESET, kit::listen(this, &Game::onShowHintReset));
     eventMap.addMap(*controller, PuzzleGridCSEvent::COMPLETE_PUZZLE, kit::listen(this, &Game::onCompletePuzzle));
@@ -285,23 +308,15 @@ void Game::readyTransitionPuzzle() {
     const bool wasEditing = isEditing();
     const auto startGrid = _gridModel->remakePuzzleData();
     dropModelAndController();
-    displayState = DS_TRANSITION;
+    _displayState = DS_TRANSITION;
 
     auto model = std::make_shared<GridTransitionModel>();
     model->initWithData(startGrid);
-    _gridModel = model;
     auto controller = std::make_shared<PuzzleGridTransitionController>();
-    if (wasEditing) controller->setIsEditing(true);
-    _currentGridController = controller;
-    controller->setAreaView(_puzzleView);
-    if (_menuController) controller->setMenuController(_menuController);
-    controller->setModel(model);
-    controller->setPalletModel(_paletteModel);
-
-    listenToController();
+    installController(model, controller, wasEditing);
     eventMap.addMap(*controller, PuzzleGridCSEvent::DONE_TRANSITION, kit::listen(this, &Game::onDoneTrans));
 
-    if (_puzzleView->gridView) _puzzleView->gridView->setTheme(_nextPuzzle->theme());
+    if (_puzzleView->gridView()) _puzzleView->gridView()->setTheme(_nextPuzzle->theme());
     controller->radialTransitionTo(_nextPuzzle, _nextTransCoord, TRANSITION_START_DURATION);
 }
 
@@ -313,11 +328,19 @@ void Game::dropModelAndController() {
 
 bool Game::isEditing() const { return _currentGridController && _currentGridController->isEditing(); }
 
-void Game::listenToController() {
-    auto& controller = *_currentGridController;
-    eventMap.addMap(controller, PuzzleGridCSEvent::FORCE_PUZZLE, kit::listen(this, &Game::onForcePuzzle));
-    eventMap.addMap(controller, PuzzleGridCSEvent::TRANS_PUZZLE, kit::listen(this, &Game::onTransPuzzle));
-    eventMap.addMap(controller, PuzzleGridCSEvent::GOTO_LEVEL_SELECT, kit::listen(this, &Game::onGotoLvlSel));
+void Game::installController(std::shared_ptr<GridModel> model, std::shared_ptr<PuzzleGridController> controller,
+                             bool wasEditing) {
+    _gridModel = model;
+    if (wasEditing) controller->setIsEditing(true);
+    _currentGridController = controller;
+    controller->setAreaView(_puzzleView);
+    if (_menuController) controller->setMenuController(_menuController);
+    controller->setModel(std::move(model));
+    controller->setPalletModel(_paletteModel);
+
+    eventMap.addMap(*controller, PuzzleGridCSEvent::FORCE_PUZZLE, kit::listen(this, &Game::onForcePuzzle));
+    eventMap.addMap(*controller, PuzzleGridCSEvent::TRANS_PUZZLE, kit::listen(this, &Game::onTransPuzzle));
+    eventMap.addMap(*controller, PuzzleGridCSEvent::GOTO_LEVEL_SELECT, kit::listen(this, &Game::onGotoLvlSel));
 }
 
 void Game::doAnimOutComplete(const CompleteCallback& onDone) {
@@ -431,7 +454,7 @@ void Game::cancelHintBox() {
         _hintPopupTween = {};
         fadeAway(popup, HINT_CLOSE_SECONDS);
         // From the fold-down on there is no grid view.
-        if (_puzzleView->gridView) _puzzleView->gridView->setTouchable(true);
+        if (_puzzleView->gridView()) _puzzleView->gridView()->setTouchable(true);
     }
     if (auto fadeOut = std::exchange(_currentHintFadeOut, nullptr)) {
         hintFadeOutEvents.removeAllMappedEvents();
@@ -482,8 +505,8 @@ void Game::showHintNumber(int number, double delaySeconds) {
         static_cast<int>(puzzle->solution->turns.size()) < number) {
         return;
     }
-    const auto& grid = _puzzleView->gridView;
-    if (!grid || !_puzzleView->pallettView) return;
+    const auto& grid = _puzzleView->gridView();
+    if (!grid || !_puzzleView->pallettView()) return;
     _currentHintTurn = puzzle->solution->turns[static_cast<std::size_t>(number - 1)];
     const int column = static_cast<int>(_currentHintTurn.x);
     const int row = static_cast<int>(_currentHintTurn.y);
@@ -502,7 +525,7 @@ void Game::showHintNumber(int number, double delaySeconds) {
 
 void Game::onHintDoMove() {
     // A refold takes no moves; the overlay closes when the refolded puzzle is forced.
-    if (displayState == DS_TRANSITION || !_currentGridController) return;
+    if (_displayState == DS_TRANSITION || !_currentGridController) return;
     const TurnData turn = _currentHintTurn;
     if (_paletteModel->currentColour != static_cast<int>(turn.colour)) {
         kit::Log::line("Wrong colour selected");
@@ -561,26 +584,32 @@ void Game::runTutorial() {
     } else {
         // Pointing at the colour from the left, its top edge level with it, the box beside it.
         const kit::Rectangle bounds = arrow.getBounds(this);
-        arrow.setX(arrow.x() - 0.7 * bounds.width);
+        arrow.setX(arrow.x() - COLOUR_ARROW_OVERLAP * bounds.width);
         const kit::Rectangle boxBounds = box.getBounds(this);
         box.setPosition(arrow.x() - boxBounds.width, arrow.y() + bounds.height / 2 - boxBounds.height / 2);
     }
-    peelOn(&Game::_tutSticker1Box, 1.5, {{"fold_next_4", 2.1}});
-    peelOn(&Game::_tutSticker1Arrow, 1.8, {{"fold_next_5", 2.4}});
+    peelOn(&Game::_tutSticker1Box, 1.5, "fold_next_4");
+    peelOn(&Game::_tutSticker1Arrow, 1.8, "fold_next_5");
 }
 
 void Game::onTutorialColourPicked() {
     removeAllTutorialSticker();
     const auto layout = tutorialLayout();
     const kit::Point scale = stickerScale();
-    const kit::Point later{scale.x, scale.x};
+    showFillStickers(layout.get(), scale);
+    showScoreStickers(layout.get(), scale);
+    // The model of this attempt; a restart before the first move leaves the fill stickers up.
+    tutorialEvents.addMap(*_gridModel, PuzzleGridMVEvent::UPDATE_CELL, kit::listen(this, &Game::onTutorialCellChanged));
+}
 
+// The fill box and its arrow, pointing at the middle of the first puzzle's boundary.
+void Game::showFillStickers(const LayoutData* layout, const kit::Point& scale) {
     sticker2Texture = makeBoxFace("Fill this area to make everything one color",
-                                  layoutItem(layout.get(), "boxText"), scale, true);
+                                  layoutItem(layout, "boxText"), scale, true);
     _tutSticker2Box = makeTutorialSticker(sticker2Texture, {1, 1}, false);
-    layoutItem(layout.get(), "fillBox").applyTo(*_tutSticker2Box);
+    layoutItem(layout, "fillBox").applyTo(*_tutSticker2Box);
     addChild(_tutSticker2Box);
-    _tutSticker2Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), later, false);
+    _tutSticker2Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), {scale.x, scale.x}, false);
     _tutSticker2Arrow->setRotation(-std::numbers::pi / 2);
     addChild(_tutSticker2Arrow);
 
@@ -588,52 +617,52 @@ void Game::onTutorialColourPicked() {
     const kit::Point b = cellInScene(FILL_CELL_B);
     auto& fillArrow = *_tutSticker2Arrow;
     auto& fillBox = *_tutSticker2Box;
-    const bool isFlipped = layoutItem(layout.get(), "fillArrow").rotation == -90;
+    const bool isFlipped = layoutItem(layout, "fillArrow").rotation == -90;
     if (isFlipped) fillArrow.setRotation(-std::numbers::pi);
     const kit::Rectangle arrowBounds = fillArrow.getBounds(this);
     fillArrow.setPosition(b.x, (a.y + b.y) / 2 + arrowBounds.height);
     fillBox.setPosition(fillArrow.x() + arrowBounds.height / 2 - fillBox.getBounds(this).width / 2,
-                        fillArrow.y() - 20);
+                        fillArrow.y() - FILL_BOX_ABOVE);
     fillBox.animationNode->setPosition(-PEEL_X, -PEEL_Y);
     fillArrow.animationNode->setPosition(PEEL_X, isFlipped ? PEEL_Y : -PEEL_Y);
-    peelOn(&Game::_tutSticker2Box, 0, {{"fold_next_8", 0.6}});
-    peelOn(&Game::_tutSticker2Arrow, 0.2, {{"fold_next_6", 0.8}});
+    peelOn(&Game::_tutSticker2Box, 0, "fold_next_8");
+    peelOn(&Game::_tutSticker2Arrow, 0.2, "fold_next_6");
+}
 
+// The target-count box and its arrow, pointing at the count on the top bar.
+void Game::showScoreStickers(const LayoutData* layout, const kit::Point& scale) {
     const auto scoreText = layout && layout->item("boxText_ScoreOverride") ? "boxText_ScoreOverride" : "boxText";
-    sticker3Texture = makeBoxFace("Aim to complete in the perfect number", layoutItem(layout.get(), scoreText),
+    sticker3Texture = makeBoxFace("Aim to complete in the perfect number", layoutItem(layout, scoreText),
                                   scale, true);
     _tutSticker3Box = makeTutorialSticker(sticker3Texture, {1, 1}, false);
-    const LayoutItem scoreBox = layoutItem(layout.get(), "scoreBox");
+    const LayoutItem scoreBox = layoutItem(layout, "scoreBox");
     scoreBox.applyTo(*_tutSticker3Box);
     addChild(_tutSticker3Box);
-    _tutSticker3Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), later, false);
+    _tutSticker3Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), {scale.x, scale.x}, false);
     addChild(_tutSticker3Arrow);
 
-    const LayoutItem scoreArrow = layoutItem(layout.get(), "scoreArrow");
+    const LayoutItem scoreArrow = layoutItem(layout, "scoreArrow");
     kit::Point target;
-    if (const auto& field = _puzzleView->_menuTarget) {
+    if (const auto& field = _puzzleView->menuTarget()) {
         const kit::Rectangle own = field->getBounds(field.get());
         const kit::Point local = scoreArrow.rotation > 0 ? kit::Point{own.x + own.width / 2, own.y + own.height / 4}
                                                          : kit::Point{own.x, own.y + own.height / 2};
         target = field->getTransformationMatrix(this).transformPoint(local);
     }
     auto& scoreSticker = *_tutSticker3Arrow;
-    // Measured as made, before the turn: centred over the count, its tip 20 above it.
+    // Measured as made, before the turn: centred over the count, its tip SCORE_ARROW_GAP above it.
     const kit::Rectangle unturned = scoreSticker.getBounds(this);
     if (scoreArrow.setRotation) {
         scoreSticker.setRotation(std::numbers::pi / 2);
-        scoreSticker.setPosition(target.x + unturned.height / 2, target.y - unturned.width - 20);
+        scoreSticker.setPosition(target.x + unturned.height / 2, target.y - unturned.width - SCORE_ARROW_GAP);
     } else {
         scoreSticker.setPosition(target.x - unturned.width, target.y - unturned.height / 2);
     }
     _tutSticker3Box->setY(scoreSticker.y() - SCORE_BOX_ABOVE);
     _tutSticker3Box->animationNode->setPosition(-PEEL_X, -PEEL_Y);
     scoreSticker.animationNode->setPosition(-PEEL_X, scoreBox.rotation == 90 ? PEEL_Y : -PEEL_Y);
-    peelOn(&Game::_tutSticker3Box, 1, {{"fold_next_4", 1.6}});
-    peelOn(&Game::_tutSticker3Arrow, 1.2, {{"fold_next_5", 1.8}});
-
-    // The model of this attempt; a restart before the first move leaves the fill stickers up.
-    tutorialEvents.addMap(*_gridModel, PuzzleGridMVEvent::UPDATE_CELL, kit::listen(this, &Game::onTutorialCellChanged));
+    peelOn(&Game::_tutSticker3Box, 1, "fold_next_4");
+    peelOn(&Game::_tutSticker3Arrow, 1.2, "fold_next_5");
 }
 
 void Game::onTutorialCellChanged(kit::Event& event) {
@@ -671,8 +700,7 @@ void Game::sendAway(std::shared_ptr<Sticker> sticker, const kit::Point& to) {
     keep(_tutorialTweens, tween);
 }
 
-void Game::peelOn(std::shared_ptr<Sticker> Game::*field, double delaySeconds,
-                  std::initializer_list<std::pair<const char*, double>> sounds) {
+void Game::peelOn(std::shared_ptr<Sticker> Game::*field, double delaySeconds, const char* sound) {
     const auto& sticker = this->*field;
     sticker->setVisible(false);
     auto& juggler = kit::Juggler::instance();
@@ -682,14 +710,12 @@ void Game::peelOn(std::shared_ptr<Sticker> Game::*field, double delaySeconds,
         if (const auto& held = this->*field) held->setVisible(true);
     });
     keep(_tutorialTweens, tween);
-    for (const auto& [name, atSeconds] : sounds) {
-        auto call = juggler.delayCall(
-            [this, field, name = std::string(name)] {
-                if (this->*field) playSound(name);
-            },
-            atSeconds, guard());
-        keep(_tutorialCalls, call);
-    }
+    auto call = juggler.delayCall(
+        [this, field, name = std::string(sound)] {
+            if (this->*field) playSound(name);
+        },
+        delaySeconds + PEEL_ON_SECONDS - PEEL_SOUND_LEAD_SECONDS, guard());
+    keep(_tutorialCalls, call);
 }
 
 // The box image's scale from the automatic item, 1 without one.
@@ -732,13 +758,13 @@ std::shared_ptr<Sticker> Game::makeTutorialSticker(const std::shared_ptr<kit::Te
 }
 
 kit::Point Game::cellInScene(int cell) const {
-    const auto& grid = _puzzleView->gridView;
+    const auto& grid = _puzzleView->gridView();
     if (!grid) return {};
     return grid->getTransformationMatrix(this).transformPoint(grid->getLocalCellPosition(cell));
 }
 
 kit::Point Game::colourInScene(int colour) const {
-    const auto& palette = _puzzleView->pallettView;
+    const auto& palette = _puzzleView->pallettView();
     if (!palette) return {};
     return palette->getTransformationMatrix(this).transformPoint({palette->getColourXCoord(colour), 0});
 }

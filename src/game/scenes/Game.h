@@ -2,12 +2,12 @@
 
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/data/ResumeData.h"
 #include "game/data/TurnData.h"
 #include "game/utils/EventMap.h"
 #include "kit/anim/ScheduledHandle.h"
@@ -26,6 +26,7 @@ namespace pelk {
 
 class GridModel;
 class HintEvent;
+class LayoutData;
 class LayoutItem;
 class PuzzleAreaView;
 class PuzzleData;
@@ -99,15 +100,25 @@ public:
     // Twice does no harm.
     void dispose() override;
 
-    // DS_PUZZLE from the first ready attempt on, DS_TRANSITION while a refold runs; never DS_NONE again.
-    int displayState = DS_NONE;
-    // The host moves and scales it.
-    std::shared_ptr<PuzzleAreaView> _puzzleView;
-    // A placeholder until the first attempt, then the model of the attempt or the refold.
-    std::shared_ptr<GridModel> _gridModel;
-    // None before the first attempt.
-    std::shared_ptr<PuzzleGridController> _currentGridController;
+    // What hibernation keeps of the attempt on screen: a resume record of it with every running move finished,
+    // and whether it is solved, or will be once those moves end.
+    struct Snapshot {
+        ResumeData record;
+        bool isSolved = false;
+    };
+    // None before the first attempt and while a refold runs, whose grid holds area codes, not colours.
+    std::optional<Snapshot> snapshot() const;
+    // Gives the attempt just made ready the record's moves (and with them its target) and its cells' colours.
+    void restore(const ResumeData& record);
 
+    // DS_PUZZLE from the first ready attempt on, DS_TRANSITION while a refold runs; never DS_NONE again.
+    int displayState() const { return _displayState; }
+    // The host moves and scales it.
+    const std::shared_ptr<PuzzleAreaView>& puzzleView() const { return _puzzleView; }
+    // A placeholder until the first attempt, then the model of the attempt or the refold.
+    const std::shared_ptr<GridModel>& gridModel() const { return _gridModel; }
+    // None before the first attempt.
+    const std::shared_ptr<PuzzleGridController>& gridController() const { return _currentGridController; }
     const std::shared_ptr<PuzzlePallettModel>& paletteModel() const { return _paletteModel; }
     // The developer menu and its controller: made with the scene in developer mode when the desktop layouts are
     // there, else none.
@@ -152,8 +163,10 @@ private:
     // Disposes the model and the controller and forgets the scene's registrations on the controller.
     void dropModelAndController();
     bool isEditing() const;
-    // The events both kinds of controller send the scene.
-    void listenToController();
+    // Makes the model and its new controller current, wired to the views, the developer menu and the palette, with
+    // the edit mode carried over and the events both kinds of controller send the scene heard.
+    void installController(std::shared_ptr<GridModel> model, std::shared_ptr<PuzzleGridController> controller,
+                           bool wasEditing);
     void doAnimOutComplete(const CompleteCallback& onDone);
     PuzzleHost* host() const;
 
@@ -172,18 +185,23 @@ private:
     kit::Point colourInScene(int colour) const;
 
     void onTutorialColourPicked();
+    void showFillStickers(const LayoutData* layout, const kit::Point& scale);
+    void showScoreStickers(const LayoutData* layout, const kit::Point& scale);
     void onTutorialCellChanged(kit::Event& event);
     static kit::Point stickerScale();
     static std::shared_ptr<kit::RenderTexture> makeBoxFace(const std::string& text, const LayoutItem& item,
                                                            const kit::Point& scale, bool isLater);
     static std::shared_ptr<Sticker> makeTutorialSticker(const std::shared_ptr<kit::Texture>& face,
                                                         const kit::Point& scale, bool isTouchable);
-    // Hides the sticker until its node moves from its offset to the origin, after the delay; each sound plays at
-    // its time, counted from now, while the scene still holds the sticker.
-    void peelOn(std::shared_ptr<Sticker> Game::*sticker, double delaySeconds,
-                std::initializer_list<std::pair<const char*, double>> sounds);
+    // Hides the sticker until its node moves from its offset to the origin, after the delay; the sound plays
+    // just before the peel ends, while the scene still holds the sticker.
+    void peelOn(std::shared_ptr<Sticker> Game::*sticker, double delaySeconds, const char* sound);
     void sendAway(std::shared_ptr<Sticker> sticker, const kit::Point& to);
 
+    int _displayState = DS_NONE;
+    std::shared_ptr<PuzzleAreaView> _puzzleView;
+    std::shared_ptr<GridModel> _gridModel;
+    std::shared_ptr<PuzzleGridController> _currentGridController;
     std::shared_ptr<PuzzlePallettModel> _paletteModel;
     std::shared_ptr<PuzzleMenuView> _menuView;
     std::shared_ptr<PuzzleMenuController> _menuController;

@@ -225,9 +225,8 @@ void Root::createMenu() {
         }
     }
     newTable = std::make_shared<Table>();
-    newTable->backgroundSC = soundInstance;
-    if (!startedMusic) newTable->backgroundSt->volume = 0;
-    newTable->bgRef = backgroundImage;
+    newTable->setMusic(soundInstance, startedMusic);
+    newTable->setBackground(backgroundImage);
     newTable->setAlpha(0);
     newTable->setVisible(false);
     newTable->setTouchable(false);
@@ -253,12 +252,12 @@ void Root::createMenu() {
 
 void Root::onMenuShown() {
     newTable->setTouchable(true);
-    if (!titleSquareSticker || !newTable->titlePage) return;
+    if (!titleSquareSticker || !newTable->titlePage()) return;
     // Held through the move: the root's list is the square's only owner until the title page takes it.
     const auto square = titleSquareSticker;
     square->removeFromParent();
-    square->setY(square->y() - (newTable->_pages ? newTable->_pages->y() : 0));
-    newTable->titlePage->addChild(square);
+    square->setY(square->y() - (newTable->pages() ? newTable->pages()->y() : 0));
+    newTable->titlePage()->addChild(square);
 }
 
 // The menu scene writes no resume record yet: with no puzzle screen, no puzzle is ever open to resume.

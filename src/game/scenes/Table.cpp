@@ -16,10 +16,8 @@
 #include "game/data/SoundGroupData.h"
 #include "game/data/StageData.h"
 #include "game/data/ThemeData.h"
-#include "game/controllers/PuzzleGridController.h"
 #include "game/events/PuzzleMenuVCEvent.h"
 #include "game/model/GameState.h"
-#include "game/model/GridModel.h"
 #include "game/nativeExtensions/SysAudio.h"
 #include "game/scenes/Root.h"
 #include "game/sounds/SoundManager.h"
@@ -52,9 +50,6 @@
 namespace pelk {
 
 namespace {
-
-constexpr int STAGE_SEEN_LOCKED = 1;
-constexpr int STAGE_BUILT = 2;
 
 constexpr const char* PANELS_ITEM = "panels";
 constexpr const char* PAGE_INDICATOR_ITEM = "pageInd";
@@ -128,7 +123,6 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
     addCreditsPage();
     addTitlePage();
 
-    _stagePageStatus.clear();
     pagesScrollControl(TITLE_PAGE, 0, 0);
     refreshIsTutorial();
 
@@ -142,6 +136,11 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
 }
 
 std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(int reward) { return StagePage::drawResultIcon(reward); }
+
+void Table::setMusic(std::shared_ptr<kit::SoundChannel> music, bool isAudible) {
+    backgroundSC = std::move(music);
+    if (!isAudible) backgroundSt->volume = 0;
+}
 
 void Table::dispose() {
     cancelScheduled();
@@ -319,10 +318,8 @@ void Table::completeActivePuzzle(Game& scene) {
     const auto solved = _isInPuzzle;
     _busyAnimating = true;
     solved->setTouchable(false);
-    const auto& model = solved->_gridModel;
-    const auto& controller = solved->_currentGridController;
-    if (model && model->puzzleData) {
-        _completed = CompletedAttempt{model->puzzleData->name, controller ? controller->getTurns() : 0};
+    if (const auto solvedNow = solved->snapshot()) {
+        _completed = CompletedAttempt{solvedNow->record.puzzle, solvedNow->record.turns};
     }
     showMenu(true);
     solved->animOutComplete([this, alive = guard()](std::shared_ptr<const StageData> stage,
@@ -355,7 +352,7 @@ void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_
     const GridProbe grid = gridProbe();
     const double k = grid.width() > 0 ? (t2.x - t.x) / grid.width() : 0;
 
-    auto shrink = kit::Juggler::instance().tween(_isInPuzzle->_puzzleView, SHRINK_SECONDS,
+    auto shrink = kit::Juggler::instance().tween(_isInPuzzle->puzzleView(), SHRINK_SECONDS,
                                                  {{"x", t.x - grid.x * k}, {"y", t.y}, {"scaleX", k}, {"scaleY", k}},
                                                  kit::Transitions::EASE_IN);
     shrink->setDelay(SHRINK_DELAY_SECONDS).setOwner(guard()).onComplete(finish);
@@ -463,8 +460,6 @@ void Table::buildResumeCover() {
 void Table::scrollToStageOf(const std::string& puzzleName) {
     const auto stage = PuzzleLister::instance().getStageForPuzzle(puzzleName);
     refreshStagePagesClassic(false);
-    // The constructor's jump to the title page completes on the next step; the resume's choice replaces it.
-    _isScrolling = false;
     auto scrollTo = [this](const std::vector<std::shared_ptr<StagePage>>& pages, const std::string& stageName,
                            void (Table::*choose)(bool)) {
         for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -494,14 +489,7 @@ void Table::doneResume(Game* scene) {
         showMenu(false);
         if (!GameState::instance().enabledGameMusic()) fadeMusicTo(0, MUSIC_IN_PUZZLE_OUT_SECONDS);
         shown->animIn();
-        if (const auto& controller = shown->_currentGridController) {
-            controller->setTurns(_resume->turns);
-            controller->checkTurnsLogo();
-        }
-        const auto& model = shown->_gridModel;
-        for (int cell = 0; cell < ResumeData::CELL_COUNT && model; ++cell) {
-            model->setColourAt(cell, _resume->grid[static_cast<std::size_t>(cell)]);
-        }
+        shown->restore(*_resume);
         _busyAnimating = false;
     }
     if (_resumeCover) {
@@ -528,14 +516,11 @@ void Table::onResumeTimeout() {
 
 void Table::makeResume() {
     if (!_isInPuzzle || _isLeavingPuzzle) return;
-    Game& scene = *_isInPuzzle;
-    const auto& model = scene._gridModel;
-    const auto& controller = scene._currentGridController;
-    GameState& state = GameState::instance();
+    const auto snapshot = _isInPuzzle->snapshot();
 
     // A solved attempt is recorded now: its fold-down and shrink would have recorded it, and will not run.
-    if (!_completed && model && model->puzzleData && model->isWon) {
-        _completed = CompletedAttempt{model->puzzleData->name, controller ? controller->getTurns() : 0};
+    if (!_completed && snapshot && snapshot->isSolved) {
+        _completed = CompletedAttempt{snapshot->record.puzzle, snapshot->record.turns};
     }
     if (_completed) {
         if (_completed->isRecorded) return;
@@ -549,15 +534,9 @@ void Table::makeResume() {
         return;
     }
 
-    // Mid-refold the grid holds area codes, not colours.
-    if (scene.displayState != Game::DS_PUZZLE || !model || !model->puzzleData || !controller) return;
-    ResumeData record;
-    record.puzzle = model->puzzleData->name;
-    record.turns = controller->getTurns();
-    record.grid = model->_colours;
-    record.grid.resize(ResumeData::CELL_COUNT, 0);
-    if (auto* platform = Platform::instance()) platform->saveResume(record);
-    state.saveToResume(record);
+    if (!snapshot) return;
+    if (auto* platform = Platform::instance()) platform->saveResume(snapshot->record);
+    GameState::instance().saveToResume(snapshot->record);
 }
 
 void Table::onKeyPress(kit::KeyboardEvent& event) {
@@ -637,13 +616,13 @@ void Table::addCreditsPage() {
 }
 
 void Table::addTitlePage() {
-    titlePage = std::make_shared<TitlePage>(_tableLayout.get(),
+    _titlePage = std::make_shared<TitlePage>(_tableLayout.get(),
                                             Root::assets ? Root::assets->getLayout("Title").get() : nullptr);
-    _eventMap.addMap(*titlePage->classicButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressClassic));
-    _eventMap.addMap(*titlePage->premiumButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressPremium));
-    _eventMap.addMap(*titlePage->iButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressIButton));
-    _eventMap.addMap(*titlePage->debugButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressDebugButton));
-    _pages->addChild(titlePage);
+    _eventMap.addMap(*_titlePage->classicButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressClassic));
+    _eventMap.addMap(*_titlePage->premiumButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressPremium));
+    _eventMap.addMap(*_titlePage->iButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressIButton));
+    _eventMap.addMap(*_titlePage->debugButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressDebugButton));
+    _pages->addChild(_titlePage);
 }
 
 void Table::pagesScrollControl(int horizontalPageIndex, int verticalPageIndex, double animationDuration) {
@@ -671,8 +650,6 @@ void Table::setPagesClassic(bool animate) { setPagesForGroup(GROUP_CLASSIC, anim
 void Table::setPagesPremium(bool animate) { setPagesForGroup(GROUP_PREMIUM, animate); }
 
 void Table::setPagesForGroup(const std::string& groupName, bool animate) {
-    if (_isScrolling) return;
-    _isScrolling = true;
     pagesRemoveAllStages();
     _currentPuzzleGroup = groupName;
     if (groupName == GROUP_CLASSIC) refreshStagePagesClassic(false);
@@ -680,12 +657,8 @@ void Table::setPagesForGroup(const std::string& groupName, bool animate) {
     for (const auto& page : pagesOfGroup(groupName)) _pages->addChild(page);
     if (!animate) return;
     _groupScrollDC = kit::Juggler::instance().delayCall(
-        [this] {
-            pagesScrollControl(FIRST_STAGE_PAGE, 0, GROUP_SCROLL_SECONDS);
-            _currentPressTouch.reset();
-            _pages->setTouchable(false);
-        },
-        GROUP_SCROLL_DELAY_SECONDS, guard());
+        [this] { pagesScrollControl(FIRST_STAGE_PAGE, 0, GROUP_SCROLL_SECONDS); }, GROUP_SCROLL_DELAY_SECONDS,
+        guard());
 }
 
 void Table::pagesRemoveAllStages() {
@@ -739,20 +712,17 @@ void Table::refreshStagePages(const std::string& groupName, std::vector<std::sha
         if (!stage) continue;
         isLocked = isLocked || (isSequence && i > 0 && !state.isStageDone(stages[i - 1]));
         const bool isOpen = !isLocked;
-        int& status = _stagePageStatus[stage->name];
         if (isOpen) {
-            if (status != STAGE_BUILT) {
+            // A built page stays built: results never go back.
+            if (_builtStages.insert(stage->name).second) {
                 auto page = makeStagePage(*stage, static_cast<int>(i), unlockType);
                 stagePageArray.push_back(page);
                 _pages->addChild(page);
-                status = STAGE_BUILT;
                 lastBuilt = static_cast<int>(i);
                 if (i == 0) firstBuilt = page;
             }
             if (auto icon = stageIcon(OPEN_ICON_PREFIX + stage->name)) _pageInd->addPageIcon(icon);
         } else {
-            // A built page stays built: results never go back.
-            if (status != STAGE_BUILT) status = STAGE_SEEN_LOCKED;
             if (auto icon = stageIcon(LOCKED_ICON_PREFIX + stage->name)) _pageInd->addPageIconDisabled(icon);
         }
     }
@@ -766,9 +736,7 @@ void Table::refreshStagePages(const std::string& groupName, std::vector<std::sha
         _pages->setTouchable(false);
         _autoScrollDC = kit::Juggler::instance().delayCall(
             [this, page = lastBuilt + FIRST_STAGE_PAGE] {
-                if (_isScrolling) return;
-                _isScrolling = true;
-                pagesScrollControl(page, 0, AUTO_SCROLL_SECONDS);
+                if (!isScrolling()) pagesScrollControl(page, 0, AUTO_SCROLL_SECONDS);
             },
             AUTO_SCROLL_DELAY_SECONDS, guard());
     }
@@ -897,15 +865,12 @@ void Table::pagePanel_changeHandler() {
     const int index = _pages->horizontalPageIndex();
     if (index == CREDITS_PAGE || index == TITLE_PAGE) {
         pagesRemoveAllStages();
-        titlePage->refreshPercentage();
+        _titlePage->refreshPercentage();
     }
 }
 
 void Table::pageIndicator_changeHandler() {
     pagesScrollControl(_pageInd->getSelected() + 1, 0, INDICATOR_SCROLL_SECONDS);
-    _currentPressTouch.reset();
-    _isScrolling = true;
-    _pages->setTouchable(false);
 }
 
 void Table::pageIndicator_pressIcon() {}
@@ -913,14 +878,12 @@ void Table::pageIndicator_pressIcon() {}
 void Table::onPressNextStage() {
     const int next = _pages->horizontalPageIndex() + 1;
     if (next >= _pages->horizontalPageCount()) return;
-    _isScrolling = true;
     pagesScrollControl(next, 0, PAGE_BUTTON_SCROLL_SECONDS);
 }
 
 void Table::onPressPrevStage() {
     const int previous = _pages->horizontalPageIndex() - 1;
     if (previous < 0) return;
-    _isScrolling = true;
     pagesScrollControl(previous, 0, PAGE_BUTTON_SCROLL_SECONDS);
 }
 
@@ -947,9 +910,13 @@ void Table::onUpdateData(GameStateEvent& event) {
     state.checkAchievements();
 }
 
-void Table::onPressClassic() { setPagesClassic(); }
+void Table::onPressClassic() {
+    if (!isScrolling()) setPagesClassic();
+}
 
-void Table::onPressPremium() { setPagesPremium(); }
+void Table::onPressPremium() {
+    if (!isScrolling()) setPagesPremium();
+}
 
 void Table::onPressIButton() { pagesScrollControl(CREDITS_PAGE, 0, CREDITS_SCROLL_SECONDS); }
 
@@ -985,7 +952,7 @@ void Table::onPressToggleSoundFX() {
 }
 
 void Table::onTouchPuzzle(kit::TouchEvent& event) {
-    if (_isScrolling || isInPuzzle()) return;
+    if (isScrolling() || isInPuzzle()) return;
     auto* image = dynamic_cast<kit::DisplayObject*>(event.currentTarget());
     if (!image) return;
     if (auto began = event.getTouch(image, kit::Touch::BEGAN)) {

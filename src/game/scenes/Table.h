@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +90,9 @@ public:
     static constexpr double DISCARD_SLIDE_SECONDS = 1.2;
     static constexpr double SHRINK_DELAY_SECONDS = 1;
     static constexpr double SHRINK_SECONDS = 1.5;
-    // The landing sound comes a tenth of a second before the shrink ends.
-    static constexpr double LANDING_SOUND_SECONDS = 2.4;
+    // The landing sound comes a little before the shrink ends.
+    static constexpr double LANDING_SOUND_LEAD_SECONDS = 0.1;
+    static constexpr double LANDING_SOUND_SECONDS = SHRINK_DELAY_SECONDS + SHRINK_SECONDS - LANDING_SOUND_LEAD_SECONDS;
     // The result icon's square on its place, in place units.
     static constexpr double SCORE_PLACE_SIDE = 70;
     static constexpr double RESUME_OPEN_DELAY_SECONDS = 0.5;
@@ -132,18 +134,20 @@ public:
     // The index of the name in a stage's puzzle list, or -1.
     static int getNumberOfPuzzle(const std::string& name, const std::vector<std::string>& list);
 
-    // The page panel: credits (0), title (1), then the current group's built stage pages in list order.
-    std::shared_ptr<kit::ScrollContainer> _pages;
-    // The root scene puts the title square onto it.
-    std::shared_ptr<TitlePage> titlePage;
     // The root scene's full-screen background image, set before the scene is added.
-    std::shared_ptr<kit::DisplayObject> bgRef;
-    // The looping music the root scene started; may be null.
-    std::shared_ptr<kit::SoundChannel> backgroundSC;
-    // The volume applied to that music, 1 from the start; the root scene sets 0 when its music did not start.
-    std::shared_ptr<kit::SoundTransform> backgroundSt;
+    void setBackground(std::shared_ptr<kit::DisplayObject> background) { bgRef = std::move(background); }
+    // The looping music the root scene started (may be null), heard at once unless it did not start.
+    void setMusic(std::shared_ptr<kit::SoundChannel> music, bool isAudible);
 
     // What the scene shows and decides, for its owner and its tests.
+    // The page panel: credits (0), title (1), then the current group's built stage pages in list order.
+    const std::shared_ptr<kit::ScrollContainer>& pages() const { return _pages; }
+    // The root scene puts the title square onto it.
+    const std::shared_ptr<TitlePage>& titlePage() const { return _titlePage; }
+    const std::shared_ptr<kit::DisplayObject>& background() const { return bgRef; }
+    const std::shared_ptr<kit::SoundChannel>& music() const { return backgroundSC; }
+    // The volume applied to the music, 1 from the start.
+    const std::shared_ptr<kit::SoundTransform>& musicVolume() const { return backgroundSt; }
     const std::optional<std::string>& currentPuzzleGroup() const { return _currentPuzzleGroup; }
     const std::shared_ptr<StagePageInd>& pageInd() const { return _pageInd; }
     const std::shared_ptr<CreditsPage>& creditsPage() const { return _creditsPage; }
@@ -152,7 +156,8 @@ public:
     const std::vector<std::shared_ptr<StagePage>>& classicStagePages() const { return _classicStagePages; }
     const std::vector<std::shared_ptr<StagePage>>& premiumStagePages() const { return _premiumStagePages; }
     bool isTutorial() const { return _lastIsTutorial; }
-    bool isScrolling() const { return _isScrolling; }
+    // A scroll is under way or a group's scroll is about to start; puzzle taps and group choices wait for its end.
+    bool isScrolling() const { return _isScrolling || _groupScrollDC.isScheduled(); }
     const std::shared_ptr<Game>& openPuzzle() const { return _isInPuzzle; }
     bool isBusyAnimating() const { return _busyAnimating; }
     bool isResuming() const { return _resume != nullptr; }
@@ -247,13 +252,18 @@ private:
 
     void cancelScheduled();
 
+    std::shared_ptr<kit::ScrollContainer> _pages;
+    std::shared_ptr<TitlePage> _titlePage;
+    std::shared_ptr<kit::DisplayObject> bgRef;
+    std::shared_ptr<kit::SoundChannel> backgroundSC;
+    std::shared_ptr<kit::SoundTransform> backgroundSt;
     std::shared_ptr<StagePageInd> _pageInd;
     std::optional<std::string> _currentPuzzleGroup;
     std::vector<std::shared_ptr<StagePage>> _classicStagePages;
     std::vector<std::shared_ptr<StagePage>> _premiumStagePages;
-    // Stage name to STAGE_SEEN_LOCKED or STAGE_BUILT; a stage not in it has not been seen.
-    std::map<std::string, int> _stagePageStatus;
-    // A scroll is under way or has been ordered; puzzle taps and group choices wait for its end.
+    // The stages whose page has been built, in either group.
+    std::set<std::string> _builtStages;
+    // Between the panel's "scrollStart" and "scrollComplete", set only by their handlers.
     bool _isScrolling = false;
     std::shared_ptr<kit::Touch> _currentPressTouch;
     // The open puzzle scene; the panel takes no touches while there is one.

@@ -38,6 +38,12 @@ namespace {
 constexpr double MENU_IN_DELAY_SECONDS = 0.8;
 constexpr double MENU_IN_SECONDS = 1;
 constexpr double MENU_OUT_DISCARD_SECONDS = 0.75;
+// After a solved puzzle the palette drops out once the result has peeled on and the menu bar leaves last; a
+// result that slides away (shouldDiscard) has them go sooner.
+constexpr double DISCARD_DROP_OUT_DELAY_SECONDS = 2;
+constexpr double MENU_OUT_SECONDS = 1;
+constexpr double MENU_OUT_DELAY_SECONDS = 3;
+constexpr double DISCARD_MENU_OUT_DELAY_SECONDS = 2;
 constexpr double DEBUG_FADE_SECONDS = 0.2;
 
 constexpr std::uint32_t TARGET_COLOUR = 0x37181C;
@@ -75,8 +81,11 @@ constexpr double CORNER_SECONDS = 0.7;
 // on one line), so each quadrant turns into a triangle of its back.
 constexpr double CORNER_START_OFFSET = 4;
 constexpr double CORNER_END_OFFSET = 160.1;
-// The corners' fold plus the lags between their starts.
-constexpr double NO_RESULT_DONE_SECONDS = CORNER_SECONDS + 3 * 0.17;
+// The second corner starts this long after the first.
+constexpr double CORNER_LAG_SECONDS = 0.17;
+// With no result the fold-down ends three second-corner lags past one corner's fold, a little before the last
+// corner (which starts later, see CORNERS) lies flat.
+constexpr double NO_RESULT_DONE_SECONDS = CORNER_SECONDS + 3 * CORNER_LAG_SECONDS;
 constexpr double PERFECT_SOUND_SECONDS = 0.2;
 constexpr double RESULT_SOUND_SECONDS = 1.1;
 constexpr double STICKER_SOUND_SECONDS = 0.4;
@@ -113,7 +122,7 @@ struct CornerFold {
 constexpr CornerFold CORNERS[] = {
     {512, 0, "paperDiamondBRTL", false, -1, 1, 0, "fold_corner1", 0},
     {192, 320, "paperDiamondBRTL", false, 1, -1, 0.425, "fold_corner3", 0},
-    {512, 320, "paperDiamondBLTR", true, -1, -1, 0.17, "fold_corner2", 0},
+    {512, 320, "paperDiamondBLTR", true, -1, -1, CORNER_LAG_SECONDS, "fold_corner2", 0},
     {192, 0, "paperDiamondBLTR", false, 1, 1, 0.595, "fold_corner4", 0.2},
 };
 
@@ -207,16 +216,16 @@ PuzzleAreaView::PuzzleAreaView()
     : _menuSprite(std::make_shared<kit::CachedSprite>()), _menuTop(std::make_shared<kit::Sprite>()) {
     const auto layout = layoutNamed(LAYOUT);
 
-    pallettView = std::make_shared<PuzzlePallettView>();
-    itemOf(layout.get(), "pallet").applyTo(*pallettView);
-    addChild(pallettView);
-    AutoSizer::instance().addElement(pallettView, "pallet");
+    _pallettView = std::make_shared<PuzzlePallettView>();
+    itemOf(layout.get(), "pallet").applyTo(*_pallettView);
+    addChild(_pallettView);
+    AutoSizer::instance().addElement(_pallettView, "pallet");
 
-    gridView = std::make_shared<PuzzleGridView>();
-    addChild(gridView);
-    eventMap.addMap(*gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
-    itemOf(layout.get(), "grid").applyTo(*gridView);
-    AutoSizer::instance().applyOnce(gridView, "grid");
+    _gridView = std::make_shared<PuzzleGridView>();
+    addChild(_gridView);
+    eventMap.addMap(*_gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
+    itemOf(layout.get(), "grid").applyTo(*_gridView);
+    AutoSizer::instance().applyOnce(_gridView, "grid");
 
     buildMenuBar(layout.get());
 }
@@ -333,32 +342,35 @@ void PuzzleAreaView::slideMenuOut(double durationSeconds, double delaySeconds) {
 }
 
 void PuzzleAreaView::animOutDiscard() {
-    if (pallettView) pallettView->animateColoursOut(0);
+    if (_pallettView) _pallettView->animateColoursOut(0);
     slideMenuOut(MENU_OUT_DISCARD_SECONDS, 0);
     foldDownGrid({}, 0, 0, 2);
 }
 
 void PuzzleAreaView::animOutComplete(std::function<void()> onDone, int reward, int score, double speed,
                                      bool shouldDiscard) {
-    if (pallettView) pallettView->animateColoursOut((shouldDiscard ? 2 : 2.8) / speed);
-    slideMenuOut(1 / speed, (shouldDiscard ? 2 : 3) / speed);
+    const double dropOut =
+        shouldDiscard ? DISCARD_DROP_OUT_DELAY_SECONDS : PuzzlePallettView::DEFAULT_DROP_OUT_DELAY_SECONDS;
+    if (_pallettView) _pallettView->animateColoursOut(dropOut / speed);
+    slideMenuOut(MENU_OUT_SECONDS / speed,
+                 (shouldDiscard ? DISCARD_MENU_OUT_DELAY_SECONDS : MENU_OUT_DELAY_SECONDS) / speed);
     foldDownGrid(std::move(onDone), reward, score, speed);
 }
 
 void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, int reward, int score, double speed) {
     // It runs once: from its start there is no grid left to fold.
-    if (!gridView) return;
+    if (!_gridView) return;
     _foldOnDone = std::move(onDone);
 
     // The picture stands where the grid stood, one canvas pixel a 64th of a cell on screen.
-    const double scale = gridView->scaleX() / PuzzleGridView::TILE_WIDTH;
-    const kit::Point place{gridView->x(), gridView->y()};
-    const double rotation = gridView->rotation();
-    eventMap.removeMap(*gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
-    gridView->enabled = false;
-    _foldCanvas = gridView->disposeGetTexture();
-    gridView->removeFromParent();
-    gridView.reset();
+    const double scale = _gridView->scaleX() / PuzzleGridView::TILE_WIDTH;
+    const kit::Point place{_gridView->x(), _gridView->y()};
+    const double rotation = _gridView->rotation();
+    eventMap.removeMap(*_gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
+    _gridView->enabled = false;
+    _foldCanvas = _gridView->disposeGetTexture();
+    _gridView->removeFromParent();
+    _gridView.reset();
 
     _foldPicture = std::make_shared<kit::Sprite>();
     _foldPicture->setPosition(place.x, place.y);
@@ -513,7 +525,7 @@ void PuzzleAreaView::dispatchAreaEvent(const char* type) {
 }
 
 void PuzzleAreaView::onGridTouch(kit::TouchEvent& event) {
-    const PuzzleGridView* grid = gridView.get();
+    const PuzzleGridView* grid = _gridView.get();
     if (!grid) return;
     const char* type = PuzzleAreaVCEvent::TOUCH_DOWN;
     auto touch = event.getTouch(grid, kit::Touch::BEGAN);
@@ -626,11 +638,11 @@ void PuzzleAreaView::onEditToggled() {
 }
 
 void PuzzleAreaView::onBlockerTriggered() {
-    if (!pallettView) return;
+    if (!_pallettView) return;
     // The session controller hears palette presses on the palette view.
     PuzzlePallettVCEvent event(PuzzlePallettVCEvent::PRESS_PALLETT);
     event.colour = 0;
-    pallettView->dispatchEvent(event);
+    _pallettView->dispatchEvent(event);
 }
 
 void PuzzleAreaView::onPuzzleMenuTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_MENU); }
@@ -656,8 +668,8 @@ void PuzzleAreaView::dispose() {
     _foldOnDone = nullptr;
     _foldFlaps.clear();
     kit::Sprite::dispose();
-    if (gridView) gridView->dispose();
-    if (pallettView) pallettView->dispose();
+    if (_gridView) _gridView->dispose();
+    if (_pallettView) _pallettView->dispose();
 }
 
 }  // namespace pelk

@@ -67,11 +67,10 @@ public:
     void dispose() override;
 
     // The controllers and the puzzle scene reach the views here; the grid view is null from the fold-down on.
-    std::shared_ptr<PuzzleGridView> gridView;
-    std::shared_ptr<PuzzlePallettView> pallettView;
+    const std::shared_ptr<PuzzleGridView>& gridView() const { return _gridView; }
+    const std::shared_ptr<PuzzlePallettView>& pallettView() const { return _pallettView; }
     // The target number; the tutorial points at it.
-    std::shared_ptr<kit::TextField> _menuTarget;
-
+    const std::shared_ptr<kit::TextField>& menuTarget() const { return _menuTarget; }
     const std::shared_ptr<kit::Sprite>& menuSprite() const { return _menuSprite; }
     const std::shared_ptr<kit::Sprite>& menuTop() const { return _menuTop; }
     const std::shared_ptr<kit::TextField>& menuTurns() const { return _menuTurns; }
@@ -118,8 +117,11 @@ private:
     // A one-shot sound effect, when the asset exists, after the delay.
     void playSoundAfter(const std::string& name, double delaySeconds);
 
+    std::shared_ptr<PuzzleGridView> _gridView;
+    std::shared_ptr<PuzzlePallettView> _pallettView;
     std::shared_ptr<kit::Sprite> _menuSprite;
     std::shared_ptr<kit::Sprite> _menuTop;
+    std::shared_ptr<kit::TextField> _menuTarget;
     std::shared_ptr<kit::Image> _menuTopImage;
     std::shared_ptr<kit::TextField> _menuTurns;
     std::shared_ptr<kit::Button> _homeButton;

@@ -27,6 +27,12 @@ bool openDevice() {
 
 int mixerVolume(double volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
+// The volume the device mixes a channel with, as SDL_mixer derives it from the channel's, the sound's and the
+// master volume.
+int deviceMixVolume(double volume) {
+    return SoundMixer::MASTER_VOLUME * (mixerVolume(volume) * MIX_MAX_VOLUME) / (MIX_MAX_VOLUME * MIX_MAX_VOLUME);
+}
+
 }  // namespace
 
 SoundMixer& SoundMixer::instance() {
@@ -37,6 +43,7 @@ SoundMixer& SoundMixer::instance() {
 SoundMixer::~SoundMixer() {
     if (!_isOpen) return;
     Mix_ChannelFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     stopAll();
     Mix_CloseAudio();
     Mix_Quit();
@@ -60,6 +67,19 @@ bool SoundMixer::open() {
     Mix_AllocateChannels(CHANNELS);
     Mix_ReserveChannels(1);  // the music channel, so effects never take it
     Mix_ChannelFinished(&SoundMixer::onChannelEnded);
+    if (!_isSilent) {
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        if (format == AUDIO_S16SYS) {
+            _deviceLimiter = std::make_unique<Limiter>(frequency, channels, MAKE_UP_GAIN);
+            Mix_SetPostMix(&SoundMixer::onMixed, this);
+            Mix_MasterVolume(MASTER_VOLUME);
+        } else {
+            Log::line(std::string(LOG_PREFIX) + "the device mixes in another format: no headroom, loud overlaps clip");
+        }
+    }
     _isOpen = true;
     return true;
 }
@@ -82,6 +102,33 @@ void SoundMixer::stopAll() {
     for (auto& channel : _channels) {
         if (channel) stop(*channel);
     }
+}
+
+bool SoundMixer::startRecording(const std::string& path, std::string& error) {
+    if (!open()) {
+        error = "no mixer";
+        return false;
+    }
+    if (!_isSilent) {
+        error = "the mix of an audio device is not recorded";
+        return false;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+        error = "the mixer runs in a format that is not recorded";
+        return false;
+    }
+    _recorder = MixRecorder::open(path, frequency, channels, error);
+    return _recorder != nullptr;
+}
+
+bool SoundMixer::stopRecording() {
+    if (!_recorder) return false;
+    const bool isWritten = _recorder->finish(RunLoop::instance().getTimer());
+    _recorder.reset();
+    return isWritten;
 }
 
 std::shared_ptr<SoundChannel> SoundMixer::start(const std::shared_ptr<Sound>& sound, bool isMusic,
@@ -134,6 +181,11 @@ std::shared_ptr<SoundChannel> SoundMixer::start(const std::shared_ptr<Sound>& so
 
     auto channel = std::make_shared<SoundChannel>(sound, index, volume, offsetChunk);
     _channels[index] = channel;
+    if (_recorder && !isEmpty) {
+        const auto offsetBytes = static_cast<std::uint32_t>(played->abuf - whole->abuf);
+        _recorder->start(RunLoop::instance().getTimer(), index, sound, offsetBytes, loops,
+                         deviceMixVolume(channel->_volume));
+    }
     if (_isSilent || isEmpty) {
         if (loops >= 0 || isEmpty) {
             const double duration = isEmpty ? 0 : (sound->lengthMilliseconds() - start) * (loops + 1);
@@ -147,6 +199,9 @@ std::shared_ptr<SoundChannel> SoundMixer::start(const std::shared_ptr<Sound>& so
 }
 
 void SoundMixer::setVolume(SoundChannel& channel) {
+    if (_recorder && _channels[channel._index].get() == &channel) {
+        _recorder->setVolume(RunLoop::instance().getTimer(), channel._index, deviceMixVolume(channel._volume));
+    }
     if (!_isSilent && _channels[channel._index].get() == &channel) Mix_Volume(channel._index, mixerVolume(channel._volume));
 }
 
@@ -157,6 +212,7 @@ void SoundMixer::stop(SoundChannel& channel) {
         channel._silentEnd = 0;
     }
     auto held = std::move(_channels[channel._index]);
+    if (_recorder && held.get() == &channel) _recorder->stop(RunLoop::instance().getTimer(), channel._index);
     if (!_isSilent) {
         // The halt queues this channel's end, which finds the slot empty and is dropped.
         Mix_HaltChannel(channel._index);
@@ -169,6 +225,7 @@ void SoundMixer::complete(int index, bool isDispatchedNow) {
     if (!channel) return;
     channel->_isPlaying = false;
     channel->_silentEnd = 0;
+    if (_recorder) _recorder->stop(RunLoop::instance().getTimer(), index);
     auto dispatch = [channel] { channel->dispatchEventWith(SoundChannel::SOUND_COMPLETE); };
     if (isDispatchedNow) dispatch();
     else RunLoop::instance().post(std::move(dispatch));
@@ -199,6 +256,12 @@ void SoundMixer::schedulePoll() {
             }
         },
         POLL_MILLISECONDS);
+}
+
+void SoundMixer::onMixed(void* mixer, std::uint8_t* stream, int length) {
+    // On the audio thread, which alone uses the device's limiter.
+    auto* limiter = static_cast<SoundMixer*>(mixer)->_deviceLimiter.get();
+    limiter->process(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t));
 }
 
 void SoundMixer::onChannelEnded(int index) {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "kit/sound/Limiter.h"
+#include "kit/sound/MixRecorder.h"
 #include "kit/time/RunLoop.h"
 
 struct Mix_Chunk;
@@ -23,6 +27,10 @@ public:
     static constexpr int EFFECT_CHANNELS = 32;
     static constexpr int CHANNELS = EFFECT_CHANNELS + 1;
     static constexpr double POLL_MILLISECONDS = 10;
+    // The mixer's master volume, of SDL_mixer's 128: channels are summed 12 dB down, so that four sounds at full
+    // scale overlap without the sum being held at 16 bits, and the limiter brings the 12 dB back.
+    static constexpr int MASTER_VOLUME = 32;
+    static constexpr double MAKE_UP_GAIN = 128.0 / MASTER_VOLUME;
 
     static SoundMixer& instance();
 
@@ -34,6 +42,11 @@ public:
     std::vector<std::shared_ptr<SoundChannel>> playingEffects() const;
     // Stops every channel without completion notices; for tests and shutdown.
     void stopAll();
+    // Without a device, writes what plays from now on to a WAV file, as the device would have mixed it; false
+    // (with the reason) when there is a device or the file cannot be written.
+    bool startRecording(const std::string& path, std::string& error);
+    // Completes the file with what played up to now; false when it could not be written.
+    bool stopRecording();
 
     SoundMixer(const SoundMixer&) = delete;
     SoundMixer& operator=(const SoundMixer&) = delete;
@@ -56,11 +69,16 @@ private:
     void schedulePoll();
 
     static void onChannelEnded(int index);
+    static void onMixed(void* mixer, std::uint8_t* stream, int length);
 
+    std::unique_ptr<MixRecorder> _recorder;
     bool _isOpen = false;
     bool _isSilent = false;
     std::array<std::shared_ptr<SoundChannel>, CHANNELS> _channels;
     RunLoop::TimeoutId _poll = 0;
+
+    // Touched only by the audio thread once the device is open.
+    std::unique_ptr<Limiter> _deviceLimiter;
 
     std::mutex _endedMutex;
     std::vector<int> _ended;

@@ -119,12 +119,12 @@ protected:
     void pick(int colour) {
         PuzzlePallettVCEvent event(PuzzlePallettVCEvent::PRESS_PALLETT);
         event.colour = colour;
-        view->pallettView->dispatchEvent(event);
+        view->pallettView()->dispatchEvent(event);
     }
     // The clock advanced frame by frame, as the game advances it.
     static void advance(double seconds) { GridClockTest::advance(seconds); }
     const std::vector<std::string>& sceneLines() const { return sceneEvents->lines; }
-    std::string targetText() const { return view->_menuTarget->text(); }
+    std::string targetText() const { return view->menuTarget()->text(); }
     std::string turnsText() const { return view->menuTurns()->text(); }
     int prizeShown() const { return view->currentTargetPrize(); }
 

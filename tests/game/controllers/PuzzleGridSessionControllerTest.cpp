@@ -61,8 +61,8 @@ TEST_F(SessionControllerTest, bindingShowsGoldAndZeroMovesAndThePlaceOfAStagedPu
     ASSERT_TRUE(view->menuTitleSprite());
     EXPECT_GT(view->menuTitleSprite()->numChildren(), 0);
     EXPECT_EQ(palette->theme, "theme1");
-    EXPECT_EQ(view->pallettView->model(), palette);
-    EXPECT_EQ(view->gridView->model(), model);
+    EXPECT_EQ(view->pallettView()->model(), palette);
+    EXPECT_EQ(view->gridView()->model(), model);
 }
 
 TEST_F(SessionControllerTest, anAcceptedTapCountsTheMoveTracesItAndSoundsTheMove) {
@@ -187,7 +187,7 @@ TEST_F(SessionControllerTest, theWinIsReportedOnceAndThenTheScreenTakesNoTouch) 
     EXPECT_EQ(sceneLines(), std::vector<std::string>{"onCompletePuzzle colour 2"});
     EXPECT_TRUE(bound.isComplete());
     EXPECT_FALSE(view->touchable());
-    EXPECT_FALSE(view->gridView->transitionContainer()->visible());
+    EXPECT_FALSE(view->gridView()->transitionContainer()->visible());
 
     const int turns = bound.getTurns();
     EXPECT_EQ(turns, 3);

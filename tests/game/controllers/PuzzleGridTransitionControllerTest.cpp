@@ -43,8 +43,8 @@ TEST_F(TransitionControllerTest, refoldStartsAtTheCentreCellAndEndsWithTheTarget
     const auto folds = grid->ofType(PuzzleGridMVEvent::TRANSITION_CELL_START);
     ASSERT_FALSE(folds.empty());
     EXPECT_LT(folds.front().duration, 0.7);
-    ASSERT_TRUE(view->pallettView->theme());
-    EXPECT_EQ(view->pallettView->theme()->name, "theme5Col");
+    ASSERT_TRUE(view->pallettView()->theme());
+    EXPECT_EQ(view->pallettView()->theme()->name, "theme5Col");
 
     advance(20);
     EXPECT_EQ(sceneLines(), std::vector<std::string>{"onDoneTrans next"});

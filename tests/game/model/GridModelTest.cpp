@@ -325,6 +325,62 @@ TEST_F(GridModelTest, listenerMayDropTheModelFromInsideAFoldsColourChange) {
     advance(5);
 }
 
+// The colours a snapshot taken while moves still spread gives are the ones the folds leave once they end, for
+// one move around blank cells, two moves spreading at once, a tap that is all of its move, a snapshot taken the
+// moment of the tap, and the last fold's end.
+TEST_F(GridModelTest, finishedColoursAreWhatTheRunningMovesLeaveWhenTheyEnd) {
+    std::string halves;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 16; ++x) halves += x < 8 ? (x == 4 && y < 9 ? '0' : '1') : '2';
+    }
+    struct Move {
+        int x, y, colour;
+        // From the move before.
+        double afterSeconds;
+    };
+    struct Case {
+        const char* name;
+        std::string colours;
+        std::vector<Move> moves;
+        double snapshotAfterSeconds;
+    };
+    const Case cases[] = {
+        {"round the blank column", halves, {{0, 0, 2, 0}}, 0.5},
+        {"the moment of the tap", halves, {{15, 9, 1, 0}}, 0},
+        {"a second move chasing the first", std::string(160, '1'), {{0, 0, 2, 0}, {0, 0, 3, 0.8}}, 0.3},
+        {"two moves in two regions", halves, {{0, 0, 3, 0}, {15, 0, 3, 0.2}}, 0.2},
+        {"a tap that is all of its move", "1211" + std::string(156, '2'), {{0, 0, 2, 0}}, 0},
+        {"near the last fold's end", std::string(160, '1'), {{5, 5, 2, 0}}, 2.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Juggler::instance().purge();
+        auto model = makeModel(makePuzzle(16, 10, c.colours));
+        for (const Move& move : c.moves) {
+            advance(move.afterSeconds);
+            ASSERT_TRUE(model->takeTurn(move.x, move.y, move.colour));
+        }
+        advance(c.snapshotAfterSeconds);
+        const std::vector<int> finished = model->finishedColours();
+        advance(20);
+        ASSERT_FALSE(model->isTransitioning());
+        EXPECT_EQ(finished, model->_colours);
+    }
+}
+
+// A restart that waits for the running folds spreads no further, so neither does the snapshot.
+TEST_F(GridModelTest, finishedColoursOfAWaitingRestartAreTheRunningFoldsCellsOnly) {
+    auto model = plainModel();
+    ASSERT_TRUE(model->takeTurn(5, 5, 2));
+    advance(0.3);
+    model->shouldReset = true;
+    std::vector<int> expected(160, 1);
+    for (int cell : {85, 101, 84, 69, 86}) expected[cell] = 2;
+    EXPECT_EQ(model->finishedColours(), expected);
+    advance(5);
+    EXPECT_EQ(model->_colours, expected);
+}
+
 TEST_F(GridModelTest, remakePuzzleDataCopiesTheGridUnderTheResolvedThemeWithFourColours) {
     auto puzzle = makePuzzle(2, 2, "1234", "theme5Col");
     puzzle->name = "SAL1_TwoSides";

@@ -51,17 +51,17 @@ protected:
 
     // A touch on the top bar opens or closes the debug menu, which fades in 0.2 s.
     void toggleDebugMenu() {
-        tapOn(*scene->_puzzleView->menuTop());
+        tapOn(*scene->puzzleView()->menuTop());
         play(0.25);
     }
     void tapDebugControl(const char* name) {
-        const auto control = scene->_puzzleView->debugMenu()->getChildByName(name);
+        const auto control = scene->puzzleView()->debugMenu()->getChildByName(name);
         ASSERT_TRUE(control) << name;
         tapOn(*control);
     }
     // Through the debug menu's "Puzzle Menu"; the debug menu stays open under the panel.
     void openPanel() {
-        if (!scene->_puzzleView->isDebugMenuUp()) toggleDebugMenu();
+        if (!scene->puzzleView()->isDebugMenuUp()) toggleDebugMenu();
         tapDebugControl("puzzleMenuButton");
         play(0.25);
         ASSERT_TRUE(panelController().isOpen);
@@ -94,10 +94,10 @@ protected:
 
     // Plays the refold to its end and the forced attempt's ready step.
     void playRefold() {
-        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
+        ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
     }
-    GridPuzzleModel& model() { return dynamic_cast<GridPuzzleModel&>(*scene->_gridModel); }
+    GridPuzzleModel& model() { return dynamic_cast<GridPuzzleModel&>(*scene->gridModel()); }
     // The cell's middle in the shared canvas, 64 pixels a cell.
     static std::uint32_t canvasCell(const kit::Bitmap& canvas, int cell) {
         return canvas.pixelAt((cell % 16) * 64 + 32, (cell / 16) * 64 + 32);
@@ -107,15 +107,15 @@ protected:
 
 TEST_F(GameDeveloperTest, editModePaintsWithoutFoldsAndABlankPaintRedrawsTheWholeGridFromBlack) {
     openIn(PUZZLE);
-    const auto& solution = scene->_gridModel->puzzleData->solution->turns;
+    const auto& solution = scene->gridModel()->puzzleData->solution->turns;
     tapColour(static_cast<int>(solution[0].colour));
     tapCell(static_cast<int>(solution[0].x), static_cast<int>(solution[0].y));
     playUntilStill();
-    ASSERT_EQ(scene->_currentGridController->getTurns(), 1);
+    ASSERT_EQ(scene->gridController()->getTurns(), 1);
 
     switchEditing();
-    ASSERT_TRUE(scene->_currentGridController->isEditing());
-    GridEventLog grid(*scene->_gridModel);
+    ASSERT_TRUE(scene->gridController()->isEditing());
+    GridEventLog grid(*scene->gridModel());
     const int before = model().getStaticColourAt(PAINT_CELL);
     const int paint = before == 2 ? 3 : 2;
     tapColour(paint);
@@ -123,8 +123,8 @@ TEST_F(GameDeveloperTest, editModePaintsWithoutFoldsAndABlankPaintRedrawsTheWhol
     EXPECT_EQ(model().getStaticColourAt(PAINT_CELL), paint);
     EXPECT_EQ(grid.count(PuzzleGridMVEvent::TRANSITION_CELL_START), 0);
     // Every paint sets the count back to 0.
-    EXPECT_EQ(scene->_currentGridController->getTurns(), 0);
-    EXPECT_EQ(scene->_puzzleView->menuTurns()->text(), "0");
+    EXPECT_EQ(scene->gridController()->getTurns(), 0);
+    EXPECT_EQ(scene->puzzleView()->menuTurns()->text(), "0");
     const std::uint32_t painted = canvasCell(canvas(), PAINT_CELL);
 
     // The blocker takes the paper away: only a redraw of the whole grid on a cleared canvas shows it.
@@ -144,7 +144,7 @@ TEST_F(GameDeveloperTest, editModePaintsWithoutFoldsAndABlankPaintRedrawsTheWhol
     tapColour(paint);
     tapCell(PAINT_X, PAINT_Y);
     EXPECT_TRUE(kit::testing::isNear(canvasCell(canvas(), PAINT_CELL), painted));
-    const auto& gridView = *scene->_puzzleView->gridView;
+    const auto& gridView = *scene->puzzleView()->gridView();
     ++finger;
     const kit::Point from = gridView.localToGlobal({0.5, 2.5});
     touches->enqueue(finger, kit::Touch::BEGAN, from.x, from.y);
@@ -188,23 +188,23 @@ TEST_F(GameDeveloperTest, aPuzzleEverEditedIsNotCompletedWhenItsGridIsOneColour)
             // On and straight off again: the moves below are real moves.
             switchEditing();
             switchEditing();
-            ASSERT_FALSE(scene->_currentGridController->isEditing());
+            ASSERT_FALSE(scene->gridController()->isEditing());
         }
-        for (const auto& turn : scene->_gridModel->puzzleData->solution->turns) {
+        for (const auto& turn : scene->gridModel()->puzzleData->solution->turns) {
             tapColour(static_cast<int>(turn.colour));
             tapCell(static_cast<int>(turn.x), static_cast<int>(turn.y));
             playUntilStill();
             play(0.2);
         }
-        const auto& colours = scene->_gridModel->_colours;
+        const auto& colours = scene->gridModel()->_colours;
         ASSERT_TRUE(std::all_of(colours.begin(), colours.end(), [&](int c) { return c == colours[0]; }));
         EXPECT_EQ(host->completes, isEverEdited ? 0 : 1);
         if (!isEverEdited) continue;
         // Moves go on after the grid is one colour.
-        const int moves = scene->_currentGridController->getTurns();
+        const int moves = scene->gridController()->getTurns();
         tapColour(colours[0] == 1 ? 2 : 1);
         tapCell(8, 5);
-        EXPECT_EQ(scene->_currentGridController->getTurns(), moves + 1);
+        EXPECT_EQ(scene->gridController()->getTurns(), moves + 1);
     }
 }
 
@@ -267,10 +267,10 @@ TEST_F(GameDeveloperTest, saveRegistersTheEditedGridUnderItsNameAndReopensIt) {
 
         // Opened at once, without a refold; edit mode carries over.
         pump();
-        EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
-        EXPECT_EQ(scene->_gridModel->puzzleData, saved);
+        EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        EXPECT_EQ(scene->gridModel()->puzzleData, saved);
         EXPECT_EQ(model().getStaticColourAt(PAINT_CELL), 0);
-        EXPECT_TRUE(scene->_currentGridController->isEditing());
+        EXPECT_TRUE(scene->gridController()->isEditing());
     }
 }
 
@@ -281,11 +281,11 @@ TEST_F(GameDeveloperTest, theListRefoldsIntoAnyPuzzleAndANewEmptyPuzzleOpensInTh
     // A choice closes the panel; the grid refolds into the puzzle that no stage holds.
     EXPECT_FALSE(panelController().isOpen);
     pump();
-    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
     playRefold();
     const auto spare = assets->getPuzzle(SPARE);
-    EXPECT_EQ(scene->_gridModel->puzzleData, spare);
-    EXPECT_EQ(scene->_gridModel->_colours, spare->_colours);
+    EXPECT_EQ(scene->gridModel()->puzzleData, spare);
+    EXPECT_EQ(scene->gridModel()->_colours, spare->_colours);
     play(0.5);
     EXPECT_DOUBLE_EQ(panel().y(), PuzzleMenuController::CLOSED_Y);
     EXPECT_FALSE(panel().visible());
@@ -299,13 +299,13 @@ TEST_F(GameDeveloperTest, theListRefoldsIntoAnyPuzzleAndANewEmptyPuzzleOpensInTh
     tapPanelButton("New Empty Puzzle");
     EXPECT_TRUE(panelController().isOpen);
     pump();
-    const auto empty = scene->_gridModel->puzzleData;
+    const auto empty = scene->gridModel()->puzzleData;
     EXPECT_EQ(empty->width, 16);
     EXPECT_EQ(empty->height, 10);
     EXPECT_EQ(empty->_colours, std::vector<int>(160, 1));
     EXPECT_EQ(empty->theme(), "theme9");
     // No theme of that name ships: the puzzle is shown in the default theme.
-    EXPECT_EQ(scene->_puzzleView->pallettView->theme()->name, "theme5Col");
+    EXPECT_EQ(scene->puzzleView()->pallettView()->theme()->name, "theme5Col");
     EXPECT_TRUE(kit::testing::isNear(canvasCell(canvas(), cell), colourOne));
     // The grid controller that opened the panel made way for the new puzzle's, and took the panel with it.
     EXPECT_FALSE(panelController().isOpen);
@@ -317,7 +317,7 @@ TEST_F(GameDeveloperTest, restartAndLevelSelectLeaveThroughThePanel) {
     tapPanelButton("Rest Puzzle");
     EXPECT_FALSE(panelController().isOpen);
     pump();
-    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
     playRefold();
     EXPECT_EQ(host->discards, 0);
 
@@ -346,9 +346,9 @@ TEST_F(GameDeveloperTest, withoutDeveloperModeOrItsLayoutsThereIsNoPanel) {
         openIn(PUZZLE, isDeveloperMode);
         EXPECT_EQ(scene->menuView() != nullptr, isDeveloperMode);
         EXPECT_EQ(scene->menuController() != nullptr, isDeveloperMode);
-        EXPECT_EQ(scene->_currentGridController->menuController() != nullptr, isDeveloperMode);
+        EXPECT_EQ(scene->gridController()->menuController() != nullptr, isDeveloperMode);
         toggleDebugMenu();
-        EXPECT_EQ(scene->_puzzleView->isDebugMenuUp(), isDeveloperMode);
+        EXPECT_EQ(scene->puzzleView()->isDebugMenuUp(), isDeveloperMode);
     }
 
     // Developer mode without the panel's layouts: the debug menu works, its Puzzle Menu does nothing.
@@ -362,7 +362,7 @@ TEST_F(GameDeveloperTest, withoutDeveloperModeOrItsLayoutsThereIsNoPanel) {
     toggleDebugMenu();
     tapDebugControl("puzzleMenuButton");
     play(0.25);
-    EXPECT_TRUE(scene->_puzzleView->isDebugMenuUp());
+    EXPECT_TRUE(scene->puzzleView()->isDebugMenuUp());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
     }
     // Taps the hint button and lets the popup fade in.
     void pressHint() {
-        tapOn(*scene->_puzzleView->hintButton());
+        tapOn(*scene->puzzleView()->hintButton());
         play(0.35);
     }
     static int revealed(const std::string& name = PUZZLE) { return GameState::instance().getHintsPurchased(name); }
@@ -66,18 +66,18 @@ protected:
         return revealed(name);
     }
     const PuzzleData& puzzle() const { return *assets->getPuzzle(PUZZLE); }
-    int moves() const { return scene->_currentGridController->getTurns(); }
-    bool isGridTouchable() const { return scene->_puzzleView->gridView->touchable(); }
+    int moves() const { return scene->gridController()->getTurns(); }
+    bool isGridTouchable() const { return scene->puzzleView()->gridView()->touchable(); }
 
     // The overlay circles the move's colour on the palette (offset by the layout's "palletCircle") and its cell.
     void expectOverlayOn(const HintOverlay& overlay, const TurnData& turn) const {
         const LayoutItem offset = *assets->getLayout(HintOverlay::LAYOUT)->item("palletCircle");
-        const auto& palette = *scene->_puzzleView->pallettView;
+        const auto& palette = *scene->puzzleView()->pallettView();
         const kit::Point point =
             palette.getTransformationMatrix(scene.get()).transformPoint({palette.getColourXCoord(turn.colour), 0});
         EXPECT_NEAR(overlay.palletCircle()->x(), point.x + offset.x, 1e-6);
         EXPECT_NEAR(overlay.palletCircle()->y(), point.y + offset.y, 1e-6);
-        const auto& grid = *scene->_puzzleView->gridView;
+        const auto& grid = *scene->puzzleView()->gridView();
         const kit::Point cell =
             grid.getTransformationMatrix(scene.get()).transformPoint({turn.x + 0.5, turn.y + 0.5});
         EXPECT_NEAR(overlay.gridCircle()->x(), cell.x, 1e-6);
@@ -133,7 +133,7 @@ TEST_F(GameHints, revealedHintsAreSavedAtOnceAndReplayedFromTheFirstMoveByTouche
         followHint(*overlay);
         EXPECT_EQ(moves(), 1);
         EXPECT_FALSE(scene->currentHintPopup());
-        EXPECT_EQ(scene->_gridModel->hintStage, 1);
+        EXPECT_EQ(scene->gridModel()->hintStage, 1);
         EXPECT_TRUE(isGridTouchable());
         playUntilStill();
 
@@ -144,14 +144,14 @@ TEST_F(GameHints, revealedHintsAreSavedAtOnceAndReplayedFromTheFirstMoveByTouche
         tapOn(*reset->resetButton());
         pump();
         EXPECT_FALSE(scene->currentHintPopup());
-        EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+        EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
         for (int frame = 0; frame < 60 * 20 && !scene->currentHintPopup(); ++frame) play(1.0 / 60);
         auto* next = slot<HintPopupSelectNextUL>();
         ASSERT_TRUE(next);
         EXPECT_EQ(next->text()->text(), "You have used 1 hint on this puzzle");
         pump();
-        EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
-        EXPECT_EQ(scene->_gridModel->_colours, puzzle().colours());
+        EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        EXPECT_EQ(scene->gridModel()->_colours, puzzle().colours());
         play(0.35);
 
         // A second hint: the replay runs from move 1 again, and each move follows the one performed before it,
@@ -173,7 +173,7 @@ TEST_F(GameHints, revealedHintsAreSavedAtOnceAndReplayedFromTheFirstMoveByTouche
             play(3);
             followHint(*overlay);
             EXPECT_EQ(moves(), move);
-            EXPECT_EQ(scene->_gridModel->hintStage, move);
+            EXPECT_EQ(scene->gridModel()->hintStage, move);
         }
         playUntilStill();
         // The replay stops after the last revealed move; the count never went down.
@@ -231,10 +231,10 @@ TEST_F(GameHints, anyTapOffersTheResetAndTheBackgroundClosesThePopupOnceItHasFad
     open(PUZZLE);
     // A tap on a cell that already has the picked colour changes nothing, but the attempt is no longer fresh.
     const auto& turn = puzzle().solution->turns[0];
-    const int own = scene->_gridModel->getStaticColourAt(static_cast<int>(turn.y * 16 + turn.x));
+    const int own = scene->gridModel()->getStaticColourAt(static_cast<int>(turn.y * 16 + turn.x));
     tapColour(own);
     tapCell(static_cast<int>(turn.x), static_cast<int>(turn.y));
-    EXPECT_EQ(scene->_gridModel->hintStage, -1);
+    EXPECT_EQ(scene->gridModel()->hintStage, -1);
 
     pressHint();
     auto* reset = slot<HintPopupReset>();
@@ -246,7 +246,7 @@ TEST_F(GameHints, anyTapOffersTheResetAndTheBackgroundClosesThePopupOnceItHasFad
     EXPECT_TRUE(isGridTouchable());
 
     // The background takes the touch at once, but closes the popup only from 0.3 s on.
-    tapOn(*scene->_puzzleView->hintButton());
+    tapOn(*scene->puzzleView()->hintButton());
     play(0.1);
     const kit::Point corner{5, 5};
     tapAt(corner);
@@ -264,7 +264,7 @@ TEST_F(GameHints, anyTapOffersTheResetAndTheBackgroundClosesThePopupOnceItHasFad
     tapOn(*slot<HintPopupReset>()->resetButton());
     for (int frame = 0; frame < 60 * 20 && !scene->currentHintPopup(); ++frame) play(1.0 / 60);
     EXPECT_TRUE(slot<HintPopupSelectNewUL>());
-    EXPECT_EQ(scene->_gridModel->hintStage, 0);
+    EXPECT_EQ(scene->gridModel()->hintStage, 0);
 }
 
 TEST_F(GameHints, aRestartUnderAnOverlayRefoldsAndTheCircledCellTakesNoMoveMeanwhile) {
@@ -277,9 +277,9 @@ TEST_F(GameHints, aRestartUnderAnOverlayRefoldsAndTheCircledCellTakesNoMoveMeanw
     ASSERT_TRUE(overlay);
     play(4);
     // The overlay has no background: the restart button still works, and the overlay stays over the refold.
-    tapOn(*scene->_puzzleView->resetButton());
+    tapOn(*scene->puzzleView()->resetButton());
     pump();
-    ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
+    ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
     EXPECT_EQ(slot<HintOverlay>(), overlay);
     play(0.5);
     tapColour(static_cast<int>(scene->currentHintTurn().colour));
@@ -289,9 +289,9 @@ TEST_F(GameHints, aRestartUnderAnOverlayRefoldsAndTheCircledCellTakesNoMoveMeanw
     // Closed as the refolded puzzle is forced; the new attempt is untouched.
     EXPECT_FALSE(scene->currentHintPopup());
     pump();
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
     EXPECT_EQ(moves(), 0);
-    EXPECT_EQ(scene->_gridModel->hintStage, 0);
+    EXPECT_EQ(scene->gridModel()->hintStage, 0);
     EXPECT_TRUE(isGridTouchable());
 }
 
@@ -374,11 +374,11 @@ TEST_F(GameHints, theRatingPromptComesOneSecondAfterEachStartOncePassedUntilAnsw
         {"tick, samsung: no page", "samsung", true, {}},
     };
     const auto restart = [this] {
-        tapOn(*scene->_puzzleView->resetButton());
+        tapOn(*scene->puzzleView()->resetButton());
         pump();
-        ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
-        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
+        ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
+        ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -44,12 +44,12 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
         SCOPED_TRACE(screen->name);
         useScreen(*screen);
         open("SBL3_Diag");
-        const auto puzzle = scene->_gridModel->puzzleData;
+        const auto puzzle = scene->gridModel()->puzzleData;
         ASSERT_TRUE(puzzle && puzzle->solution);
         const auto& solution = puzzle->solution->turns;
         ASSERT_EQ(static_cast<int>(solution.size()), puzzle->gold);
-        auto& view = *scene->_puzzleView;
-        EXPECT_EQ(view._menuTarget->text(), std::to_string(puzzle->gold));
+        auto& view = *scene->puzzleView();
+        EXPECT_EQ(view.menuTarget()->text(), std::to_string(puzzle->gold));
         EXPECT_EQ(view.menuTurns()->text(), "0");
         // Once the bar's picture is cached, the whole screen costs at most 8 draw calls a frame.
         auto target = kit::RenderTexture::create(640, height, false);
@@ -58,9 +58,9 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
         target->draw(*stage);
         EXPECT_LE(painter->statistics().drawCalls, 8);
         // The grid view is gone once the fold-down starts.
-        const kit::Point corner = view.gridView->localToGlobal({0.5, 0.5});
+        const kit::Point corner = view.gridView()->localToGlobal({0.5, 0.5});
 
-        GridEventLog grid(*scene->_gridModel);
+        GridEventLog grid(*scene->gridModel());
         int moves = 0;
         for (const auto& turn : solution) {
             SCOPED_TRACE("move " + std::to_string(turn.turnNumber));
@@ -69,7 +69,7 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
             EXPECT_EQ(scene->paletteModel()->currentColour, static_cast<int>(turn.colour));
             tapCell(static_cast<int>(turn.x), static_cast<int>(turn.y));
             ++moves;
-            EXPECT_EQ(scene->_currentGridController->getTurns(), moves);
+            EXPECT_EQ(scene->gridController()->getTurns(), moves);
             EXPECT_EQ(view.menuTurns()->text(), std::to_string(moves));
             // Only the tapped cell changed at once; its neighbours fold.
             EXPECT_EQ(grid.count(PuzzleGridMVEvent::UPDATE_CELL), 1);
@@ -89,7 +89,7 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
         EXPECT_EQ(host->completes, 1);
         EXPECT_FALSE(view.touchable());
         tapAt(corner);
-        EXPECT_EQ(scene->_currentGridController->getTurns(), moves);
+        EXPECT_EQ(scene->gridController()->getTurns(), moves);
         play(5);
         EXPECT_EQ(host->completes, 1);
         ASSERT_EQ(host->results.size(), 1u);
@@ -107,7 +107,7 @@ TEST_F(ShippedPuzzleScene, theRestartButtonRefoldsTheGridIntoTheStartingColours)
         SCOPED_TRACE(screen->name);
         useScreen(*screen);
         open("SBL3_Diag");
-        const auto puzzle = scene->_gridModel->puzzleData;
+        const auto puzzle = scene->gridModel()->puzzleData;
         // Three of the four solution moves, so that most of the grid has a colour to fold back from.
         for (int move = 0; move < 3; ++move) {
             const auto& turn = puzzle->solution->turns[static_cast<std::size_t>(move)];
@@ -115,18 +115,18 @@ TEST_F(ShippedPuzzleScene, theRestartButtonRefoldsTheGridIntoTheStartingColours)
             tapCell(static_cast<int>(turn.x), static_cast<int>(turn.y));
             playUntilStill();
         }
-        tapOn(*scene->_puzzleView->resetButton());
+        tapOn(*scene->puzzleView()->resetButton());
         pump();
-        ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
-        const auto& clips = *scene->_puzzleView->gridView->transitionContainer();
+        ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+        const auto& clips = *scene->puzzleView()->gridView()->transitionContainer();
         for (int frame = 0; frame < 60 * 5 && clips.numChildren() < 10; ++frame) play(1.0 / 60);
         EXPECT_GE(clips.numChildren(), 10);
         screenshot("scene_mid_refold_" + std::string(screen->name));
-        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
-        EXPECT_EQ(scene->_gridModel->_colours, puzzle->colours());
-        EXPECT_EQ(scene->_currentGridController->getTurns(), 0);
-        EXPECT_EQ(scene->_puzzleView->menuTurns()->text(), "0");
+        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
+        ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        EXPECT_EQ(scene->gridModel()->_colours, puzzle->colours());
+        EXPECT_EQ(scene->gridController()->getTurns(), 0);
+        EXPECT_EQ(scene->puzzleView()->menuTurns()->text(), "0");
     }
 }
 

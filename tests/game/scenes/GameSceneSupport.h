@@ -127,19 +127,19 @@ protected:
     }
     // Plays the refold to its end and the forced attempt's ready step.
     void playRefold() {
-        for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
+        ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
     }
 
     void press(const char* type, int x = 0, int y = 0) {
         PuzzleAreaVCEvent event(type);
         event.point = {static_cast<double>(x), static_cast<double>(y)};
-        scene->_puzzleView->dispatchEvent(event);
+        scene->puzzleView()->dispatchEvent(event);
     }
     void tap(int x, int y, int colour) {
         PuzzlePallettVCEvent pickEvent(PuzzlePallettVCEvent::PRESS_PALLETT);
         pickEvent.colour = colour;
-        scene->_puzzleView->pallettView->dispatchEvent(pickEvent);
+        scene->puzzleView()->pallettView()->dispatchEvent(pickEvent);
         press(PuzzleAreaVCEvent::TOUCH_DOWN, x, y);
     }
     // The three single moves of the grid with colour 1; the third wins.
@@ -147,7 +147,7 @@ protected:
         for (int x : {0, 2, 4}) tap(x, 0, 1);
     }
     PuzzleGridSessionController* session() const {
-        return dynamic_cast<PuzzleGridSessionController*>(scene->_currentGridController.get());
+        return dynamic_cast<PuzzleGridSessionController*>(scene->gridController().get());
     }
 
     static std::vector<std::string> analyticsLines() {

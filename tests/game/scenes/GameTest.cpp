@@ -24,24 +24,24 @@ namespace {
 TEST_F(GameSceneTest, aForcedPuzzleIsWiredOnALaterTurnAndReportedReadyOnce) {
     scene = std::make_shared<ProbeGame>();
     EXPECT_TRUE(GameState::instance().getAchievementAlreadyReported("test1"));
-    EXPECT_EQ(scene->_puzzleView->parent(), scene.get());
-    EXPECT_FALSE(scene->_gridModel->puzzleData);
+    EXPECT_EQ(scene->puzzleView()->parent(), scene.get());
+    EXPECT_FALSE(scene->gridModel()->puzzleData);
     const auto puzzle = stagedPuzzle("D1");
     scene->forcePuzzle(puzzle, [this](Game&) { ++readies; });
     EXPECT_EQ(readies, 0);
-    EXPECT_EQ(scene->displayState, Game::DS_NONE);
-    EXPECT_FALSE(scene->_currentGridController);
+    EXPECT_EQ(scene->displayState(), Game::DS_NONE);
+    EXPECT_FALSE(scene->gridController());
 
     turn();
     turn();
     EXPECT_EQ(readies, 1);
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
     ASSERT_TRUE(session());
-    EXPECT_TRUE(std::dynamic_pointer_cast<GridPuzzleModel>(scene->_gridModel));
-    EXPECT_EQ(scene->_gridModel->puzzleData, puzzle);
-    EXPECT_EQ(scene->_puzzleView->puzzle(), puzzle);
-    EXPECT_EQ(scene->_puzzleView->gridView->model(), scene->_gridModel);
-    EXPECT_EQ(scene->_puzzleView->pallettView->model(), scene->paletteModel());
+    EXPECT_TRUE(std::dynamic_pointer_cast<GridPuzzleModel>(scene->gridModel()));
+    EXPECT_EQ(scene->gridModel()->puzzleData, puzzle);
+    EXPECT_EQ(scene->puzzleView()->puzzle(), puzzle);
+    EXPECT_EQ(scene->puzzleView()->gridView()->model(), scene->gridModel());
+    EXPECT_EQ(scene->puzzleView()->pallettView()->model(), scene->paletteModel());
     EXPECT_EQ(session()->getTurns(), 0);
 }
 
@@ -49,11 +49,11 @@ TEST_F(GameSceneTest, aPuzzleOfAnUnknownThemeIsShownInTheDefaultThemeAndLoggedOn
     kit::LogCapture log;
     open(gradedPuzzle(threeSinglesGrid(), 3, 4, "mine", "themeOfAPlayersOwn"));
     ASSERT_EQ(readies, 1);
-    ASSERT_TRUE(scene->_puzzleView->pallettView->theme());
-    EXPECT_EQ(scene->_puzzleView->pallettView->theme()->name, PuzzleData::DEFAULT_THEME);
+    ASSERT_TRUE(scene->puzzleView()->pallettView()->theme());
+    EXPECT_EQ(scene->puzzleView()->pallettView()->theme()->name, PuzzleData::DEFAULT_THEME);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
     playRefold();
     int lines = 0;
     for (const auto& line : log.lines()) lines += line.find("themeOfAPlayersOwn") != std::string::npos;
@@ -88,16 +88,16 @@ TEST_F(GameSceneTest, aRestartRefoldsFromTheCentreIntoAFreshAttemptKeepingThePic
     open(puzzle);
     tap(SPREAD_X, SPREAD_Y, 3);
     play(10);
-    const auto first = scene->_currentGridController;
+    const auto first = scene->gridController();
     EXPECT_EQ(first->getTurns(), 1);
     // Two presses before the atlas is in: one refold, from the grid as it was played.
     press(PuzzleAreaVCEvent::PRESS_RESET);
     press(PuzzleAreaVCEvent::PRESS_RESET);
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
     turn();
-    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
-    ASSERT_TRUE(std::dynamic_pointer_cast<PuzzleGridTransitionController>(scene->_currentGridController));
-    const auto refold = std::dynamic_pointer_cast<GridTransitionModel>(scene->_gridModel);
+    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    ASSERT_TRUE(std::dynamic_pointer_cast<PuzzleGridTransitionController>(scene->gridController()));
+    const auto refold = std::dynamic_pointer_cast<GridTransitionModel>(scene->gridModel());
     ASSERT_TRUE(refold);
     // The seed is refolded at once; the grid is left as it was played.
     EXPECT_EQ(refold->_colours[5 * 16 + 8], 0);
@@ -106,11 +106,11 @@ TEST_F(GameSceneTest, aRestartRefoldsFromTheCentreIntoAFreshAttemptKeepingThePic
 
     playRefold();
     ASSERT_TRUE(session());
-    EXPECT_NE(scene->_currentGridController, first);
+    EXPECT_NE(scene->gridController(), first);
     EXPECT_EQ(session()->getTurns(), 0);
-    EXPECT_EQ(scene->_puzzleView->currentTargetPrize(), 1);
-    EXPECT_EQ(scene->_gridModel->_colours, puzzle->colours());
-    EXPECT_EQ(scene->_gridModel->hintStage, 0);
+    EXPECT_EQ(scene->puzzleView()->currentTargetPrize(), 1);
+    EXPECT_EQ(scene->gridModel()->_colours, puzzle->colours());
+    EXPECT_EQ(scene->gridModel()->hintStage, 0);
     EXPECT_EQ(scene->paletteModel()->currentColour, 3);
 }
 
@@ -119,9 +119,9 @@ TEST_F(GameSceneTest, duringARefoldRestartHintAndAnotherRefoldDoNothingWhileHome
     open(puzzle);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
-    const auto refoldController = scene->_currentGridController;
-    const auto refoldModel = scene->_gridModel;
+    ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    const auto refoldController = scene->gridController();
+    const auto refoldModel = scene->gridModel();
     press(PuzzleAreaVCEvent::PRESS_RESET);
     press(PuzzleAreaVCEvent::PRESS_HINT);
     tap(0, 0, 2);
@@ -129,15 +129,15 @@ TEST_F(GameSceneTest, duringARefoldRestartHintAndAnotherRefoldDoNothingWhileHome
     another.puzzleData = stagedPuzzle("D2");
     refoldController->dispatchEvent(another);
     play(0.2);
-    EXPECT_EQ(scene->_currentGridController, refoldController);
-    EXPECT_EQ(scene->_gridModel, refoldModel);
+    EXPECT_EQ(scene->gridController(), refoldController);
+    EXPECT_EQ(scene->gridModel(), refoldModel);
     EXPECT_EQ(scene->paletteModel()->currentColour, 1);
 
     press(PuzzleAreaVCEvent::PRESS_HOME);
     EXPECT_EQ(host->discards, 1);
     // The discard stopped the refold with its model.
     play(20);
-    EXPECT_EQ(scene->displayState, Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
     EXPECT_FALSE(refoldModel->isEnabled());
 }
 
@@ -167,10 +167,10 @@ TEST_F(GameSceneTest, aSolvedPuzzleIsGradedAndEitherStaysForTheShrinkOrSlidesAwa
         const auto puzzle = c.staged ? stagedPuzzle(name, c.gold, c.silver)
                                      : gradedPuzzle(threeSinglesGrid(), c.gold, c.silver, name);
         open(puzzle);
-        scene->_currentGridController->setTurns(c.moves);
+        scene->gridController()->setTurns(c.moves);
         host->results.clear();
         const double start = kit::Juggler::instance().elapsedTime();
-        const auto graded = scene->_gridModel;
+        const auto graded = scene->gridModel();
         scene->animOutComplete([this](std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> done,
                                       int reward, int moves) {
             host->results.push_back({stage ? stage->name : "none", done->name, reward, moves,
@@ -190,10 +190,10 @@ TEST_F(GameSceneTest, aSolvedPuzzleIsGradedAndEitherStaysForTheShrinkOrSlidesAwa
         const double after = result.atSeconds - start;
         if (c.slides) {
             EXPECT_NEAR(after, 0.3 + 2.62 + 1.3, 0.05);
-            EXPECT_DOUBLE_EQ(scene->_puzzleView->x(), AutoSizer::instance().width());
+            EXPECT_DOUBLE_EQ(scene->puzzleView()->x(), AutoSizer::instance().width());
         } else {
             EXPECT_NEAR(after, 0.3 + 2.62, 0.05);
-            EXPECT_DOUBLE_EQ(scene->_puzzleView->x(), 0);
+            EXPECT_DOUBLE_EQ(scene->puzzleView()->x(), 0);
         }
     }
 }
@@ -257,11 +257,11 @@ TEST_F(GameSceneTest, editModeSurvivesRestartsAndRefoldsAndAnEditedGridIsNeverSo
     open(stagedPuzzle("D1"));
     PuzzleMenuVCEvent edit(PuzzleMenuVCEvent::TOGGLE_EDIT);
     edit.toggle = true;
-    scene->_puzzleView->dispatchEvent(edit);
+    scene->puzzleView()->dispatchEvent(edit);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    ASSERT_EQ(scene->displayState, Game::DS_TRANSITION);
-    EXPECT_TRUE(scene->_currentGridController->isEditing());
+    ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    EXPECT_TRUE(scene->gridController()->isEditing());
     playRefold();
     ASSERT_TRUE(session());
     EXPECT_TRUE(session()->isEditing());
@@ -270,12 +270,12 @@ TEST_F(GameSceneTest, editModeSurvivesRestartsAndRefoldsAndAnEditedGridIsNeverSo
     // Paint the singles over, then the grid is one colour.
     for (int x : {0, 2, 4}) tap(x, 0, 1);
     EXPECT_EQ(session()->getTurns(), 0);
-    EXPECT_EQ(scene->_gridModel->getStaticColourAt(4), 1);
+    EXPECT_EQ(scene->gridModel()->getStaticColourAt(4), 1);
     edit.toggle = false;
-    scene->_puzzleView->dispatchEvent(edit);
+    scene->puzzleView()->dispatchEvent(edit);
     tap(SPREAD_X, SPREAD_Y, 2);
     play(10);
-    EXPECT_TRUE(scene->_gridModel->isWon);
+    EXPECT_TRUE(scene->gridModel()->isWon);
     EXPECT_EQ(host->completes, 0);
     EXPECT_EQ(session()->getTurns(), 1);
 }
@@ -283,13 +283,13 @@ TEST_F(GameSceneTest, editModeSurvivesRestartsAndRefoldsAndAnEditedGridIsNeverSo
 TEST_F(GameSceneTest, theEditorsSavedAndEmptyPuzzlesOpenAtOnceWithoutARefold) {
     open(stagedPuzzle("D1"));
     PuzzleMenuVCEvent empty(PuzzleMenuVCEvent::EMPTY_PUZZLE);
-    scene->_puzzleView->dispatchEvent(empty);
+    scene->puzzleView()->dispatchEvent(empty);
     turn();
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
     ASSERT_TRUE(session());
-    EXPECT_EQ(scene->_gridModel->_colours, std::vector<int>(160, 1));
+    EXPECT_EQ(scene->gridModel()->_colours, std::vector<int>(160, 1));
     // Its "theme9" is drawn in the default theme.
-    EXPECT_EQ(scene->_puzzleView->pallettView->theme()->name, PuzzleData::DEFAULT_THEME);
+    EXPECT_EQ(scene->puzzleView()->pallettView()->theme()->name, PuzzleData::DEFAULT_THEME);
     // The ready callback was the host's alone.
     EXPECT_EQ(readies, 1);
 }
@@ -340,15 +340,15 @@ TEST_F(GameSceneTest, hintAndTutorialCallsComeWhereThePuzzleIsForcedSolvedOrLeft
 
 TEST_F(GameSceneTest, noAttemptStartsOnceTheSceneIsLeavingOrDisposed) {
     open(stagedPuzzle("D1"));
-    const auto attempt = scene->_currentGridController;
+    const auto attempt = scene->gridController();
     // A restart waits for its atlas while the player leaves.
     press(PuzzleAreaVCEvent::PRESS_RESET);
     press(PuzzleAreaVCEvent::PRESS_HOME);
     EXPECT_EQ(host->discards, 1);
-    EXPECT_FALSE(scene->_puzzleView->gridView);
+    EXPECT_FALSE(scene->puzzleView()->gridView());
     play(1);
-    EXPECT_EQ(scene->displayState, Game::DS_PUZZLE);
-    EXPECT_EQ(scene->_currentGridController, attempt);
+    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+    EXPECT_EQ(scene->gridController(), attempt);
 
     scene = std::make_shared<ProbeGame>();
     scene->forcePuzzle(stagedPuzzle("D2"), [this](Game&) { ++readies; });
@@ -357,8 +357,8 @@ TEST_F(GameSceneTest, noAttemptStartsOnceTheSceneIsLeavingOrDisposed) {
     scene->dispose();
     play(1);
     EXPECT_EQ(readies, 0);
-    EXPECT_EQ(scene->displayState, Game::DS_NONE);
-    EXPECT_FALSE(scene->_currentGridController);
+    EXPECT_EQ(scene->displayState(), Game::DS_NONE);
+    EXPECT_FALSE(scene->gridController());
 }
 
 }  // namespace

@@ -48,12 +48,12 @@ protected:
         return found && found->visible() && found->parent() == scene.get();
     }
     kit::Rectangle boundsOf(int which) const { return sticker(which)->getBounds(scene.get()); }
-    int moves() const { return scene->_currentGridController->getTurns(); }
+    int moves() const { return scene->gridController()->getTurns(); }
     // As the palette view reports a touch on a slot, for moments when its slots are still rising in.
     void pressPalette(int colour) {
         PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
         press.colour = colour;
-        scene->_puzzleView->pallettView->dispatchEvent(press);
+        scene->puzzleView()->pallettView()->dispatchEvent(press);
     }
     void screenshotStep(const std::string& step, const ShippedScreen& screen) {
         screenshot("tutorial-" + step + "-" + std::string(screen.name));
@@ -87,7 +87,7 @@ TEST_F(GameTutorial, theFirstPuzzleTeachesWithThreeStickersInTurn) {
             EXPECT_EQ(sticker(which)->alpha(), Game::TUTORIAL_ALPHA);
         }
         // The arrow points at colour 1's slot, the box beside it.
-        const auto& strip = *scene->_puzzleView->pallettView;
+        const auto& strip = *scene->puzzleView()->pallettView();
         const kit::Point point =
             strip.getTransformationMatrix(scene.get()).transformPoint({strip.getColourXCoord(1), 0});
         const kit::Rectangle arrow = boundsOf(ARROW1);
@@ -115,7 +115,7 @@ TEST_F(GameTutorial, theFirstPuzzleTeachesWithThreeStickersInTurn) {
         EXPECT_EQ(palette.currentColour, 0);
         tapCell(12, 8);
         EXPECT_EQ(moves(), 0);
-        tapOn(*scene->_puzzleView->hintButton());
+        tapOn(*scene->puzzleView()->hintButton());
         play(0.4);
         EXPECT_FALSE(scene->currentHintPopup());
         EXPECT_TRUE(sticker(BOX1));
@@ -143,11 +143,11 @@ TEST_F(GameTutorial, theFirstPuzzleTeachesWithThreeStickersInTurn) {
         EXPECT_EQ(scene->numChildren(), ownChildren() + 4);
         for (int which : {FILL_BOX, FILL_ARROW, SCORE_BOX, SCORE_ARROW}) EXPECT_FALSE(sticker(which)->touchable());
         // The fill arrow points up at the boundary between cells 87 and 88; the target arrow down at the count.
-        const auto& grid = *scene->_puzzleView->gridView;
+        const auto& grid = *scene->puzzleView()->gridView();
         const kit::Point a = grid.getTransformationMatrix(scene.get()).transformPoint(grid.getLocalCellPosition(87));
         const kit::Point b = grid.getTransformationMatrix(scene.get()).transformPoint(grid.getLocalCellPosition(88));
         EXPECT_NEAR(boundsOf(FILL_ARROW).y, (a.y + b.y) / 2, 1e-6);
-        const auto& count = *scene->_puzzleView->_menuTarget;
+        const auto& count = *scene->puzzleView()->menuTarget();
         const kit::Rectangle target = count.getBounds(scene.get());
         const kit::Rectangle scoreArrow = boundsOf(SCORE_ARROW);
         EXPECT_NEAR(scoreArrow.bottom(), target.y + target.height / 4 - 20, 1e-6);
@@ -181,10 +181,10 @@ TEST_F(GameTutorial, aRestartBeforeTheFirstMoveLeavesTheFillStickersUpAndLeaving
     playTo(3);
     tapColour(1);
     play(2);
-    tapOn(*scene->_puzzleView->resetButton());
+    tapOn(*scene->puzzleView()->resetButton());
     pump();
-    for (int frame = 0; frame < 60 * 20 && scene->displayState != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-    ASSERT_EQ(scene->displayState, Game::DS_PUZZLE);
+    for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
+    ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
     // The pick carries over and the tutorial does not start again; the first changed cell of the new attempt is
     // not the one step 3 waits for.
     EXPECT_EQ(scene->paletteModel()->currentColour, 1);
@@ -202,7 +202,7 @@ TEST_F(GameTutorial, aRestartBeforeTheFirstMoveLeavesTheFillStickersUpAndLeaving
     scene->dispose();
     openTutorial();
     playTo(3);
-    tapOn(*scene->_puzzleView->homeButton());
+    tapOn(*scene->puzzleView()->homeButton());
     EXPECT_EQ(host->discards, 1);
     EXPECT_FALSE(sticker(BOX1));
     EXPECT_FALSE(sticker(ARROW1));

@@ -89,7 +89,7 @@ TEST(MenuScreenshots, titleCreditsAndAStagePageWithMixedResults) {
         world.advance(0.5);
         checkScreen(world, "menu_title_" + size);
 
-        world.tap(*table.titlePage->iButton());
+        world.tap(*table.titlePage()->iButton());
         world.advance(1);
         checkScreen(world, "menu_credits_" + size);
         // The menu's music off and the puzzles' on: each box turned from its first-start state.
@@ -100,9 +100,9 @@ TEST(MenuScreenshots, titleCreditsAndAStagePageWithMixedResults) {
         world.tap(*table.creditsPage()->musicCheck());
         world.tap(*table.creditsPage()->gameMusicCheck());
 
-        table._pages->scrollToPageIndex(pelk::Table::TITLE_PAGE, 0, 0);
+        table.pages()->scrollToPageIndex(pelk::Table::TITLE_PAGE, 0, 0);
         world.advance(0.1);
-        world.tap(*table.titlePage->classicButton());
+        world.tap(*table.titlePage()->classicButton());
         world.advance(1);
         checkScreen(world, "menu_stageA_" + size);
     }
@@ -118,7 +118,7 @@ TEST(MenuScreenshots, theDeveloperListOverTheTitlePage) {
         addBackground(world);
         auto& table = world.makeTable();
         world.advance(0.5);
-        world.tap(*table.titlePage->debugButton());
+        world.tap(*table.titlePage()->debugButton());
         world.advance(0.5);
         ASSERT_TRUE(table.debugPage());
         writeScreen(world, "developer_list_" + size);

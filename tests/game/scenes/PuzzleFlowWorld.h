@@ -82,7 +82,7 @@ public:
     RecordingTable& start() {
         table = std::make_shared<RecordingTable>();
         table->opensPuzzles = true;
-        table->bgRef = background;
+        table->setBackground(background);
         stage->addChild(table);
         turn();
         return *table;
@@ -102,17 +102,17 @@ public:
     }
 
     void chooseClassic() {
-        tap(*table->titlePage->classicButton());
+        tap(*table->titlePage()->classicButton());
         advance(0.8);
     }
     // The stage's page is scrolled to and the puzzle's place tapped; plays until the puzzle has grown.
     pelk::Game& openFromPlace(const std::string& puzzle) {
         const auto stageData = pelk::PuzzleLister::instance().getStageForPuzzle(puzzle);
-        auto page = std::dynamic_pointer_cast<pelk::StagePage>(table->_pages->getChildByName(stageData->name));
+        auto page = std::dynamic_pointer_cast<pelk::StagePage>(table->pages()->getChildByName(stageData->name));
         EXPECT_TRUE(page) << stageData->name;
-        const int index = table->_pages->getChildIndex(page.get());
-        if (table->_pages->horizontalPageIndex() != index) {
-            table->_pages->scrollToPageIndex(index, 0, 0);
+        const int index = table->pages()->getChildIndex(page.get());
+        if (table->pages()->horizontalPageIndex() != index) {
+            table->pages()->scrollToPageIndex(index, 0, 0);
             advance(0.1);
         }
         tap(*page->place(puzzle)->getChildByName(puzzle));
@@ -133,40 +133,40 @@ public:
     pelk::Game& scene() { return *table->openPuzzle(); }
     // A touch on the colour's slot of the palette, then on the cell (its column and row in the grid's own frame).
     void move(int column, int row, int colour) {
-        auto& view = *scene()._puzzleView;
+        auto& view = *scene().puzzleView();
         tap(paletteSlot(colour));
         turn();
-        tap(view.gridView->localToGlobal({column + 0.5, row + 0.5}));
+        tap(view.gridView()->localToGlobal({column + 0.5, row + 0.5}));
         turn();
         // The fill spreads fold by fold before the next move.
         EXPECT_TRUE(playUntil([this] {
-            const auto& model = table->openPuzzle() ? table->openPuzzle()->_gridModel : nullptr;
+            const auto& model = table->openPuzzle() ? table->openPuzzle()->gridModel() : nullptr;
             return !model || !model->isTransitioning();
         }));
     }
     // A point on the screen that touches the colour's slot; the slots rise a moment after the puzzle shows.
     kit::Point paletteSlot(int colour) {
         std::optional<kit::Point> found;
-        const auto& palette = *scene()._puzzleView->pallettView;
+        const auto& palette = *scene().puzzleView()->pallettView();
         EXPECT_TRUE(playUntil([&] { return (found = paletteSlotOnScreen(palette, *stage, colour)).has_value(); }, 3))
             << "colour " << colour << " is not on the screen";
         return found.value_or(kit::Point{});
     }
     // The puzzle's stored solution, move by move.
     void playSolution() {
-        const auto puzzle = scene()._gridModel->puzzleData;
+        const auto puzzle = scene().gridModel()->puzzleData;
         ASSERT_TRUE(puzzle && puzzle->solution);
         for (const auto& turnData : puzzle->solution->turns) {
             move(static_cast<int>(turnData.x), static_cast<int>(turnData.y), static_cast<int>(turnData.colour));
         }
     }
-    int moves() { return scene()._currentGridController->getTurns(); }
+    int moves() { return scene().gridController()->getTurns(); }
     // Plays the fold-down and the shrink or slide until the menu has the scene back; notes in wasShrunk whether
     // the puzzle view was scaled down on the way.
     bool playUntilMenu(bool* wasShrunk = nullptr) {
         return playUntil([this, wasShrunk] {
             const auto& open = table->openPuzzle();
-            if (open && wasShrunk && open->_puzzleView->scaleX() < 1) *wasShrunk = true;
+            if (open && wasShrunk && open->puzzleView()->scaleX() < 1) *wasShrunk = true;
             return !open;
         });
     }

@@ -376,9 +376,9 @@ TEST_F(RootSceneTest, theMenuSceneFadesInOverTheBackgroundAndTakesTheTitleSquare
     const auto table = root->menuScene();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->parent(), root.get());
-    EXPECT_EQ(table->backgroundSC, root->soundInstance);
-    EXPECT_DOUBLE_EQ(table->backgroundSt->volume, 0);
-    EXPECT_EQ(table->bgRef, root->background());
+    EXPECT_EQ(table->music(), root->soundInstance);
+    EXPECT_DOUBLE_EQ(table->musicVolume()->volume, 0);
+    EXPECT_EQ(table->background(), root->background());
     EXPECT_FALSE(table->touchable());
     EXPECT_LT(table->alpha(), 0.05);
 
@@ -390,8 +390,8 @@ TEST_F(RootSceneTest, theMenuSceneFadesInOverTheBackgroundAndTakesTheTitleSquare
     advance(Root::CROSS_FADE_SECONDS / 2 + 0.05);
     EXPECT_TRUE(table->touchable());
     EXPECT_DOUBLE_EQ(table->alpha(), 1);
-    EXPECT_EQ(square->parent(), table->titlePage.get());
-    EXPECT_DOUBLE_EQ(square->y(), squareY - table->_pages->y());
+    EXPECT_EQ(square->parent(), table->titlePage().get());
+    EXPECT_DOUBLE_EQ(square->y(), squareY - table->pages()->y());
     // The root keeps only the background and the menu.
     EXPECT_EQ(root->numChildren(), 2);
 }
@@ -455,10 +455,10 @@ TEST_F(RootSceneTest, aDeactivationBeforeTheMenuSilencesTheMusicAndAfterItTheMen
     advance(Root::INTRO_STICKER_SECONDS + 0.05);
     ASSERT_TRUE(root->hasMenuStarted());
     const auto& table = root->menuScene();
-    table->backgroundSt->volume = 0.8;
-    table->backgroundSt->applyTo(root->soundInstance.get());
+    table->musicVolume()->volume = 0.8;
+    table->musicVolume()->applyTo(root->soundInstance.get());
     stage->dispatchEventWith(kit::Stage::DEACTIVATE);
-    EXPECT_DOUBLE_EQ(table->backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(table->musicVolume()->volume, 0);
     EXPECT_DOUBLE_EQ(root->soundInstance->volume(), 0);
 }
 

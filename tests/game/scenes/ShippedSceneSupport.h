@@ -185,17 +185,17 @@ protected:
         touches->enqueue(finger, kit::Touch::ENDED, at.x, at.y);
     }
     void tapColour(int colour) {
-        const auto& palette = *scene->_puzzleView->pallettView;
+        const auto& palette = *scene->puzzleView()->pallettView();
         // The hint's palette circle aims 50 units into the strip: on mid screens only its first 110 are shown.
         tapAt(palette.localToGlobal({palette.getColourXCoord(colour), 50}));
     }
-    void tapCell(int x, int y) { tapAt(scene->_puzzleView->gridView->localToGlobal({x + 0.5, y + 0.5})); }
+    void tapCell(int x, int y) { tapAt(scene->puzzleView()->gridView()->localToGlobal({x + 0.5, y + 0.5})); }
     void tapOn(const kit::DisplayObject& object) {
         const kit::Rectangle bounds = object.getBounds(nullptr);
         tapAt({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
     }
     void playUntilStill(double limitSeconds = 20) {
-        for (double done = 0; done < limitSeconds && scene->_gridModel->isTransitioning(); done += 1.0 / 60) {
+        for (double done = 0; done < limitSeconds && scene->gridModel()->isTransitioning(); done += 1.0 / 60) {
             play(1.0 / 60);
         }
     }

@@ -46,7 +46,7 @@ std::size_t progressFileCount() {
 }
 
 std::shared_ptr<kit::DisplayObjectContainer> placeOf(Table& table, const std::string& stage, const std::string& puzzle) {
-    auto page = std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName(stage));
+    auto page = std::dynamic_pointer_cast<pelk::StagePage>(table.pages()->getChildByName(stage));
     return page ? page->place(puzzle) : nullptr;
 }
 
@@ -78,7 +78,7 @@ TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPla
         EXPECT_TRUE(table.isBusyAnimating());
         EXPECT_FALSE(scene.touchable());
         // The grow starts with the grid over the thumbnail.
-        const kit::Rectangle grid = scene._puzzleView->gridView->getBounds(world.stage.get());
+        const kit::Rectangle grid = scene.puzzleView()->gridView()->getBounds(world.stage.get());
         EXPECT_NEAR(grid.x, thumbnail.x, 2);
         EXPECT_NEAR(grid.width, thumbnail.width, 2);
         EXPECT_NEAR(grid.y, thumbnail.y, 2);
@@ -91,16 +91,16 @@ TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPla
         EXPECT_DOUBLE_EQ(scene.y(), 0);
         EXPECT_TRUE(scene.touchable());
         EXPECT_FALSE(table.isBusyAnimating());
-        EXPECT_TRUE(table._pages->visible());
+        EXPECT_TRUE(table.pages()->visible());
         world.advance(2);
-        EXPECT_FALSE(table._pages->visible());
+        EXPECT_FALSE(table.pages()->visible());
 
         world.playSolution();
         EXPECT_EQ(world.moves(), 1);
         // The last frame of the shrink: the folded result on its place, where its diamond is drawn next.
         ASSERT_TRUE(world.playUntil([&] {
             const auto open = table.openPuzzle();
-            if (open && open->_puzzleView->scaleX() < 0.3) {
+            if (open && open->puzzleView()->scaleX() < 0.3) {
                 world.draw()->readPixels().savePng(pelk::test::screenshotPath("result_landing_" + size).string());
             }
             return !open;
@@ -111,8 +111,8 @@ TEST(TablePuzzle, aPuzzleOpenedFromItsPlaceIsSolvedRecordedSavedAndShownOnItsPla
                   (std::vector<std::string>{"First Complete: SAL1_TwoSides", "First Perfect: SAL1_TwoSides"}));
         EXPECT_TRUE(place->getChildByName("icon0"));
         EXPECT_EQ(labelOf(table, "A", TWO_SIDES), "1");
-        EXPECT_TRUE(table._pages->visible());
-        EXPECT_TRUE(table._pages->touchable());
+        EXPECT_TRUE(table.pages()->visible());
+        EXPECT_TRUE(table.pages()->touchable());
         EXPECT_FALSE(table.isTutorial());
 
         world.restart();
@@ -189,13 +189,13 @@ TEST(TablePuzzle, homeSlidesThePuzzleAwayAndWritesProgress) {
     world.chooseClassic();
     pelk::Game& scene = world.openFromPlace(TWO_SIDES);
     world.advance(3);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 0);
     const std::size_t filesBefore = progressFileCount();
 
-    world.tap(*scene._puzzleView->homeButton());
+    world.tap(*scene.puzzleView()->homeButton());
     world.turn();
     EXPECT_TRUE(table.isBusyAnimating());
-    EXPECT_TRUE(table._pages->visible());
+    EXPECT_TRUE(table.pages()->visible());
     EXPECT_EQ(progressFileCount(), filesBefore + 1);
     world.advance(0.3);
     EXPECT_DOUBLE_EQ(scene.x(), 0);
@@ -203,10 +203,10 @@ TEST(TablePuzzle, homeSlidesThePuzzleAwayAndWritesProgress) {
     EXPECT_GT(scene.x(), 0);
     ASSERT_TRUE(world.playUntilMenu());
     EXPECT_FALSE(table.isBusyAnimating());
-    EXPECT_TRUE(table._pages->touchable());
+    EXPECT_TRUE(table.pages()->touchable());
     EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 0);
     world.advance(7);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 1);
     // And the next tap opens a puzzle again.
     world.openFromPlace(TWO_SIDES);
 }
@@ -231,15 +231,15 @@ TEST(TablePuzzle, theMusicInPuzzlesOptionTakesEffectAtTheNextPuzzle) {
     world.chooseClassic();
     pelk::Game& scene = world.openFromPlace(TWO_SIDES);
     world.advance(2.1);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 0);
 
     GameState::instance().setEnabledGameMusic(true);
-    world.tap(*scene._puzzleView->homeButton());
+    world.tap(*scene.puzzleView()->homeButton());
     ASSERT_TRUE(world.playUntilMenu());
     world.advance(7);
     world.openFromPlace(TWO_SIDES);
     world.advance(3);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 1);
 }
 
 // A puzzle that no stage holds (one of the developer's) opens at full size, slides away once solved and leaves no
@@ -326,7 +326,7 @@ TEST(TablePuzzle, theDeveloperListOpensItsChoiceAndListsTheEditorsPuzzlesWhenThe
     menu_test::MenuWorld::load(*world.assets,
                                {menu_test::shippedAssets() / "layouts" / "desktop_1080" / "Debug.xml"});
     auto& table = world.start();
-    world.tap(*table.titlePage->debugButton());
+    world.tap(*table.titlePage()->debugButton());
     const auto page = table.debugPage();
     ASSERT_TRUE(page);
 
@@ -342,7 +342,7 @@ TEST(TablePuzzle, theDeveloperListOpensItsChoiceAndListsTheEditorsPuzzlesWhenThe
     world.advance(0.2);
     world.tap(row);
     ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && !table.isBusyAnimating(); }));
-    EXPECT_EQ(world.scene()._gridModel->puzzleData->name, BOX);
+    EXPECT_EQ(world.scene().gridModel()->puzzleData->name, BOX);
 
     // As the editor's save registers a grid.
     auto saved = std::make_shared<pelk::PuzzleData>(*world.assets->getPuzzle(BOX));
@@ -350,7 +350,7 @@ TEST(TablePuzzle, theDeveloperListOpensItsChoiceAndListsTheEditorsPuzzlesWhenThe
     world.assets->addPuzzle(saved->name, saved);
     // The bar with the home button has slid in by then.
     world.advance(2);
-    world.tap(*world.scene()._puzzleView->homeButton());
+    world.tap(*world.scene().puzzleView()->homeButton());
     ASSERT_TRUE(world.playUntil([&] { return !table.openPuzzle(); }));
     bool isListed = false;
     for (const auto& item : list.items()) isListed = isListed || item.text == "My Box";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,6 +42,13 @@ bool pressKey(PuzzleFlowWorld& world, std::uint32_t code) {
     return key.isDefaultPrevented;
 }
 
+// Picks the colour and taps the cell; the move's folds have only begun.
+void startMove(PuzzleFlowWorld& world, int column, int row, int colour) {
+    world.tap(world.paletteSlot(colour));
+    world.turn();
+    world.tap(world.scene().puzzleView()->gridView()->localToGlobal({column + 0.5, row + 0.5}));
+}
+
 // With the tutorial passed, opens the box puzzle and makes two moves that leave it unsolved: the border 1, then
 // the box 3. The border in 3 solves it.
 void playTwoMoves(PuzzleFlowWorld& world) {
@@ -57,7 +65,7 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     PuzzleFlowWorld world;
     Table& before = world.start();
     playTwoMoves(world);
-    const std::vector<int> cells = world.scene()._gridModel->_colours;
+    const std::vector<int> cells = world.scene().gridModel()->_colours;
     ASSERT_EQ(world.moves(), 2);
     before.makeResume();
     EXPECT_TRUE(hasResumeFile());
@@ -66,16 +74,16 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     ASSERT_TRUE(table.isResuming());
     ASSERT_TRUE(table.resumeCover());
     EXPECT_EQ(table.resumeCover()->parent(), &table);
-    EXPECT_FALSE(table._pages->visible());
+    EXPECT_FALSE(table.pages()->visible());
     EXPECT_EQ(table.currentPuzzleGroup(), std::optional<std::string>(Table::GROUP_CLASSIC));
     world.advance(0.45);
     EXPECT_FALSE(table.openPuzzle());
 
     ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }, 2));
     Game& scene = *table.openPuzzle();
-    EXPECT_EQ(scene._gridModel->_colours, cells);
+    EXPECT_EQ(scene.gridModel()->_colours, cells);
     EXPECT_EQ(world.moves(), 2);
-    EXPECT_EQ(scene._puzzleView->currentTargetPrize(), 2);
+    EXPECT_EQ(scene.puzzleView()->currentTargetPrize(), 2);
     EXPECT_DOUBLE_EQ(scene.scaleX(), 1);
     EXPECT_DOUBLE_EQ(scene.x(), 0);
     EXPECT_TRUE(scene.touchable());
@@ -89,7 +97,7 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     EXPECT_FALSE(table.resumeCover());
 
     // The pages scrolled to the puzzle's stage behind the cover.
-    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
     world.move(1, 1, 3);
     EXPECT_TRUE(world.playUntilMenu());
     EXPECT_EQ(GameState::instance().isLevelDone(BOX), 3);
@@ -108,11 +116,11 @@ TEST(TableResume, noRecordIsWrittenWithoutAPuzzleInPlay) {
             world.chooseClassic();
             world.openFromPlace(BOX);
             world.move(1, 1, 1);
-            world.tap(when == When::whileLeaving ? *world.scene()._puzzleView->homeButton()
-                                                 : *world.scene()._puzzleView->resetButton());
+            world.tap(when == When::whileLeaving ? *world.scene().puzzleView()->homeButton()
+                                                 : *world.scene().puzzleView()->resetButton());
             world.turn();
             world.turn();
-            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState == Game::DS_TRANSITION);
+            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState() == Game::DS_TRANSITION);
         }
         table.makeResume();
         EXPECT_FALSE(hasResumeFile());
@@ -120,21 +128,28 @@ TEST(TableResume, noRecordIsWrittenWithoutAPuzzleInPlay) {
     }
 }
 
-// A solved puzzle whose fold-down or shrink is cut short by the hibernation keeps its result: it is recorded as the
-// completion would record it, and the next start opens the menu.
+// A solved puzzle whose winning move, fold-down or shrink is cut short by the hibernation keeps its result: it is
+// recorded as the completion would record it, and the next start opens the menu.
 TEST(TableResume, aSolvedPuzzleHibernatedWhileItAnimatesOutKeepsItsResult) {
-    for (double seconds : {0.0, 0.2, 1.0, 3.0}) {
-        SCOPED_TRACE(seconds);
+    struct Case {
+        // Before the win: the move's folds still spread.
+        bool isMidMove;
+        double seconds;
+    };
+    for (const Case c : {Case{true, 0.0}, Case{true, 0.3}, Case{false, 0.0}, Case{false, 0.2}, Case{false, 1.0},
+                         Case{false, 3.0}}) {
+        SCOPED_TRACE(testing::Message() << (c.isMidMove ? "mid-move " : "animating out ") << c.seconds);
         PuzzleFlowWorld world;
         Table& table = world.start();
         world.chooseClassic();
         world.openFromPlace(TWO_SIDES);
-        world.tap(world.paletteSlot(1));
-        world.turn();
-        world.tap(world.scene()._puzzleView->gridView->localToGlobal({12.5, 5.5}));
-        ASSERT_TRUE(world.playUntil([&] { return table.isBusyAnimating(); }, 5));
-        world.advance(seconds);
+        startMove(world, 12, 5, 1);
+        if (!c.isMidMove) {
+            ASSERT_TRUE(world.playUntil([&] { return table.isBusyAnimating(); }, 5));
+        }
+        world.advance(c.seconds);
         ASSERT_TRUE(table.openPuzzle());
+        ASSERT_EQ(world.scene().gridModel()->isTransitioning(), c.isMidMove);
         table.makeResume();
         EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
         EXPECT_FALSE(hasResumeFile());
@@ -146,6 +161,32 @@ TEST(TableResume, aSolvedPuzzleHibernatedWhileItAnimatesOutKeepsItsResult) {
         EXPECT_FALSE(next.isResuming());
         EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), 1);
     }
+}
+
+// A hibernation while a move that does not win still spreads keeps the move as it will end: it comes back with
+// its whole region in the new colour.
+TEST(TableResume, aMoveStillSpreadingComesBackFinished) {
+    PuzzleFlowWorld world;
+    Table& before = world.start();
+    GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+    world.chooseClassic();
+    world.openFromPlace(BOX);
+    const std::vector<int> start = world.scene().gridModel()->_colours;
+    startMove(world, 1, 1, 1);
+    world.advance(0.3);
+    ASSERT_TRUE(world.scene().gridModel()->isTransitioning());
+    before.makeResume();
+    ASSERT_TRUE(hasResumeFile());
+
+    Table& table = world.restart();
+    ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && !table.isResuming(); }, 2));
+    std::vector<int> borderFilled = start;
+    std::replace(borderFilled.begin(), borderFilled.end(), 3, 1);
+    EXPECT_EQ(table.openPuzzle()->gridModel()->_colours, borderFilled);
+    EXPECT_EQ(world.moves(), 1);
+    world.move(7, 5, 1);
+    EXPECT_TRUE(world.playUntilMenu());
+    EXPECT_EQ(GameState::instance().isLevelDone(BOX), 2);
 }
 
 // A resume whose puzzle does not get ready within 10 s ends whole: the waiting scene goes, the menu shows and takes
@@ -162,8 +203,8 @@ TEST(TableResume, aResumeThatTimesOutLeavesAWorkingMenu) {
     EXPECT_FALSE(table.isResuming());
     EXPECT_FALSE(table.openPuzzle());
     EXPECT_FALSE(table.isBusyAnimating());
-    EXPECT_TRUE(table._pages->visible());
-    EXPECT_TRUE(table._pages->touchable());
+    EXPECT_TRUE(table.pages()->visible());
+    EXPECT_TRUE(table.pages()->touchable());
     EXPECT_TRUE(table.pageInd()->touchable());
     world.advance(2);
     EXPECT_FALSE(table.openPuzzle());
@@ -171,7 +212,7 @@ TEST(TableResume, aResumeThatTimesOutLeavesAWorkingMenu) {
 
     EXPECT_TRUE(pressKey(world, kit::KeyboardEvent::BACK));
     world.advance(1.2);
-    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
     world.chooseClassic();
     world.openFromPlace(TWO_SIDES);
 }
@@ -186,8 +227,8 @@ TEST(TableResume, aRecordOfAnUnknownPuzzleIsNoRecord) {
     world.advance(1);
     EXPECT_FALSE(table.isResuming());
     EXPECT_FALSE(table.resumeCover());
-    EXPECT_TRUE(table._pages->visible());
-    EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    EXPECT_TRUE(table.pages()->visible());
+    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
     EXPECT_TRUE(world.table->openedPuzzles.empty());
 }
 
@@ -239,9 +280,9 @@ TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
             EXPECT_TRUE(table.isScrolling());
         }
         world.advance(1.7);
-        EXPECT_EQ(table._pages->horizontalPageIndex(), c.pageIndex);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), c.pageIndex);
         ASSERT_TRUE(table.openPuzzle());
-        EXPECT_EQ(table.openPuzzle()->_gridModel->puzzleData->name, c.puzzle);
+        EXPECT_EQ(table.openPuzzle()->gridModel()->puzzleData->name, c.puzzle);
         EXPECT_EQ(world.moves(), 1);
     }
 }
@@ -255,19 +296,19 @@ TEST(TableResume, theBackKeyLeavesThePuzzleOrGoesToTheTitlePage) {
         // On the title page the key is the platform's.
         EXPECT_FALSE(pressKey(world, code));
 
-        world.tap(*table.titlePage->iButton());
+        world.tap(*table.titlePage()->iButton());
         world.advance(1);
-        ASSERT_EQ(table._pages->horizontalPageIndex(), Table::CREDITS_PAGE);
+        ASSERT_EQ(table.pages()->horizontalPageIndex(), Table::CREDITS_PAGE);
         EXPECT_TRUE(pressKey(world, code));
         world.advance(0.9);
         EXPECT_TRUE(table.isScrolling());
         world.advance(0.2);
-        EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
 
         world.chooseClassic();
-        ASSERT_EQ(table._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+        ASSERT_EQ(table.pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
         // While the puzzle grows the key is swallowed and changes nothing.
-        world.tap(*std::dynamic_pointer_cast<pelk::StagePage>(table._pages->getChildByName("A"))
+        world.tap(*std::dynamic_pointer_cast<pelk::StagePage>(table.pages()->getChildByName("A"))
                        ->place(TWO_SIDES)
                        ->getChildByName(TWO_SIDES));
         ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && table.openPuzzle()->parent() == &table; }));
@@ -288,7 +329,7 @@ TEST(TableResume, theBackKeyLeavesThePuzzleOrGoesToTheTitlePage) {
         // On a stage page it scrolls to the title page.
         EXPECT_TRUE(pressKey(world, code));
         world.advance(1.1);
-        EXPECT_EQ(table._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
     }
 }
 
@@ -322,15 +363,15 @@ TEST(TableResume, aKeyATextInputTakesIsNotBack) {
 TEST(TableResume, deactivationSilencesTheMusicAndActivationBringsItBack) {
     PuzzleFlowWorld world;
     Table& table = world.start();
-    table.backgroundSt->volume = 0.3;
+    table.musicVolume()->volume = 0.3;
     world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
     world.advance(0.5);
-    EXPECT_GT(table.backgroundSt->volume, 0.3);
+    EXPECT_GT(table.musicVolume()->volume, 0.3);
     world.stage->dispatchEventWith(kit::Stage::DEACTIVATE);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 0);
     world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
     world.advance(2.1);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 1);
 
     world.chooseClassic();
     world.openFromPlace(TWO_SIDES);
@@ -338,11 +379,11 @@ TEST(TableResume, deactivationSilencesTheMusicAndActivationBringsItBack) {
     world.stage->dispatchEventWith(kit::Stage::DEACTIVATE);
     world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
     world.advance(2.1);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 0);
     GameState::instance().setEnabledGameMusic(true, false);
     world.stage->dispatchEventWith(kit::Stage::ACTIVATE);
     world.advance(2.1);
-    EXPECT_DOUBLE_EQ(table.backgroundSt->volume, 1);
+    EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 1);
 }
 
 }  // namespace

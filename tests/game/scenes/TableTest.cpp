@@ -50,7 +50,7 @@ protected:
     RecordingTable& make() {
         RecordingTable& made = world->makeTable();
         for (const char* type : {kit::ScrollContainer::SCROLL_START, kit::ScrollContainer::SCROLL_COMPLETE}) {
-            made._pages->addEventListener(type, kit::Listener::fromFunction([this](kit::Event& event) {
+            made.pages()->addEventListener(type, kit::Listener::fromFunction([this](kit::Event& event) {
                 scrolls.push_back({event.type(), kit::Juggler::instance().elapsedTime()});
             }));
         }
@@ -73,11 +73,11 @@ protected:
 
     Names pageNames() {
         Names names;
-        for (const auto& page : table()._pages->children()) names.push_back(page->name());
+        for (const auto& page : table().pages()->children()) names.push_back(page->name());
         return names;
     }
     std::shared_ptr<StagePage> page(const std::string& stage) {
-        return std::dynamic_pointer_cast<StagePage>(table()._pages->getChildByName(stage));
+        return std::dynamic_pointer_cast<StagePage>(table().pages()->getChildByName(stage));
     }
     // The empty slot of a puzzle on its page, which takes the taps.
     std::shared_ptr<kit::DisplayObject> slot(const std::string& stage, const std::string& puzzle) {
@@ -93,15 +93,15 @@ protected:
         return std::dynamic_pointer_cast<kit::Image>(holder->getChildAt(0))->texture();
     }
     void chooseClassic() {
-        world->tap(*table().titlePage->classicButton());
+        world->tap(*table().titlePage()->classicButton());
         world->advance(0.7);
     }
     void choosePremium() {
-        world->tap(*table().titlePage->premiumButton());
+        world->tap(*table().titlePage()->premiumButton());
         world->advance(0.7);
     }
     void showCredits() {
-        world->tap(*table().titlePage->iButton());
+        world->tap(*table().titlePage()->iButton());
         world->advance(1);
     }
 
@@ -124,14 +124,14 @@ protected:
 TEST_F(TableTest, startsOnTheTitlePageWithNoGroupAndSignsIn) {
     RecordingTable& made = world->makeTable();
     EXPECT_TRUE(pelk::Constants::tableLoaded);
-    EXPECT_EQ(made._pages->numChildren(), 2);
-    EXPECT_EQ(made._pages->getChildAt(Table::CREDITS_PAGE), made.creditsPage());
-    EXPECT_EQ(made._pages->getChildAt(Table::TITLE_PAGE), made.titlePage);
+    EXPECT_EQ(made.pages()->numChildren(), 2);
+    EXPECT_EQ(made.pages()->getChildAt(Table::CREDITS_PAGE), made.creditsPage());
+    EXPECT_EQ(made.pages()->getChildAt(Table::TITLE_PAGE), made.titlePage());
     // The jump to the title page is a scroll of its own, over at the next frame.
     EXPECT_TRUE(made.isScrolling());
     world->turn();
     EXPECT_FALSE(made.isScrolling());
-    EXPECT_EQ(made._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    EXPECT_EQ(made.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
     EXPECT_FALSE(made.currentPuzzleGroup());
     EXPECT_FALSE(made.pageInd());
     EXPECT_TRUE(made.isTutorial());
@@ -158,14 +158,14 @@ TEST_F(TableTest, theGroupButtonsAndTheIButtonScrollInTheirOwnTimes) {
         fresh();
         make();
         const double tapped = kit::Juggler::instance().elapsedTime();
-        world->tap(*each.of(*table().titlePage));
+        world->tap(*each.of(*table().titlePage()));
         world->advance(each.seconds - 0.1);
         EXPECT_EQ(scrolls.size(), 1u);
         world->advance(0.2);
         ASSERT_EQ(scrolls.size(), 2u);
         EXPECT_EQ(scrolls[1].type, kit::ScrollContainer::SCROLL_COMPLETE);
         EXPECT_NEAR(scrolls[1].time - tapped, each.seconds, 2 * FRAME);
-        EXPECT_EQ(table()._pages->horizontalPageIndex(), each.page);
+        EXPECT_EQ(table().pages()->horizontalPageIndex(), each.page);
         EXPECT_FALSE(table().isScrolling());
     }
 }
@@ -272,7 +272,7 @@ TEST_F(TableTest, aTapOnTheIndicatorIconOfThePageShownStillLeavesPuzzlesOpenable
     EXPECT_EQ(scrolls[0].type, kit::ScrollContainer::SCROLL_START);
     EXPECT_EQ(scrolls[1].type, kit::ScrollContainer::SCROLL_COMPLETE);
     EXPECT_FALSE(table().isScrolling());
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
 
     const std::string puzzle = pelk::PuzzleLister::instance().getStageByName("5C1")->puzzles[4];
     world->tap(*slot("5C1", puzzle));
@@ -301,12 +301,12 @@ TEST_F(TableTest, theIndicatorFollowsDragsFlingsAndItsOwnTaps) {
     world->touches.advanceTime(0.5);
     world->touches.enqueue(3, kit::Touch::ENDED, 100, 400);
     world->advance(0.8);
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), 3);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), 3);
     EXPECT_EQ(table().pageInd()->getSelected(), 2);
 
     world->fling(600, 400);
     world->advance(0.8);
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), 4);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), 4);
     EXPECT_EQ(table().pageInd()->getSelected(), 3);
     EXPECT_NEAR(arrow->x(), onFirst + 2 * pelk::StagePageInd::GAP, 1e-6);
 
@@ -315,7 +315,7 @@ TEST_F(TableTest, theIndicatorFollowsDragsFlingsAndItsOwnTaps) {
     world->advance(0.5);
     EXPECT_TRUE(table().isScrolling());
     world->advance(0.15);
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), Table::TITLE_PAGE);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), Table::TITLE_PAGE);
     EXPECT_FALSE(table().isScrolling());
 }
 
@@ -336,9 +336,9 @@ TEST_F(TableTest, thePagePositionDecidesWhichPagesShowAndHowMuchOfTheIndicator) 
     choosePremium();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.position);
-        table()._pages->setHorizontalScrollPosition(each.position * MenuWorld::WIDTH);
+        table().pages()->setHorizontalScrollPosition(each.position * MenuWorld::WIDTH);
         std::vector<bool> visible;
-        for (const auto& shown : table()._pages->children()) visible.push_back(shown->visible());
+        for (const auto& shown : table().pages()->children()) visible.push_back(shown->visible());
         EXPECT_EQ(visible, each.visible);
         EXPECT_NEAR(table().pageInd()->alpha(), each.alpha, 1e-9);
     }
@@ -359,12 +359,12 @@ TEST_F(TableTest, aScrollEndingOnTheTitlePageTakesTheGroupsPagesOutAndBringsThem
 
     world->tap(*table().pageInd()->icons()[0]);
     world->advance(0.7);
-    EXPECT_EQ(table()._pages->numChildren(), 2);
+    EXPECT_EQ(table().pages()->numChildren(), 2);
     EXPECT_FALSE(table().pageInd()->visible());
     EXPECT_FALSE(table().currentPuzzleGroup());
     EXPECT_FALSE(theme->atlas);
     // One passed puzzle of 72 is raised to 1 %.
-    EXPECT_EQ(table().titlePage->percentageIcon()->textPercent()->text(), "1%");
+    EXPECT_EQ(table().titlePage()->percentageIcon()->textPercent()->text(), "1%");
 
     scrolls.clear();
     chooseClassic();
@@ -376,13 +376,13 @@ TEST_F(TableTest, aScrollEndingOnTheTitlePageTakesTheGroupsPagesOutAndBringsThem
 
 TEST_F(TableTest, aGroupChoiceDuringAScrollIsIgnored) {
     make();
-    world->tap(*table().titlePage->iButton());
+    world->tap(*table().titlePage()->iButton());
     world->advance(0.3);
-    table().titlePage->premiumButton()->dispatchEventWith(kit::Event::TRIGGERED, true);
+    table().titlePage()->premiumButton()->dispatchEventWith(kit::Event::TRIGGERED, true);
     world->advance(1);
     EXPECT_FALSE(table().currentPuzzleGroup());
-    EXPECT_EQ(table()._pages->numChildren(), 2);
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), Table::CREDITS_PAGE);
+    EXPECT_EQ(table().pages()->numChildren(), 2);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), Table::CREDITS_PAGE);
 }
 
 TEST_F(TableTest, theStagePagesFollowAProgressChange) {
@@ -402,7 +402,7 @@ TEST_F(TableTest, theStagePagesFollowAProgressChange) {
     EXPECT_DOUBLE_EQ(icon->alpha(), 1);
     EXPECT_EQ(std::dynamic_pointer_cast<kit::Image>(icon)->texture(), world->assets->getTexture("iconDiaPerfect"));
     EXPECT_EQ(pageNames(), (Names{"", "", "A", "B"}));
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
     EXPECT_EQ(iconTexture(2), world->assets->getTexture("menu_colour_B"));
     EXPECT_EQ(table().pageInd()->getSelected(), 1);
 }
@@ -443,7 +443,7 @@ TEST_F(TableTest, thePageButtonsShowOnlyWhereThereIsAPageToTurnTo) {
         if (button) (button->scaleX() < 0 ? previousButton : nextButton) = button;
     }
     ASSERT_TRUE(nextButton && previousButton);
-    EXPECT_GT(table().getChildIndex(nextButton.get()), table().getChildIndex(table()._pages.get()));
+    EXPECT_GT(table().getChildIndex(nextButton.get()), table().getChildIndex(table().pages().get()));
     auto shown = [&] {
         world->advance(0.25);
         return std::pair{previousButton->alpha(), nextButton->alpha()};
@@ -454,14 +454,14 @@ TEST_F(TableTest, thePageButtonsShowOnlyWhereThereIsAPageToTurnTo) {
     EXPECT_EQ(shown(), (std::pair{1.0, 1.0}));
     world->tap(*nextButton);
     world->advance(0.65);
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), 3);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), 3);
     world->tap(*nextButton);
     world->advance(0.65);
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), 4);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), 4);
     EXPECT_EQ(shown(), (std::pair{1.0, 0.0}));
     world->tap(*previousButton);
     world->advance(0.65);
-    EXPECT_EQ(table()._pages->horizontalPageIndex(), 3);
+    EXPECT_EQ(table().pages()->horizontalPageIndex(), 3);
 }
 
 TEST_F(TableTest, eachOptionBoxRewritesTheOptionsFileThatAFreshStoreReadsBack) {
@@ -497,22 +497,22 @@ TEST_F(TableTest, menuMusicFadesOutQuicklyAndBackInSlowly) {
     ASSERT_TRUE(bytes);
     auto music = kit::Sound::fromBytes(*bytes)->playMusic();
     make();
-    table().backgroundSC = music;
+    table().setMusic(music, true);
     showCredits();
     const auto& box = table().creditsPage()->musicCheck();
 
     world->tap(*box);
     world->advance(0.1);
-    EXPECT_NEAR(table().backgroundSt->volume, 0.5, 0.1);
+    EXPECT_NEAR(table().musicVolume()->volume, 0.5, 0.1);
     world->advance(0.12);
-    EXPECT_DOUBLE_EQ(table().backgroundSt->volume, 0);
+    EXPECT_DOUBLE_EQ(table().musicVolume()->volume, 0);
     EXPECT_DOUBLE_EQ(music->volume(), 0);
 
     world->tap(*box);
     world->advance(1);
-    EXPECT_NEAR(table().backgroundSt->volume, 0.5, 0.05);
+    EXPECT_NEAR(table().musicVolume()->volume, 0.5, 0.05);
     world->advance(1.05);
-    EXPECT_DOUBLE_EQ(table().backgroundSt->volume, 1);
+    EXPECT_DOUBLE_EQ(table().musicVolume()->volume, 1);
     EXPECT_DOUBLE_EQ(music->volume(), 1);
     kit::SoundMixer::instance().stopAll();
 }
@@ -556,9 +556,9 @@ TEST_F(TableTest, scheduledWorkOfAGoneSceneNeverRuns) {
     // A group scroll, a music fade and a page's cover fade all pending when the scene goes.
     world->tap(*table().pageInd()->icons()[0]);
     world->advance(0.7);
-    world->tap(*table().titlePage->classicButton());
-    world->tap(*table().titlePage->iButton());
-    auto volume = table().backgroundSt;
+    world->tap(*table().titlePage()->classicButton());
+    world->tap(*table().titlePage()->iButton());
+    auto volume = table().musicVolume();
     table().creditsPage()->musicCheck()->setSelected(false);
     GameState::instance().setLevelDone("SAL1_TwoSides", 1, false);
     announce({"SAL1_TwoSides"});
@@ -605,7 +605,7 @@ protected:
 
 TEST_F(TableDeveloperListTest, theDeveloperButtonOpensTheListWhoseChoiceOpensAnyPuzzle) {
     build(true);
-    world->tap(*table().titlePage->debugButton());
+    world->tap(*table().titlePage()->debugButton());
     const auto page = table().debugPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(table().getChildAt(table().numChildren() - 1), page);
@@ -619,7 +619,7 @@ TEST_F(TableDeveloperListTest, theDeveloperButtonOpensTheListWhoseChoiceOpensAny
 
     // The same page comes back on top at the next press.
     world->advance(1);
-    world->tap(*table().titlePage->debugButton());
+    world->tap(*table().titlePage()->debugButton());
     EXPECT_EQ(table().debugPage(), page);
     EXPECT_EQ(page->parent(), &table());
 }
@@ -629,7 +629,7 @@ TEST_F(TableDeveloperListTest, outsideDeveloperModeTheListCannotBeReached) {
     for (const bool isDeveloperMode : {false, PELK_EXPECTED_DEVELOPER_MODE == 1}) {
         SCOPED_TRACE(isDeveloperMode);
         build(isDeveloperMode);
-        world->tap(*table().titlePage->debugButton());
+        world->tap(*table().titlePage()->debugButton());
         EXPECT_EQ(table().debugPage() != nullptr, isDeveloperMode);
     }
 }

@@ -106,7 +106,7 @@ public:
         for (const char* type : {PuzzleMenuVCEvent::TOGGLE_EDIT, PuzzleMenuVCEvent::SAVE_PUZZLE}) {
             view.addEventListener(type, kit::listen(this, &AreaEvents::onMenu));
         }
-        view.pallettView->addEventListener(PuzzlePallettVCEvent::PRESS_PALLETT,
+        view.pallettView()->addEventListener(PuzzlePallettVCEvent::PRESS_PALLETT,
                                            kit::listen(this, &AreaEvents::onPallett));
         _view = &view;
     }
@@ -219,11 +219,11 @@ protected:
             auto touch = std::make_shared<kit::Touch>(id++);
             touch->setPhase(phase);
             touch->setPosition(at.x, at.y);
-            touch->setTarget(view->gridView);
+            touch->setTarget(view->gridView());
             made.push_back(touch);
         }
         kit::TouchEvent event(made);
-        view->gridView->dispatchEvent(event);
+        view->gridView()->dispatchEvent(event);
     }
 
     PhoneScreen screen = MID_SCREEN;

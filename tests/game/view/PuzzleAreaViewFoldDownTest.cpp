@@ -70,7 +70,7 @@ protected:
         std::string colours(160, '1');
         for (int cell = 0; cell < 160; cell += 3) colours[static_cast<std::size_t>(cell)] = '2';
         model = makeModel(colours);
-        view->gridView->setModel(model);
+        view->gridView()->setModel(model);
     }
     void TearDown() override {
         if (model) model->dispose();
@@ -166,7 +166,7 @@ TEST_F(FoldDownTest, soundsAndTheCallbackComeOnTheClockForEachRewardAtBothSpeeds
     for (const Case& c : cases) {
         SCOPED_TRACE("reward " + std::to_string(c.reward) + " at speed " + std::to_string(c.speed));
         makeView();
-        view->gridView->setModel(model);
+        view->gridView()->setModel(model);
         start(c.reward, 12, c.speed);
         runTo(5);
         expectMoments(c.expected);
@@ -184,12 +184,12 @@ TEST_F(FoldDownTest, phasesFoldTheEndsThenTheCornersThenPeelTheResultAtBothSpeed
     for (const double speed : {1.0, 2.0}) {
         SCOPED_TRACE("speed " + std::to_string(speed));
         makeView();
-        view->gridView->setModel(model);
-        const auto grid = view->gridView;
+        view->gridView()->setModel(model);
+        const auto grid = view->gridView();
         start(3, 7, speed);
 
         // The grid is baked and gone; the picture stands where it stood, one canvas cell per grid cell.
-        EXPECT_FALSE(view->gridView);
+        EXPECT_FALSE(view->gridView());
         EXPECT_EQ(grid->parent(), nullptr);
         EXPECT_EQ(view->getChildAt(view->numChildren() - 1), view->foldDownPicture());
         EXPECT_DOUBLE_EQ(picture().y(), 848);
@@ -273,7 +273,7 @@ TEST_F(FoldDownTest, anUprightGridFoldsWhereItStandsWithAnUprightResult) {
     Root::assets->addLayout(PuzzleAreaView::LAYOUT, parseLayout(R"(<LayoutData name="PuzzleSession">
         <item name="grid" x="188" y="0" scaleX="96.5" scaleY="96.5" rotation="0"/></LayoutData>)"));
     makeView();
-    view->gridView->setModel(model);
+    view->gridView()->setModel(model);
     start(2, 3, 1);
     EXPECT_DOUBLE_EQ(picture().x(), 188);
     EXPECT_DOUBLE_EQ(picture().y(), 0);
@@ -302,7 +302,7 @@ TEST_F(FoldDownTest, noResultForOtherRewardsAndTheMoveCountOnTheSticker) {
     for (const Case& c : {Case{3, PERFECT_COLOUR, 8}, Case{2, OK_COLOUR, 88}, Case{1, FAIL_COLOUR, 1234}}) {
         SCOPED_TRACE(c.reward);
         makeView();
-        view->gridView->setModel(model);
+        view->gridView()->setModel(model);
         start(c.reward, c.score, 1);
         runTo(1.72 + STEP);
         const auto canvas = Root::renderCanvas->readPixels();
@@ -335,14 +335,14 @@ TEST_F(FoldDownTest, leavingAndCompletingMoveThePaletteAndTheBarOnTheirOwnClocks
                           Case{"leave", true, false, 0, 0, 0.75}}) {
         SCOPED_TRACE(c.what);
         makeView();
-        view->gridView->setModel(model);
-        view->pallettView->setModel(pallett);
+        view->gridView()->setModel(model);
+        view->pallettView()->setModel(pallett);
         view->swapToTargetPrize(1, 5);
         view->animIn();
         for (int frame = 0; frame < 180; ++frame) advance(1.0 / 60);
         const double place = view->menuSprite()->y();
-        ASSERT_EQ(view->pallettView->slots().size(), 4u);
-        const auto slot = view->pallettView->slots().front();
+        ASSERT_EQ(view->pallettView()->slots().size(), 4u);
+        const auto slot = view->pallettView()->slots().front();
         ASSERT_DOUBLE_EQ(slot->y(), 0);
 
         resetClock();
@@ -351,7 +351,7 @@ TEST_F(FoldDownTest, leavingAndCompletingMoveThePaletteAndTheBarOnTheirOwnClocks
         } else {
             view->animOutComplete([this] { moments.push_back({elapsed, "done"}); }, 3, 4, 1, c.shouldDiscard);
         }
-        EXPECT_FALSE(view->gridView);
+        EXPECT_FALSE(view->gridView());
         if (c.paletteAt > 0) {
             runTo(c.paletteAt - STEP);
             EXPECT_DOUBLE_EQ(slot->y(), 0) << "the palette waits";
@@ -394,7 +394,7 @@ TEST_F(FoldDownTest, secondFoldDownIsIgnoredAndADisposedViewNeverCallsBack) {
     for (const double stopAt : {0.3, 1.0, 2.0}) {
         SCOPED_TRACE(stopAt);
         makeView();
-        view->gridView->setModel(model);
+        view->gridView()->setModel(model);
         start(2, 5, 1);
         runTo(stopAt);
         view->dispose();
@@ -402,7 +402,7 @@ TEST_F(FoldDownTest, secondFoldDownIsIgnoredAndADisposedViewNeverCallsBack) {
         EXPECT_TRUE(std::none_of(moments.begin(), moments.end(), [](const Moment& m) { return m.what == "done"; }));
     }
     makeView();
-    view->gridView->setModel(model);
+    view->gridView()->setModel(model);
     start(1, 5, 1);
     runTo(1.0);
     view->removeFromParent();

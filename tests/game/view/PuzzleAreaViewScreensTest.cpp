@@ -102,8 +102,8 @@ protected:
         }
         scene->addChild(view);
         view->setPuzzle(puzzle);
-        view->gridView->setModel(model);
-        view->pallettView->setModel(pallett);
+        view->gridView()->setModel(model);
+        view->pallettView()->setModel(pallett);
         view->swapToTargetPrize(1, puzzle->gold);
         view->setTurnCount(0);
         view->animIn();
@@ -128,7 +128,7 @@ TEST_F(PuzzleAreaViewScreens, puzzleScreenWithGridPaletteAndTopBarAtBothPhoneSiz
         SCOPED_TRACE(screen.name);
         useScreen(screen);
         openPuzzle(screen, false);
-        ASSERT_EQ(view->pallettView->slots().size(), 4u);
+        ASSERT_EQ(view->pallettView()->slots().size(), 4u);
         EXPECT_TRUE(view->menuSprite()->visible());
         const auto picture = saveScreenshot(*scene, 640, screen.height, 0xFF000000, std::string("puzzle_") + screen.name);
         // The buttons lie wholly on the screen (the mid bar's backing runs on past its lower edge).

@@ -22,10 +22,10 @@ TEST_F(PuzzleAreaViewTest, touchesOnTheTurnedGridBecomeCellsAtBothPhoneSizes) {
         SCOPED_TRACE(phone.name);
         useScreen(phone);
         makeView();
-        EXPECT_DOUBLE_EQ(view->gridView->x(), 0);
-        EXPECT_DOUBLE_EQ(view->gridView->y(), phone.gridY);
-        EXPECT_DOUBLE_EQ(view->gridView->scaleX(), phone.cellSize);
-        EXPECT_NEAR(view->gridView->rotation(), -std::numbers::pi / 2, 1e-12);
+        EXPECT_DOUBLE_EQ(view->gridView()->x(), 0);
+        EXPECT_DOUBLE_EQ(view->gridView()->y(), phone.gridY);
+        EXPECT_DOUBLE_EQ(view->gridView()->scaleX(), phone.cellSize);
+        EXPECT_NEAR(view->gridView()->rotation(), -std::numbers::pi / 2, 1e-12);
 
         // Through hit testing: a hair inside each corner, then the centre. Column 0 lies at the bottom of the
         // screen, row 0 at its left.
@@ -83,13 +83,13 @@ TEST_F(PuzzleAreaViewTest, placesPaletteGridAndBarBottomToTopByTheFixedItems) {
         useScreen(phone);
         makeView();
         ASSERT_EQ(view->numChildren(), 3);
-        EXPECT_EQ(view->getChildAt(0), view->pallettView);
-        EXPECT_EQ(view->getChildAt(1), view->gridView);
+        EXPECT_EQ(view->getChildAt(0), view->pallettView());
+        EXPECT_EQ(view->getChildAt(1), view->gridView());
         EXPECT_EQ(view->getChildAt(2), view->menuSprite());
         const bool isMid = phone.height == MID_SCREEN.height;
-        EXPECT_DOUBLE_EQ(view->pallettView->x(), isMid ? 530 : 0);
-        EXPECT_DOUBLE_EQ(view->pallettView->y(), phone.gridY);
-        EXPECT_NEAR(view->pallettView->rotation(), isMid ? -std::numbers::pi / 2 : 0, 1e-12);
+        EXPECT_DOUBLE_EQ(view->pallettView()->x(), isMid ? 530 : 0);
+        EXPECT_DOUBLE_EQ(view->pallettView()->y(), phone.gridY);
+        EXPECT_NEAR(view->pallettView()->rotation(), isMid ? -std::numbers::pi / 2 : 0, 1e-12);
         EXPECT_DOUBLE_EQ(view->menuSprite()->x(), isMid ? 194 : 344);
         EXPECT_DOUBLE_EQ(view->menuSprite()->scaleX(), 1.2);
         EXPECT_DOUBLE_EQ(view->homeButton()->x(), isMid ? 308 : 188);
@@ -140,7 +140,7 @@ TEST_F(PuzzleAreaViewTest, targetPrizeChangesOnlyForANewPrizeAndShowsAQuestionMa
         <item name="menu_top"><property property="scaleX" value="0.85"/></item></LayoutDataAuto>)"));
     makeView();
     EXPECT_EQ(view->menuLayout(), PuzzleAreaView::MENU_LAYOUT_IPHONE4);
-    EXPECT_EQ(view->_menuTarget->text(), "0");
+    EXPECT_EQ(view->menuTarget()->text(), "0");
     EXPECT_EQ(view->menuTurns()->text(), "1");
     EXPECT_EQ(view->menuTop()->numChildren(), 0);
     const auto& top = *view->menuTop();
@@ -152,18 +152,18 @@ TEST_F(PuzzleAreaViewTest, targetPrizeChangesOnlyForANewPrizeAndShowsAQuestionMa
     view->swapToTargetPrize(1, 7);
     const auto shown = top.getChildAt(0);
     EXPECT_EQ(imageOf(), Root::assets->getTexture("gameUI_topGold_trans"));
-    EXPECT_EQ(view->_menuTarget->text(), "7");
+    EXPECT_EQ(view->menuTarget()->text(), "7");
     // Registered again for the new image, not once more.
     EXPECT_DOUBLE_EQ(top.scaleX(), 0.85);
     const std::size_t entries = AutoSizer::instance().entryCount();
 
     view->swapToTargetPrize(1, 9);
     EXPECT_EQ(top.getChildAt(0), shown) << "the prize shown already changes nothing";
-    EXPECT_EQ(view->_menuTarget->text(), "7");
+    EXPECT_EQ(view->menuTarget()->text(), "7");
 
     view->swapToTargetPrize(2, -1);
     EXPECT_EQ(imageOf(), Root::assets->getTexture("gameUI_topSilver_trans"));
-    EXPECT_EQ(view->_menuTarget->text(), "?");
+    EXPECT_EQ(view->menuTarget()->text(), "?");
     EXPECT_EQ(view->currentTargetPrize(), 2);
     EXPECT_EQ(AutoSizer::instance().entryCount(), entries);
 
@@ -172,7 +172,7 @@ TEST_F(PuzzleAreaViewTest, targetPrizeChangesOnlyForANewPrizeAndShowsAQuestionMa
     EXPECT_EQ(imageOf(), Root::assets->getTexture("gameUI_topGold_trans"));
     view->swapToTargetPrize(5, 11);
     EXPECT_EQ(imageOf(), Root::assets->getTexture("gameUI_topGold_trans"));
-    EXPECT_EQ(view->_menuTarget->text(), "11");
+    EXPECT_EQ(view->menuTarget()->text(), "11");
 
     view->setTurnCount(0);
     EXPECT_EQ(view->menuTurns()->text(), "0");
@@ -212,7 +212,7 @@ TEST_F(PuzzleAreaViewTest, menuKindFollowsTheLayoutsOptionalItems) {
         EXPECT_EQ(bar.getChildAt(first), view->menuTop());
         EXPECT_EQ(bar.getChildAt(first + 1), view->homeButton());
         EXPECT_EQ(bar.getChildAt(first + 3), view->hintButton());
-        EXPECT_EQ(bar.getChildAt(first + 4), view->_menuTarget);
+        EXPECT_EQ(bar.getChildAt(first + 4), view->menuTarget());
         EXPECT_EQ(bar.getChildAt(first + 5), view->menuTurns());
         EXPECT_FALSE(view->menuTitleSprite());
     }
@@ -232,7 +232,7 @@ TEST_F(PuzzleAreaViewTest, countersTakeTheirBoxesFromTheFixedItemsTimesTheAutoma
         <item name="menu_turns"><property property="x" value="7"/></item></LayoutDataAuto>)"));
     useScreen(TALL_SCREEN);
     makeView();
-    const auto& target = *view->_menuTarget;
+    const auto& target = *view->menuTarget();
     EXPECT_DOUBLE_EQ(target.width(), 32);
     EXPECT_DOUBLE_EQ(target.getBounds(&target).height, 64);
     EXPECT_DOUBLE_EQ(target.fontSize(), 30 * 0.85);
