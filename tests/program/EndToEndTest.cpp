@@ -581,4 +581,32 @@ TEST(EndToEnd, aCloseWhileAMoveSpreadsKeepsTheMoveAsFinished) {
     fs::remove_all(installation);
 }
 
+// A start with an import on the clipboard and an export asked for by a launch argument does both, in the order they
+// reached the game: the export sends the imported results.
+TEST(EndToEnd, aClipboardImportAndALaunchArgumentAreBothHandledInOrder) {
+    const StageA a = loadStageA();
+    const fs::path installation = fs::temp_directory_path() / ("pelk-e2e-two-commands-" + std::to_string(::getpid()));
+    fs::remove_all(installation);
+    fs::create_directories(installation);
+    const std::string import = "cmd.save:s.A:1:3";
+    const fs::path clipboard = installation.string() + "-clipboard.txt";
+    const fs::path exported = installation.string() + "-exported.txt";
+    std::ofstream(clipboard) << "pelk://" << import << "*" << pelk::CommandChecksum::of(import);
+    Script script;
+    script.clipboardLoad(clipboard).wait(START_FRAMES).clipboardSave(exported).close().wait(60);
+    play(installation, script, "two-commands", true,
+         "'pelk://cmd.send*" + pelk::CommandChecksum::of("cmd.send") + "'");
+
+    const Stored stored = readStored(installation, a);
+    EXPECT_EQ(stored.best.at(a.stage->puzzles[0]), 1);
+    EXPECT_EQ(stored.best.at(a.stage->puzzles[1]), 3);
+    std::ifstream in(exported);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string sent = "cmd.save:s.A:1:3:0:0:0:0:0:0:0";
+    EXPECT_EQ(text, "pelk://" + sent + "*" + pelk::CommandChecksum::of(sent));
+    fs::remove_all(installation);
+    fs::remove(clipboard);
+    fs::remove(exported);
+}
+
 }  // namespace

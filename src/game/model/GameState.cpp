@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "game/Platform.h"
 #include "game/data/CommandChecksum.h"
@@ -472,16 +473,13 @@ void GameState::setURLCommand(std::vector<std::string> commands) {
     }
     // Run before the stored files were read, an import would write a file that hides their totals, hints and
     // resume record; so a command waits for the last of them.
-    _tempURLCommands = std::move(commands);
+    _tempURLCommands.push_back(std::move(commands));
 }
 
 void GameState::onSavesLoaded() {
     if (_savesLoaded) return;
     _savesLoaded = true;
-    if (!_tempURLCommands) return;
-    auto commands = std::move(*_tempURLCommands);
-    _tempURLCommands.reset();
-    runURLCommand(commands);
+    for (const auto& commands : std::exchange(_tempURLCommands, {})) runURLCommand(commands);
 }
 
 void GameState::runURLCommand(const std::vector<std::string>& commands) {

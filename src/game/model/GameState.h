@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,7 +115,7 @@ public:
     std::shared_ptr<ResumeData> resume;
 
     // A launch command split on ":" ("cmd.save:s.A:1:3" or "cmd.send"). It runs at once when the stored progress
-    // has been read; until then it waits, replacing any command that waited before it.
+    // has been read; until then it waits behind the commands that came before it, and all run in their order.
     void setURLCommand(std::vector<std::string> commands);
 
 private:
@@ -154,7 +153,8 @@ private:
     bool _savesLoaded = false;
     // Stages whose size the reader has already reported.
     std::set<std::string> _oddStagesLogged;
-    std::optional<std::vector<std::string>> _tempURLCommands;
+    // A clipboard import and a launch argument may both arrive at a start.
+    std::vector<std::vector<std::string>> _tempURLCommands;
 
     static inline PuzzleSource _puzzleSource;
 };

@@ -164,15 +164,20 @@ TEST_F(GameStateCommandsTest, unknownVerbsDoNothing) {
     EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(GameStateCommandsTest, aCommandBeforeTheStoredProgressIsReadWaitsAndOnlyTheLatestRuns) {
+// A clipboard import and a launch argument may both arrive before the stored progress is read: each waits, and
+// all run in the order they came, so the export sends the import before it and not the one after.
+TEST_F(GameStateCommandsTest, commandsBeforeTheStoredProgressIsReadWaitAndAllRunInOrder) {
     run("cmd.save:s.A:5");
+    run("cmd.send");
     run("cmd.save:s.B:6");
-    EXPECT_EQ(state().isLevelDone("B1"), 0);
-    EXPECT_TRUE(platform.savedFiles.empty());
-    state().setLoadedPuzzles();
     EXPECT_EQ(state().isLevelDone("A1"), 0);
+    EXPECT_TRUE(platform.savedFiles.empty());
+    EXPECT_TRUE(desktop->openedUrls.empty());
+    state().setLoadedPuzzles();
+    EXPECT_EQ(state().isLevelDone("A1"), 5);
     EXPECT_EQ(state().isLevelDone("B1"), 6);
-    EXPECT_EQ(platform.savedFiles.size(), 1u);
+    EXPECT_EQ(exportedCommand(), "cmd.save:s.A:5:0:0:0:0:0:0:0:0");
+    EXPECT_EQ(platform.savedFiles.size(), 2u);
     // Once read, a later command runs at once.
     run("cmd.save:s.C:4");
     EXPECT_EQ(state().isLevelDone("C1"), 4);
