@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "../time/ManualClock.h"
 #include "kit/render/Bitmap.h"
 #include "kit/render/ImageDecoder.h"
 #include "kit/time/RunLoop.h"
@@ -40,15 +41,6 @@ struct Arrival {
 
 class ImageDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.clear();
-        previous = loop.setClockSource([this] { return now; });
-    }
-    void TearDown() override {
-        decoder.reset();
-        loop.clear();
-        loop.setClockSource(previous);
-    }
     void ask(std::vector<std::uint8_t> bytes, int index, kit::Guard owner = {}) {
         decoder->decode(
             std::move(bytes),
@@ -57,14 +49,11 @@ protected:
             },
             std::move(owner));
     }
-    void turn() {
-        now += 1;
-        loop.runDue();
-    }
+    void turn() { clock.runAt(clock.now + 1); }
 
-    kit::RunLoop& loop = kit::RunLoop::instance();
-    kit::RunLoop::ClockSource previous;
-    double now = 1000;
+    // Declared first so that it goes last, after the decoder has cleared its calls.
+    kittest::ManualClock clock{1000};
+    kit::RunLoop& loop = clock.loop;
     std::unique_ptr<ImageDecoder> decoder = std::make_unique<ImageDecoder>(4);
     std::vector<Arrival> arrivals;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "../time/ManualClock.h"
 #include "GlFixture.h"
 #include "kit/display/Image.h"
 #include "kit/render/RenderTexture.h"
@@ -15,20 +16,7 @@ using kit::TextureUpload;
 
 class TextureUploadTest : public kit::testing::GlTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        loop.clear();
-        previous = loop.setClockSource([this] { return now; });
-    }
-    void TearDown() override {
-        loop.clear();
-        loop.setClockSource(previous);
-        GlTest::TearDown();
-    }
-    void frame() {
-        now += TextureUpload::FRAME_MILLISECONDS;
-        loop.runDue();
-    }
+    void frame() { clock.runAt(clock.now + TextureUpload::FRAME_MILLISECONDS); }
     // Each band's rows in a colour of their own, half transparent, so a band out of place or left straight shows.
     static kit::Bitmap banded(int width, int height, int rowsPerBand) {
         kit::Bitmap bitmap(width, height);
@@ -50,9 +38,8 @@ protected:
         }
     }
 
-    kit::RunLoop& loop = kit::RunLoop::instance();
-    kit::RunLoop::ClockSource previous;
-    double now = 1000;
+    kittest::ManualClock clock{1000};
+    kit::RunLoop& loop = clock.loop;
 };
 
 TEST_F(TextureUploadTest, aPictureOfOneBandIsWholeWithinTheCall) {
