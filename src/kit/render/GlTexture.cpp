@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kit/display/Redraw.h"
 #include "kit/render/GlContext.h"
 #include "kit/util/Log.h"
 
@@ -29,6 +30,8 @@ GlTexture::GlTexture(int pixelWidth, int pixelHeight, const std::uint8_t* premul
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     setSmoothing(true);
     ++_liveCount;
+    // New pixels: what shows them is drawn again, however they reach the screen.
+    Redraw::mark();
 }
 
 GlTexture::~GlTexture() { release(); }
@@ -45,6 +48,7 @@ void GlTexture::uploadRows(int firstRow, int rowCount, const std::uint8_t* premu
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _pixelWidth, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
     if (_hasMipMaps && firstRow + rowCount == _pixelHeight) glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    Redraw::mark();
 }
 
 bool GlTexture::isContextAlive() const { return _generation != 0 && GlContext::generation() == _generation; }
@@ -88,6 +92,7 @@ void GlTexture::release() {
     }
     if (_name) --_liveCount;
     ++_releases;
+    Redraw::mark();
     _name = 0;
     _framebuffer = 0;
 }
