@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "game/data/PuzzleData.h"
+
 namespace pelk {
 
 // A puzzle left open when the game went to sleep. Made by the menu scene, written and read back by the
 // platform layer; the progress file written at the same moment names its id.
 class ResumeData {
 public:
-    static constexpr int CELL_COUNT = 160;
+    static constexpr int CELL_COUNT = PuzzleData::CELL_COUNT;
 
     // Takes its id from the calendar clock, so two records made in the same millisecond share it.
     ResumeData();
