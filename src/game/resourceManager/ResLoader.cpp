@@ -2,6 +2,7 @@
 
 #include "game/resourceManager/ResManager.h"
 #include "game/resourceManager/ResStore.h"
+#include "game/utils/AssetFiles.h"
 #include "kit/render/GlContext.h"
 #include "kit/render/ImageDecoder.h"
 #include "kit/storage/FileLoader.h"
@@ -74,6 +75,12 @@ void ResLoader::loadStore(const std::shared_ptr<ResStore>& store) {
     request.onComplete = [store, finished](kit::LocalFiles::Bytes& bytes) {
         if (store->wantsBytes()) {
             store->setData(std::move(bytes), finished);
+            return;
+        }
+        // The size check reads only the header, so it runs here, before the picture goes to the decoder.
+        if (auto refused = AssetFiles::imageRefusal(bytes)) {
+            kit::Log::line("[ResLoader] image not decoded: " + store->name + ": " + *refused);
+            finished();
             return;
         }
         kit::ImageDecoder::instance().decode(

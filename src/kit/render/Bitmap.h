@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/display/Rectangle.h"
@@ -23,6 +24,8 @@ public:
     // The same without the log line: `error` says why. Safe on any thread.
     static std::optional<Bitmap> decode(const std::vector<std::uint8_t>& bytes, std::string& error);
     static std::optional<Bitmap> load(const std::string& path);
+    // Width and height as the PNG or JPEG header gives them, without decoding; none when there is no such header.
+    static std::optional<std::pair<int, int>> dimensions(const std::vector<std::uint8_t>& bytes);
     // Writes a PNG; false (and a logged line) when the file cannot be written.
     bool savePng(const std::string& path) const;
 
