@@ -18,6 +18,7 @@
 //   tap X Y           down X Y, wait 1, up X Y, wait 1
 //   key CODE          a key pressed and released, by the game's decimal key code (27 or 16777238 is Escape,
 //                     the Back key; 8 Backspace; letters their upper-case codes)
+//   resize W H        the window resized to W × H pixels
 //   close             the window's close box clicked
 //   shot FILE         the last frame stepped written to FILE as PNG
 //   clipboard-save FILE   the clipboard's text written to FILE
@@ -39,6 +40,7 @@
 #include <optional>
 #include <string>
 
+#include "LeakChecks.h"
 #include "game/Pelk_Android.h"
 #include "kit/anim/Juggler.h"
 #include "kit/app/Application.h"
@@ -171,12 +173,16 @@ int main(int argc, char** argv) {
         settings.windowWidth = options.width;
         settings.windowHeight = options.height;
     }
+    // Without a display SDL would open its offscreen window: a game nobody sees, running until killed.
+    settings.needsDisplay = !options.isHeadless;
     kit::Application app(settings);
     if (!app.isValid()) {
-        std::fprintf(stderr, "pelk: no window could be opened%s\n",
-                     options.isHeadless ? "" : "; without a display, run: pelk --headless --frames 600");
+        std::fprintf(stderr, "pelk: no window could be opened: %s%s\n", app.failure().c_str(),
+                     options.isHeadless ? "" : "; without a display, run: pelk --headless --frames 660");
         return 1;
     }
+
+    pelk::keepGraphicsDriverLoaded();
 
     kit::InputScript noScript;
     kit::InputScript& script = options.script ? *options.script : noScript;

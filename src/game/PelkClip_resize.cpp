@@ -39,20 +39,28 @@ std::shared_ptr<LayoutDataAuto> parseLayout(std::string_view text) {
     return layout;
 }
 
-// What the layout probe measures: a plain record whose height the item "pallet_cells" sets.
+// What the layout probe measures: a plain record whose height the item "pallet_cells" sets. The item sizes the
+// palette's cells, so it sets their width too, which the probe takes and ignores.
 class LayoutProbe : public kit::PropertyTarget {
 public:
     std::optional<double> getProperty(std::string_view name) const override {
         if (name == "height") return height;
+        if (name == "width") return width;
         return std::nullopt;
     }
     bool setProperty(std::string_view name, double value) override {
-        if (name != "height") return false;
-        height = value;
+        if (name == "height") {
+            height = value;
+        } else if (name == "width") {
+            width = value;
+        } else {
+            return false;
+        }
         return true;
     }
 
     double height = 0;
+    double width = 0;
 };
 
 kit::Rectangle fittedViewport(double width, double height, double windowWidth, double windowHeight) {
@@ -85,7 +93,10 @@ PelkClip_resize::PelkClip_resize(kit::Application& gpuList) : mGpuList(&gpuList)
     Constants::layoutScaleEffect = 1;
     const kit::Rectangle viewport =
         fittedViewport(START_LAYOUT_WIDTH, START_LAYOUT_HEIGHT, fullScreenWidth, fullScreenHeight);
-    Constants::scaleFactor = fullScreenWidth > HD_WIDTH ? 2 : 1;
+    // A desktop window wider than the layouts serve shows a narrower screen between bars: its width decides.
+    const double screenWidth =
+        isDesktopWindow() ? std::min(fullScreenWidth, fullScreenHeight / WIDEST_SERVED) : fullScreenWidth;
+    Constants::scaleFactor = screenWidth > HD_WIDTH ? 2 : 1;
     Constants::sizeType = MobileDeviceInfo::SIZE_TYPE_IPHONE_5;
 
     _assets = std::make_shared<VandrelAssetManager>(Constants::scaleFactor);
@@ -158,13 +169,26 @@ void PelkClip_resize::onSaveLoaded() {
 }
 
 void PelkClip_resize::onResize(kit::ResizeEvent& event) {
-    if (!_isAdded) onAdded();
+    if (isDesktopWindow() && Constants::tableLoaded) {
+        // The menu and the puzzle screens were laid out for the size they were made at, and a new one would move
+        // only what the auto-sizer places: the grid would stay while the palette and the bar went. So the screen
+        // keeps its size and proportion, drawn scaled to fit the window, centred; touches take the same scale.
+        showScreen(fittedViewport(Constants::layoutWidth, Constants::layoutHeight, event.width, event.height));
+        return;
+    }
     const double dpi = mGpuList->screenDpi();
     Constants::layoutHeight = static_cast<int>(event.height * LAYOUT_DPI / dpi);
     Constants::layoutWidth = static_cast<int>(event.width * LAYOUT_DPI / dpi);
+    if (isDesktopWindow()) {
+        const double served = std::clamp(static_cast<double>(Constants::layoutHeight),
+                                         Constants::layoutWidth * WIDEST_SERVED, Constants::layoutWidth * TALLEST_SERVED);
+        Constants::layoutHeight = static_cast<int>(served);
+    }
     kit::Stage& stage = *mGpuList->stage();
-    stage.setViewport(fittedViewport(Constants::layoutWidth, Constants::layoutHeight, event.width, event.height));
     stage.setStageSize(Constants::layoutWidth, Constants::layoutHeight);
+    showScreen(screenArea());
+    // Built over the screen as it is measured now; the start-up layer reads nothing else of the resize.
+    if (!_isAdded) onAdded();
     AutoSizer::instance().onResize();
     if (!Constants::tableLoaded) chooseLayoutSet();
 }
@@ -200,8 +224,9 @@ void PelkClip_resize::onAdded() {
     _isAdded = true;
     Platform* platform = Platform::instance();
     const bool isHD = Constants::scaleFactor != 1;
-    const double nativeWidth = mGpuList->windowWidth();
-    const double nativeHeight = mGpuList->windowHeight();
+    const kit::Rectangle native = startUpArea();
+    const double nativeWidth = native.width;
+    const double nativeHeight = native.height;
 
     if (platform) {
         auto splash = decodePicture(isHD ? platform->BackgroundHD() : platform->Background());
@@ -214,6 +239,11 @@ void PelkClip_resize::onAdded() {
             addChild(_background);
             _background->setWidth(nativeWidth);
             _background->setHeight(nativeHeight);
+            // The bars beside a desktop window's screen continue the table: the splash's colour at its edge.
+            if (isDesktopWindow()) {
+                const std::uint32_t edge = _backgroundPixels.pixelAt(0, _backgroundPixels.height() / 2);
+                mGpuList->stage()->setColour(edge & 0xFFFFFF);
+            }
         }
 
         auto preload = decodePicture(isHD ? platform->preloadImageHD() : platform->preloadImage());
@@ -250,7 +280,8 @@ void PelkClip_resize::buildLogo() {
 void PelkClip_resize::placeLogo() {
     if (!_logoHolder) return;
     // Over the splash as it is now: a third of the way down, in the middle.
-    double x = 0, y = 0, width = mGpuList->windowWidth(), height = mGpuList->windowHeight();
+    const kit::Rectangle native = startUpArea();
+    double x = 0, y = 0, width = native.width, height = native.height;
     if (_background) {
         x = _background->x();
         y = _background->y();
@@ -265,7 +296,7 @@ void PelkClip_resize::buildIntro() {
     addChild(_introHolder);
     newIntroAnim = std::make_shared<animIntro>();
     _introHolder->addChild(newIntroAnim);
-    newIntroAnim->setScale(mGpuList->windowWidth() / INTRO_STAGE_WIDTH);
+    newIntroAnim->setScale(startUpArea().width / INTRO_STAGE_WIDTH);
     newIntroAnim->gotoAndStop(1);
     _eventMap.addMap(*newIntroAnim, kit::Event::COMPLETE, kit::listen(this, &PelkClip_resize::onIntroComplete));
 
@@ -274,6 +305,26 @@ void PelkClip_resize::buildIntro() {
     _animTween->setDelay(INTRO_DELAY).setOwner(guard());
     _animTween->animateWith([this](double frame) { newIntroAnim->gotoAndStop(static_cast<int>(std::floor(frame))); },
                             1, newIntroAnim->totalFrames());
+}
+
+bool PelkClip_resize::isDesktopWindow() const { return mGpuList->isResizable(); }
+
+kit::Rectangle PelkClip_resize::screenArea() const {
+    return fittedViewport(Constants::layoutWidth, Constants::layoutHeight, mGpuList->windowWidth(),
+                          mGpuList->windowHeight());
+}
+
+kit::Rectangle PelkClip_resize::startUpArea() const {
+    if (isDesktopWindow()) return screenArea();
+    return {0, 0, static_cast<double>(mGpuList->windowWidth()), static_cast<double>(mGpuList->windowHeight())};
+}
+
+void PelkClip_resize::showScreen(const kit::Rectangle& area) {
+    mGpuList->stage()->setViewport(area);
+    // The start-up layer's pictures lie over the screen, wherever the bars put it, and stay off the bars.
+    if (!isDesktopWindow()) return;
+    setPosition(area.x, area.y);
+    setClipRect(kit::Rectangle{0, 0, area.width, area.height});
 }
 
 void PelkClip_resize::chooseLayoutSet() {

@@ -6,6 +6,7 @@
 
 #include "game/data/MobileDeviceInfo.h"
 #include "game/utils/EventMap.h"
+#include "kit/display/Rectangle.h"
 #include "kit/display/Sprite.h"
 #include "kit/render/Bitmap.h"
 
@@ -46,6 +47,10 @@ public:
     static constexpr double LAYOUT_DPI = 326;
     // A palette strip shorter than this on the mid layout means the screen is tall.
     static constexpr double PROBE_HEIGHT = 78;
+    // The proportions the layout sets are drawn for, height over width: from the mid set's 640 × 960 to the tall
+    // set's 640 × 1136. A desktop window of another proportion shows the nearest of them.
+    static constexpr double WIDEST_SERVED = 960.0 / 640;
+    static constexpr double TALLEST_SERVED = 1136.0 / 640;
     static constexpr const char* APP_VERSION = "1.2.2";
 
     // The GPU display list is the application's stage; the start-up layer is its overlay.
@@ -81,6 +86,13 @@ private:
     void onLogoFaded();
     void onIntroComplete();
     void chooseLayoutSet();
+    bool isDesktopWindow() const;
+    // The screen in window pixels: the layout size fitted into the window.
+    kit::Rectangle screenArea() const;
+    // Where the start-up layer's pictures go, in window pixels: the whole native stage on a phone, the screen
+    // between the bars in a desktop window.
+    kit::Rectangle startUpArea() const;
+    void showScreen(const kit::Rectangle& area);
     void startAnalytics();
 
     kit::Application* mGpuList;

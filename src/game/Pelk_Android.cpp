@@ -12,6 +12,7 @@
 #include "kit/sys/ApplicationId.h"
 #include "kit/sys/Desktop.h"
 #include "kit/time/Timer.h"
+#include "kit/ui/TextInput.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
 
@@ -109,7 +110,9 @@ void Pelk_Android::onActivate() {
 }
 
 void Pelk_Android::hibKey(kit::KeyboardEvent& event) {
-    if (event.keyCode == HIBERNATE_KEY) hibernate();
+    // A "k" typed into a focused text field is text.
+    if (event.keyCode != HIBERNATE_KEY || event.isDefaultPrevented || kit::TextInput::takesKey(event.keyCode)) return;
+    hibernate();
 }
 
 void Pelk_Android::onBackgroundWaitOver() {

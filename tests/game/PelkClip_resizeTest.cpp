@@ -33,6 +33,7 @@ using startup_test::StartUpTest;
 using PelkClip_resizeTest = StartUpTest;
 
 TEST_F(PelkClip_resizeTest, startUpTimelineFromTheFirstJoin) {
+    isPhoneScreen = true;
     launch();
     // Until its root exists the GPU list measures the phone's start size and stands still.
     EXPECT_DOUBLE_EQ(app->stage()->stageWidth(), 640);
@@ -158,6 +159,7 @@ TEST_F(PelkClip_resizeTest, withNoResizeBeforeTheRootTheSplashIsBuiltAtRootCreat
 }
 
 TEST_F(PelkClip_resizeTest, theProbeChoosesMidOrTallAndALaterResizeGoesBack) {
+    isPhoneScreen = true;
     launch(640, 960, 326);
     firstTurn();
     // The current layout is told by its items: the two built-in files differ in what they hold.
@@ -210,6 +212,7 @@ TEST_F(PelkClip_resizeTest, aTallStartLoadsBothSetsWithTheTallOneOnTop) {
 }
 
 TEST_F(PelkClip_resizeTest, scaleFactorTurnsToTwoAbove768PixelsAcross) {
+    isPhoneScreen = true;
     const struct {
         int width;
         int scaleFactor;
@@ -230,6 +233,7 @@ TEST_F(PelkClip_resizeTest, scaleFactorTurnsToTwoAbove768PixelsAcross) {
 }
 
 TEST_F(PelkClip_resizeTest, layoutSizeIsCutToWholeUnitsAndTheViewportFitsIt) {
+    isPhoneScreen = true;
     launch(1080, 1920, 480);
     firstTurn();
     EXPECT_EQ(Constants::layoutWidth, 733);
@@ -243,6 +247,7 @@ TEST_F(PelkClip_resizeTest, layoutSizeIsCutToWholeUnitsAndTheViewportFitsIt) {
 }
 
 TEST_F(PelkClip_resizeTest, aWindowBelowTheMinimumIsFittedIntoTheMinimumArea) {
+    isPhoneScreen = true;
     launch(200, 100, 326);
     firstTurn();
     const kit::Rectangle viewport = app->stage()->viewport();
@@ -251,6 +256,64 @@ TEST_F(PelkClip_resizeTest, aWindowBelowTheMinimumIsFittedIntoTheMinimumArea) {
     EXPECT_DOUBLE_EQ(viewport.height, 144);
     EXPECT_DOUBLE_EQ(viewport.x, 0);
     EXPECT_DOUBLE_EQ(viewport.y, 18);
+}
+
+// A desktop window of a proportion no layout set is drawn for shows the nearest one from its first frame,
+// centred between bars of the table's colour, the start-up pictures over it.
+TEST_F(PelkClip_resizeTest, aDesktopWindowOfAnUnservedProportionShowsTheNearestServedOneWithBars) {
+    const struct {
+        int width, height;
+        int layoutHeight;
+        kit::Rectangle screen;
+        // Double-resolution textures only for a screen above 768 pixels across, bars left out.
+        int scaleFactor;
+    } cases[] = {
+        {1024, 768, 960, {256, 0, 512, 768}, 1},
+        {1920, 1080, 960, {600, 0, 720, 1080}, 1},
+        {450, 900, 1136, {0, 50.625, 450, 798.75}, 1},
+        {450, 675, 960, {0, 0, 450, 675}, 1},
+        {1200, 1600, 960, {66.67, 0, 1066.67, 1600}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        launch(c.width, c.height);
+        firstTurn();
+        EXPECT_EQ(Constants::layoutWidth, 640);
+        EXPECT_EQ(Constants::layoutHeight, c.layoutHeight);
+        const kit::Rectangle viewport = app->stage()->viewport();
+        EXPECT_NEAR(viewport.x, c.screen.x, 0.5);
+        EXPECT_NEAR(viewport.y, c.screen.y, 0.5);
+        EXPECT_NEAR(viewport.width, c.screen.width, 0.5);
+        EXPECT_NEAR(viewport.height, c.screen.height, 0.5);
+        EXPECT_NEAR(startUp().x(), c.screen.x, 0.5);
+        EXPECT_NEAR(startUp().splash()->width(), c.screen.width, 0.5);
+        EXPECT_NE(app->stage()->colour(), 0u);
+        EXPECT_EQ(Constants::scaleFactor, c.scaleFactor);
+        entry->removeFromParent(true);
+        entry.reset();
+        app.reset();
+        kit::Juggler::instance().purge();
+    }
+}
+
+// Once the menu exists a desktop window's resize keeps the screen as it was laid out, scaled to fit.
+TEST_F(PelkClip_resizeTest, aDesktopResizeAfterTheMenuKeepsTheScreenAndFitsItIntoTheWindow) {
+    launch(450, 675);
+    firstTurn();
+    settle();
+    Constants::tableLoaded = true;
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{300, 500}, std::pair{1200, 1600}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        app->setWindowSize(width, height);
+        firstTurn();
+        EXPECT_EQ(Constants::layoutWidth, 640);
+        EXPECT_EQ(Constants::layoutHeight, 960);
+        EXPECT_EQ(Constants::autoSize, "mid");
+        EXPECT_DOUBLE_EQ(app->stage()->stageHeight(), 960);
+        const kit::Rectangle fitted = kit::Stage::fitViewport(640, 960, std::max(width, 288), std::max(height, 180));
+        EXPECT_DOUBLE_EQ(app->stage()->viewport().x, fitted.x);
+        EXPECT_DOUBLE_EQ(app->stage()->viewport().height, fitted.height);
+    }
 }
 
 TEST_F(PelkClip_resizeTest, analyticsStartsASessionWithTheVersionAndNeverWritesTheKey) {

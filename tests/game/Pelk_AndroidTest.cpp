@@ -7,6 +7,7 @@
 #include "game/animIntro.h"
 #include "kit/input/KeyboardEvent.h"
 #include "kit/sound/SoundChannel.h"
+#include "kit/ui/TextInput.h"
 #include "kit/util/Log.h"
 
 namespace {
@@ -19,6 +20,7 @@ class Pelk_AndroidTest : public StartUpTest {
 protected:
     void SetUp() override {
         StartUpTest::SetUp();
+        isPhoneScreen = true;
         launch();
         firstTurn();
         advance(0.1);
@@ -95,6 +97,19 @@ TEST_F(Pelk_AndroidTest, keyCode75HibernatesAtOnceAndOtherKeysDoNot) {
     EXPECT_FALSE(desktop->requestedExit());
     press(Pelk_Android::HIBERNATE_KEY);
     EXPECT_EQ(desktop->requestedExit(), 0);
+}
+
+// Typing a "k" into the developer editor's name field is text, whichever listener hears the key first.
+TEST_F(Pelk_AndroidTest, key75TypedIntoAFocusedInputDoesNotHibernate) {
+    auto input = std::make_shared<kit::TextInput>(200, 30);
+    app->stage()->addChild(input);
+    input->setFocus();
+    press(Pelk_Android::HIBERNATE_KEY);
+    EXPECT_FALSE(desktop->requestedExit());
+    input->clearFocus();
+    press(Pelk_Android::HIBERNATE_KEY);
+    EXPECT_EQ(desktop->requestedExit(), 0);
+    input->removeFromParent(true);
 }
 
 TEST_F(Pelk_AndroidTest, closingTheWindowHibernatesAsKey75Does) {

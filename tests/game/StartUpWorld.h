@@ -79,6 +79,7 @@ protected:
     void launch(int width = 450, int height = 800, double dpi = 0) {
         kit::Application::Settings settings = pelk::Pelk_Android::windowSettings();
         settings.opensWindow = false;
+        settings.isResizable = !isPhoneScreen;
         settings.windowWidth = width;
         settings.windowHeight = height;
         app = std::make_unique<kit::Application>(settings);
@@ -131,6 +132,9 @@ protected:
     double now = 0;
     // The headless program gives the millisecond clock 16 turns a frame.
     int turnsPerFrame = 4;
+    // A screen the player does not size, as a phone's: its resizes measure the screen anew, where a desktop
+    // window's keep the screen once the menu exists and serve only the layouts' proportions.
+    bool isPhoneScreen = false;
     std::shared_ptr<kit::RecordingDesktop> desktop = std::make_shared<kit::RecordingDesktop>();
     std::shared_ptr<kit::Desktop> previousDesktop;
     std::unique_ptr<kit::Application> app;

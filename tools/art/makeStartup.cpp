@@ -1,5 +1,6 @@
 // Writes the start-up pictures that the program embeds: the splash background at 1x and 2x and the preload
-// atlas at 1x and 2x: make_startup <assets folder> (into <assets folder>/embedded).
+// atlas at 1x and 2x: make_startup <assets folder> (into <assets folder>/embedded); and the desktop's icon of
+// the game (into <assets folder>/icons).
 
 #include "AtlasBuilder.h"
 #include "Drawing.h"
@@ -79,32 +80,44 @@ void mosaic(cairo_t* cr, double x, double y, double side, int cells, unsigned se
     }
 }
 
-Raster logo(double scale, const Fonts& fonts) {
-    cairo_t* cr = newCanvas(400, 240, scale);
-    softShadow(cr, [](cairo_t* c) { cairo_rectangle(c, 40, 50, 140, 140); }, 5, 0.5, 0, 4);
-    mosaic(cr, 40, 50, 140, 2, 1);
-    // One sheet turns its corner up.
-    cairo_move_to(cr, 180, 150);
-    cairo_line_to(cr, 180, 190);
-    cairo_line_to(cr, 140, 190);
+// The logo's square, 140 a side with its top left at (x, y): four sheets, one turning its corner up.
+void logoSquare(cairo_t* cr, double x, double y) {
+    constexpr double SIDE = 140, CORNER = 40;
+    const double right = x + SIDE, bottom = y + SIDE;
+    softShadow(cr, [=](cairo_t* c) { cairo_rectangle(c, x, y, SIDE, SIDE); }, 5, 0.5, 0, 4);
+    mosaic(cr, x, y, SIDE, 2, 1);
+    cairo_move_to(cr, right, bottom - CORNER);
+    cairo_line_to(cr, right, bottom);
+    cairo_line_to(cr, right - CORNER, bottom);
     cairo_close_path(cr);
     setColour(cr, TABLE);
     cairo_fill(cr);
-    softShadow(cr, [](cairo_t* c) {
-        cairo_move_to(c, 180, 150);
-        cairo_line_to(c, 140, 150);
-        cairo_line_to(c, 140, 190);
+    const auto turned = [=](cairo_t* c) {
+        cairo_move_to(c, right, bottom - CORNER);
+        cairo_line_to(c, right - CORNER, bottom - CORNER);
+        cairo_line_to(c, right - CORNER, bottom);
         cairo_close_path(c);
-    }, 2, 0.4, -1, -1);
-    cairo_move_to(cr, 180, 150);
-    cairo_line_to(cr, 140, 150);
-    cairo_line_to(cr, 140, 190);
-    cairo_close_path(cr);
+    };
+    softShadow(cr, turned, 2, 0.4, -1, -1);
+    turned(cr);
     setColour(cr, CREAM);
     cairo_fill(cr);
+}
+
+Raster logo(double scale, const Fonts& fonts) {
+    cairo_t* cr = newCanvas(400, 240, scale);
+    logoSquare(cr, 40, 50);
     setColour(cr, CREAM);
     fonts.centred(cr, "pelk", 282, 118, 64, true);
     return takeRaster(cr);
+}
+
+// The desktop's icon of the game: the logo's square alone, 256 pixels across, its shadow inside.
+void writeIcon(const std::string& path) {
+    cairo_t* cr = newCanvas(160, 160, 1.6);
+    logoSquare(cr, 10, 8);
+    writePng(cairo_get_target(cr), path);
+    cairo_destroy(cr);
 }
 
 // 256 across: the mid layout's scale makes it 324 at 640 x 960, which its place 0.2 of the height down leaves
@@ -196,6 +209,8 @@ int main(int argc, char** argv) {
         }
         writePreload(folder, 1, "preload", fonts);
         writePreload(folder, 2, "preloadHD", fonts);
+        std::filesystem::create_directories(root + "/icons");
+        writeIcon(root + "/icons/pelk.png");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_startup: %s\n", error.what());
         return 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "kit/anim/Juggler.h"
 #include "kit/app/StatisticsDisplay.h"
@@ -81,10 +82,15 @@ Application::Application(Settings settings) : _settings(std::move(settings)), _f
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        Log::line(std::string("[Application] SDL: ") + SDL_GetError());
+        fail(std::string("SDL: ") + SDL_GetError());
         return;
     }
     _hasSdl = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (_settings.needsDisplay && (driver.empty() || driver == "offscreen" || driver == "dummy")) {
+        fail("no display (SDL has only its \"" + driver + "\" video driver; DISPLAY and WAYLAND_DISPLAY are unset?)");
+        return;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -95,12 +101,12 @@ Application::Application(Settings settings) : _settings(std::move(settings)), _f
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                _settings.windowWidth, _settings.windowHeight, flags);
     if (!_window) {
-        Log::line(std::string("[Application] no window: ") + SDL_GetError());
+        fail(std::string("no window: ") + SDL_GetError());
         return;
     }
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
-        Log::line(std::string("[Application] no GL context: ") + SDL_GetError());
+        fail(std::string("no GL context: ") + SDL_GetError());
         return;
     }
     SDL_GL_MakeCurrent(_window, _context);
@@ -129,6 +135,11 @@ Application::~Application() {
 }
 
 Application* Application::current() { return currentApplication; }
+
+void Application::fail(std::string reason) {
+    Log::line("[Application] " + reason);
+    _failure = std::move(reason);
+}
 
 double Application::screenDpi() const {
     if (_screenDpi > 0) return _screenDpi;
@@ -227,12 +238,39 @@ void Application::setFrameRate(double framesPerSecond) {
 
 void Application::setWindowSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
+    if (_window && isOffscreen()) {
+        replaceOffscreenWindow(width, height);
+        return;
+    }
     if (_window) {
         SDL_SetWindowSize(_window, width, height);
         return;
     }
     _windowWidth = width;
     _windowHeight = height;
+    onWindowResized();
+}
+
+bool Application::isOffscreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "offscreen";
+}
+
+void Application::replaceOffscreenWindow(int width, int height) {
+    // SDL's offscreen window draws into a surface of the size it was made at, and a new size does not reach
+    // it: a window of the new size takes over the GL context instead.
+    Uint32 flags = SDL_GetWindowFlags(_window) & (SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    SDL_Window* next = SDL_CreateWindow(_settings.title.c_str(), 0, 0, width, height, flags);
+    if (!next || SDL_GL_MakeCurrent(next, _context) != 0) {
+        Log::line(std::string("[Application] no window of the new size: ") + SDL_GetError());
+        if (next) SDL_DestroyWindow(next);
+        SDL_GL_MakeCurrent(_window, _context);
+        return;
+    }
+    // What the old window tells of its end (hidden, focus gone) is not the game's window going away.
+    _lastRetiredWindowId = SDL_GetWindowID(_window);
+    SDL_DestroyWindow(_window);
+    _window = next;
     onWindowResized();
 }
 
@@ -276,16 +314,20 @@ void Application::handleEvent(const SDL_Event& event) {
             onQuitMessage();
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.windowID != 0 && event.window.windowID <= _lastRetiredWindowId) break;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     onWindowResized();
                     break;
+                // The desktop's background is a window out of sight: another window in front of it, or the
+                // focus elsewhere, leaves the game running.
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_HIDDEN:
                     setActive(false);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
                     setActive(true);
                     break;
                 default:
@@ -346,9 +388,14 @@ void Application::runTurn(double elapsedSeconds) {
     while (_hasSdl && SDL_PollEvent(&event)) handleEvent(event);
     if (_isResizePending) dispatchResize();
     RunLoop::instance().runDue();
+    if (!_isStarted || !_isActive) _wasClockHeld = true;
     if (elapsedSeconds < 0 || _isQuitting) return;
     _touches->advanceTime(elapsedSeconds);
     if (!_isStarted) return;
+    // The clock stood still in the background: the time away is not handed on to it when it runs again, or every
+    // tween and delayed call would jump by it. Frames stepped by hand are taken as given.
+    if (_wasClockHeld && _isTimedByLoop) elapsedSeconds = std::min(elapsedSeconds, 1.0 / _frameRate);
+    if (_isActive) _wasClockHeld = false;
     Juggler::instance().advanceTime(elapsedSeconds);
     if (_onFrame) _onFrame();
     if (_stage) _stage->dispatchEventWith(Event::ENTER_FRAME);
@@ -389,6 +436,7 @@ int Application::run() {
     if (!isValid()) return 1;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 lastFrame = SDL_GetPerformanceCounter();
+    _isTimedByLoop = true;
     while (!_isQuitting) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double sinceFrame = static_cast<double>(now - lastFrame) / frequency;
@@ -405,6 +453,7 @@ int Application::run() {
         if (timerMs >= 0) waitMs = std::min(waitMs, timerMs);
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(waitMs, 0.0, 1000.0)));
     }
+    _isTimedByLoop = false;
     return _exitCode;
 }
 

@@ -24,8 +24,8 @@ class TouchProcessor;
 //
 // Without a display (SDL_VIDEODRIVER=offscreen) the same program runs over Mesa's software renderer.
 //
-// The desktop's notices reach the stage as the phone's: losing focus or minimising is "deactivate", getting it
-// back "activate" (each sent once per change); Escape is the Back key, and one that no handler consumes counts
+// The desktop's notices reach the stage as the phone's: minimising or hiding the window is "deactivate",
+// restoring it "activate" (each sent once per change), while the focus alone changes nothing; Escape is the Back key, and one that no handler consumes counts
 // as closing the window. Closing the window quits, unless a close handler is set, which is then expected to end
 // the program itself.
 class Application {
@@ -41,6 +41,9 @@ public:
         // Off, no window is opened and nothing is drawn, while the loop, the stages and their notices work as
         // with one: for tests of what runs on the shell.
         bool opensWindow = true;
+        // On, only a video driver that shows a window serves: SDL's offscreen and dummy drivers, which it falls
+        // back on without a display, count as no window.
+        bool needsDisplay = false;
         // The stage until the first resize, in layout units.
         double stageWidth = 640;
         double stageHeight = 1136;
@@ -58,14 +61,17 @@ public:
     // The running application, or null.
     static Application* current();
 
-    // False when no window or GL context could be made (the reason is logged).
+    // False when no window or GL context could be made; failure() tells why (it is logged too).
     bool isValid() const { return _context != nullptr; }
+    const std::string& failure() const { return _failure; }
     const std::shared_ptr<Stage>& stage() const { return _stage; }
     // The start-up layer, drawn above the stage, measured in window pixels.
     const std::shared_ptr<Stage>& overlay() const { return _overlay; }
     Painter& painter() { return *_painter; }
     TouchProcessor& touches() { return *_touches; }
 
+    // A window the player sizes at will, as a desktop's are; a phone's screen is not.
+    bool isResizable() const { return _settings.isResizable; }
     int windowWidth() const { return _windowWidth; }
     int windowHeight() const { return _windowHeight; }
     // A real window tells of its new size through the desktop's notice; one not opened takes it at once. Either
@@ -120,6 +126,9 @@ public:
     Bitmap readBackBuffer() const;
 
 private:
+    void fail(std::string reason);
+    bool isOffscreen() const;
+    void replaceOffscreenWindow(int width, int height);
     void handleEvent(const SDL_Event& event);
     void onQuitMessage();
     void setActive(bool isActive);
@@ -150,8 +159,16 @@ private:
     bool _checksGlErrors = false;
     bool _isQuitting = false;
     bool _isResizePending = false;
+    // Set while run() times the frames; with it, the first frame after the clock was held (stopped or in the
+    // background) advances by one frame's time at most.
+    bool _isTimedByLoop = false;
+    bool _wasClockHeld = false;
+    // The last offscreen window a resize replaced: SDL numbers windows in the order they are made, so the notices
+    // of this one and of every earlier one are ignored.
+    std::uint32_t _lastRetiredWindowId = 0;
     bool _hasSdl = false;
     int _exitCode = 0;
+    std::string _failure;
 };
 
 }  // namespace kit

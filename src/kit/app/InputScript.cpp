@@ -87,6 +87,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             }
             if (!Application::isKeyCode(command.keyCode)) return fail("no key arrives as code " + words[0]);
             script._commands.push_back(command);
+        } else if (name == "resize") {
+            command.kind = Kind::Resize;
+            if (words.size() != 2 || !readNumber(words[0], command.x) || !readNumber(words[1], command.y) ||
+                command.x <= 0 || command.y <= 0) {
+                return fail("resize takes a window size W H");
+            }
+            script._commands.push_back(command);
         } else if (name == "close") {
             command.kind = Kind::Close;
             if (!words.empty()) return fail("close takes nothing");
@@ -141,6 +148,9 @@ int InputScript::runToWait(Application& app, const Bitmap& lastFrame, std::strin
                 break;
             case Kind::Key:
                 app.pushKey(command.keyCode);
+                break;
+            case Kind::Resize:
+                app.setWindowSize(command.x, command.y);
                 break;
             case Kind::Close:
                 app.pushCloseRequest();

@@ -17,6 +17,7 @@ class Bitmap;
 //   down X Y / move X Y / up X Y   the left mouse button pressed, moved, released at window points
 //   tap X Y                 down X Y, wait 1, up X Y, wait 1
 //   key CODE                a press and release of the key that arrives as this decimal key code
+//   resize W H              the window resized to W × H pixels, as the player drags its border
 //   close                   the window's close box
 //   shot FILE               the last drawn frame written to FILE as PNG
 //   clipboard-save FILE     the clipboard's text written to FILE
@@ -25,7 +26,7 @@ class Bitmap;
 // The program steps frames itself; the script hands it each `wait` in turn and performs what lies between.
 class InputScript {
 public:
-    enum class Kind { Wait, Down, Move, Up, Key, Close, Shot, ClipboardSave, ClipboardLoad };
+    enum class Kind { Wait, Down, Move, Up, Key, Resize, Close, Shot, ClipboardSave, ClipboardLoad };
     struct Command {
         Kind kind = Kind::Wait;
         int line = 0;

@@ -124,6 +124,12 @@ bool TextInput::deliverKey(std::uint32_t keyCode) {
     return false;
 }
 
+bool TextInput::takesKey(std::uint32_t keyCode) {
+    if (focused() == nullptr) return false;
+    return keyCode == KeyboardEvent::BACKSPACE || keyCode == KeyboardEvent::ENTER ||
+           (keyCode >= KeyboardEvent::SPACE && keyCode < 127);
+}
+
 void TextInput::edit(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
@@ -170,8 +176,9 @@ void TextInput::onTouch(TouchEvent& event) {
 }
 
 void TextInput::onKeyDown(KeyboardEvent& event) {
-    if (!hasFocus()) return;
-    if (deliverKey(event.keyCode)) event.isDefaultPrevented = true;
+    if (!hasFocus() || !takesKey(event.keyCode)) return;
+    deliverKey(event.keyCode);
+    event.preventDefault();
 }
 
 void TextInput::onRemovedFromStage() { clearFocus(); }

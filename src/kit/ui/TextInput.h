@@ -35,6 +35,10 @@ public:
     static bool deliverText(std::string_view utf8);
     // Backspace and Enter (which ends editing) for the input that has the focus; false when none took the key.
     static bool deliverKey(std::uint32_t keyCode);
+    // Whether the input that has the focus takes this key down: a character it types (its text comes through
+    // deliverText), Backspace or Enter. Such a key is consumed, whichever listener hears it first: it is never
+    // Back, nor any other key's meaning.
+    static bool takesKey(std::uint32_t keyCode);
     static TextInput* focused();
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;

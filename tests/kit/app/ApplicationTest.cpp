@@ -62,6 +62,13 @@ protected:
         event.key.keysym.sym = key;
         push(event);
     }
+    // A change of the window as the desktop tells it.
+    static void window(Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        push(event);
+    }
     static void pushMouse(Uint32 type, int x, int y) {
         SDL_Event event{};
         event.type = type;
@@ -194,6 +201,47 @@ TEST_F(ApplicationTest, stoppingHaltsTheJugglerWhileTimersGoOn) {
     EXPECT_DOUBLE_EQ(app->frameRate(), 0.1);
 }
 
+class StepRecorder : public kit::Animatable {
+public:
+    void advanceTime(double seconds) override { steps.push_back(seconds); }
+    std::vector<double> steps;
+};
+
+// A game stops its clock in the background and runs it again on activation, as the phone's runtime does. The
+// real loop then hands the first frame back one frame's time at most, not the time since its last frame.
+TEST_F(ApplicationTest, theFirstFrameBackFromTheBackgroundAdvancesTheClockByOneFrameAtMost) {
+    auto recorder = std::make_shared<StepRecorder>();
+    kit::Juggler::instance().add(recorder);
+    std::size_t stepsBeforeActivation = 0;
+    bool isActivated = false;
+    auto onDeactivate = Listener::fromFunction([&](Event&) {
+        app->stop();
+        app->setFrameRate(2);
+    });
+    auto onActivate = Listener::fromFunction([&](Event&) {
+        app->start();
+        app->setFrameRate(60);
+        stepsBeforeActivation = recorder->steps.size();
+        isActivated = true;
+    });
+    app->stage()->addEventListener(kit::Stage::DEACTIVATE, onDeactivate);
+    app->stage()->addEventListener(kit::Stage::ACTIVATE, onActivate);
+    auto& loop = kit::RunLoop::instance();
+    loop.setTimeout([&] { window(SDL_WINDOWEVENT_MINIMIZED); }, 100);
+    loop.setTimeout([&] { window(SDL_WINDOWEVENT_RESTORED); }, 1300);
+    // A few frames after the activation, or at the latest when a loaded machine has kept them from coming.
+    app->setOnFrame([&] {
+        if (isActivated && recorder->steps.size() >= stepsBeforeActivation + 3) app->quit();
+    });
+    loop.setTimeout([&] { app->quit(); }, 20000);
+    EXPECT_EQ(app->run(), 0);
+    app->setOnFrame(nullptr);
+
+    ASSERT_GT(stepsBeforeActivation, 0u);
+    ASSERT_GT(recorder->steps.size(), stepsBeforeActivation);
+    EXPECT_LE(recorder->steps[stepsBeforeActivation], 1.0 / 60 + 1e-9);
+}
+
 TEST_F(ApplicationTest, theStartUpLayerIsDrawnAboveTheStage) {
     app->stage()->addChild(std::make_shared<kit::Quad>(640, 1136, 0xFF0000));
     app->overlay()->addChild(std::make_shared<kit::Quad>(10, 10, 0x0000FF));
@@ -259,25 +307,26 @@ TEST_F(ApplicationTest, aWindowResizeTellsTheStageItsPixelsAndRefitsTheViewport)
     EXPECT_DOUBLE_EQ(app->screenDpi(), 480);
 }
 
-TEST_F(ApplicationTest, focusAndMinimisingReachTheStageAsOneNoticePerChange) {
+// Only a window out of sight is the background: focus going to another window keeps the game running.
+TEST_F(ApplicationTest, minimisingAndHidingReachTheStageAsOneNoticePerChangeAndFocusAloneNone) {
     std::vector<std::string> notices;
     auto listener = Listener::fromFunction([&](Event& e) { notices.push_back(e.type()); });
     app->stage()->addEventListener(kit::Stage::ACTIVATE, listener);
     app->stage()->addEventListener(kit::Stage::DEACTIVATE, listener);
-    auto window = [](Uint8 change) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = change;
-        push(event);
-    };
-    window(SDL_WINDOWEVENT_FOCUS_GAINED);
     window(SDL_WINDOWEVENT_FOCUS_LOST);
+    app->runTurn(-1);
+    EXPECT_TRUE(app->isActive());
     window(SDL_WINDOWEVENT_MINIMIZED);
+    window(SDL_WINDOWEVENT_HIDDEN);
+    app->runTurn(-1);
+    EXPECT_FALSE(app->isActive());
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
     app->runTurn(-1);
     EXPECT_FALSE(app->isActive());
     window(SDL_WINDOWEVENT_RESTORED);
-    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window(SDL_WINDOWEVENT_SHOWN);
     window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_HIDDEN);
     app->runTurn(-1);
     EXPECT_EQ(notices, (std::vector<std::string>{"deactivate", "activate", "deactivate"}));
 }

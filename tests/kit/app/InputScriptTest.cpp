@@ -49,7 +49,8 @@ TEST(InputScript, readsEveryCommandWithItsLineAndSkipsBlanksAndComments) {
         "close\n"
         "shot /tmp/a picture.png\n"
         "clipboard-save out.txt\n"
-        "clipboard-load in.txt\n",
+        "clipboard-load in.txt\n"
+        "resize 800 600\n",
         error);
     ASSERT_TRUE(script) << error;
     const std::vector<Command> expected = {
@@ -68,6 +69,7 @@ TEST(InputScript, readsEveryCommandWithItsLineAndSkipsBlanksAndComments) {
         make(Kind::Shot, 12, 0, 0, 0, 0, "/tmp/a picture.png"),
         make(Kind::ClipboardSave, 13, 0, 0, 0, 0, "out.txt"),
         make(Kind::ClipboardLoad, 14, 0, 0, 0, 0, "in.txt"),
+        make(Kind::Resize, 15, 0, 800, 600),
     };
     EXPECT_EQ(script->commands(), expected);
 }
@@ -90,6 +92,8 @@ TEST(InputScript, refusesAnUnknownOrMalformedLineNamingIt) {
         {"key -1", "key takes a decimal key code"},
         {"key 500", "no key arrives as code 500"},
         {"close now", "close takes nothing"},
+        {"resize 800", "resize takes a window size W H"},
+        {"resize 0 600", "resize takes a window size W H"},
         {"shot", "shot takes a FILE"},
         {"clipboard-load   ", "clipboard-load takes a FILE"},
     };
@@ -139,7 +143,7 @@ TEST_F(InputScriptRun, handsOutEachWaitAndPerformsWhatLiesBetween) {
     std::ofstream(in) << "progress 42";
     InputScript script =
         parsed("clipboard-load " + in.string() + "\nwait 3\nshot " + (folder / "a.png").string() +
-               "\nclipboard-save " + out.string() + "\nwait 2\n");
+               "\nclipboard-save " + out.string() + "\nresize 300 200\nwait 2\n");
     const kit::Bitmap none;
     std::string error;
     EXPECT_FALSE(script.needsFrame());
@@ -150,6 +154,8 @@ TEST_F(InputScriptRun, handsOutEachWaitAndPerformsWhatLiesBetween) {
     kit::Bitmap frame(2, 2);
     EXPECT_EQ(script.runToWait(*app, frame, error), 2) << error;
     EXPECT_TRUE(std::filesystem::exists(folder / "a.png"));
+    EXPECT_EQ(app->windowWidth(), 300);
+    EXPECT_EQ(app->windowHeight(), 200);
     std::ifstream saved(out);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "exported");
     EXPECT_TRUE(script.isAtEnd());

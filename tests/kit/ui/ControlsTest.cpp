@@ -95,6 +95,13 @@ TEST_F(ControlsTest, textInputTakesTypedTextOnlyWhileFocused) {
     ui.stage->dispatchEvent(backspace);
     EXPECT_TRUE(backspace.isDefaultPrevented);
     ui.stage->dispatchEvent(backspace);
+    // A letter's text comes through deliverText; its key is the input's too, and Escape stays Back.
+    kit::KeyboardEvent letter(kit::KeyboardEvent::KEY_DOWN, 'K');
+    ui.stage->dispatchEvent(letter);
+    EXPECT_TRUE(letter.isDefaultPrevented);
+    kit::KeyboardEvent back(kit::KeyboardEvent::KEY_DOWN, kit::KeyboardEvent::BACK);
+    ui.stage->dispatchEvent(back);
+    EXPECT_FALSE(back.isDefaultPrevented);
     EXPECT_EQ(edits, (std::vector<std::string>{"Gr\xC3\xBC", "Gr\xC3\xBCn", "Gr\xC3\xBC", "Gr"}));
 
     // One input has the focus at a time.
