@@ -212,6 +212,8 @@ int main(int argc, char** argv) {
     if (options.isHeadless) {
         // Nobody watches a headless run: its pictures show the game alone.
         app.setShowsStatistics(false);
+        // Every frame stepped is drawn, so that frame times and captures do not hang on what changed.
+        app.setSkipsUnchangedFrames(false);
         result = runHeadless(app, options, script, firstWait);
     } else {
         result = app.run();

@@ -11,6 +11,7 @@
 
 #include "kit/anim/Juggler.h"
 #include "kit/app/StatisticsDisplay.h"
+#include "kit/display/Redraw.h"
 #include "kit/display/ResizeEvent.h"
 #include "kit/display/Stage.h"
 #include "kit/input/KeyboardEvent.h"
@@ -150,6 +151,7 @@ double Application::screenDpi() const {
 
 void Application::setShowsStatistics(bool shows) {
     if (shows == showsStatistics()) return;
+    Redraw::mark();
     if (!shows) {
         _statistics.reset();
         _statisticsLayer.reset();
@@ -280,6 +282,7 @@ void Application::onWindowResized() {
     } else if (_settings.opensWindow) {
         return;
     }
+    Redraw::mark();
     // A fitting viewport by default; a resize handler may choose another one and another stage size.
     _stage->setViewport(Stage::fitViewport(_stage->stageWidth(), _stage->stageHeight(), _windowWidth, _windowHeight));
     _overlay->setStageSize(_windowWidth, _windowHeight);
@@ -318,6 +321,9 @@ void Application::handleEvent(const SDL_Event& event) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     onWindowResized();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    Redraw::mark();
                     break;
                 // The desktop's background is a window out of sight: another window in front of it, or the
                 // focus elsewhere, leaves the game running.
@@ -405,6 +411,7 @@ void Application::runTurn(double elapsedSeconds) {
 void Application::renderFrame(double elapsedSeconds) {
     if (!_painter || !_window) return;
     if (_checksGlErrors) logGlErrors();
+    if (_skipsUnchangedFrames && !Redraw::isMarked() && !_onDrawn) return;
     _painter->resetStatistics();
     _painter->renderStage(*_stage, _windowWidth, _windowHeight);
     if (_overlay->numChildren() > 0) _painter->renderStage(*_overlay, _windowWidth, _windowHeight, false);
@@ -415,6 +422,9 @@ void Application::renderFrame(double elapsedSeconds) {
     }
     if (_checksGlErrors) logGlErrors();
     if (_onDrawn) _onDrawn();
+    // After the draw: what drawing changed (a cached picture, a text's glyphs) is already in this frame.
+    Redraw::clear();
+    ++_drawnFrames;
     // A window that presents nothing (SDL's offscreen one) does not flush on swap: the driver would keep every
     // frame's work queued and grow without end.
     glFlush();

@@ -120,8 +120,14 @@ public:
     void runTurn(double elapsedSeconds);
     // Called once a frame after the juggler and before drawing.
     void setOnFrame(std::function<void()> onFrame) { _onFrame = std::move(onFrame); }
-    // Called once a frame after drawing and before presenting: the moment to read the back buffer.
+    // Called once a frame after drawing and before presenting: the moment to read the back buffer. A frame with
+    // this set is always drawn.
     void setOnDrawn(std::function<void()> onDrawn) { _onDrawn = std::move(onDrawn); }
+    // On (the default), a frame in which nothing that is drawn changed (kit::Redraw) is neither drawn nor
+    // presented: the window keeps showing the last one. Off, every frame is drawn.
+    void setSkipsUnchangedFrames(bool skips) { _skipsUnchangedFrames = skips; }
+    // Frames drawn and presented since the start.
+    std::uint64_t drawnFrames() const { return _drawnFrames; }
     // The picture drawn into the back buffer this frame, top row first; only valid before presenting.
     Bitmap readBackBuffer() const;
 
@@ -167,6 +173,8 @@ private:
     // of this one and of every earlier one are ignored.
     std::uint32_t _lastRetiredWindowId = 0;
     bool _hasSdl = false;
+    bool _skipsUnchangedFrames = true;
+    std::uint64_t _drawnFrames = 0;
     int _exitCode = 0;
     std::string _failure;
 };

@@ -152,7 +152,7 @@ void DisplayObject::removeFromParent(bool dispose) {
 
 void DisplayObject::dispose() {
     if (_filter) _filter->dispose();
-    _filter.reset();
+    setFilter(nullptr);
     removeEventListeners();
 }
 
@@ -174,75 +174,59 @@ double DisplayObject::width() const { return getBounds(_parent).width; }
 
 double DisplayObject::height() const { return getBounds(_parent).height; }
 
-void DisplayObject::setX(double value) {
-    _x = value;
-    markTransformChanged();
-}
+void DisplayObject::setX(double value) { setTransformPart(_x, value); }
 
-void DisplayObject::setY(double value) {
-    _y = value;
-    markTransformChanged();
-}
+void DisplayObject::setY(double value) { setTransformPart(_y, value); }
 
 void DisplayObject::setPosition(double x, double y) {
     setX(x);
     setY(y);
 }
 
-void DisplayObject::setPivotX(double value) {
-    _pivotX = value;
-    markTransformChanged();
-}
+void DisplayObject::setPivotX(double value) { setTransformPart(_pivotX, value); }
 
-void DisplayObject::setPivotY(double value) {
-    _pivotY = value;
-    markTransformChanged();
-}
+void DisplayObject::setPivotY(double value) { setTransformPart(_pivotY, value); }
 
-void DisplayObject::setScaleX(double value) {
-    _scaleX = value;
-    markTransformChanged();
-}
+void DisplayObject::setScaleX(double value) { setTransformPart(_scaleX, value); }
 
-void DisplayObject::setScaleY(double value) {
-    _scaleY = value;
-    markTransformChanged();
-}
+void DisplayObject::setScaleY(double value) { setTransformPart(_scaleY, value); }
 
 void DisplayObject::setScale(double value) {
     setScaleX(value);
     setScaleY(value);
 }
 
-void DisplayObject::setSkewX(double value) {
-    _skewX = normaliseAngle(value);
-    markTransformChanged();
-}
+void DisplayObject::setSkewX(double value) { setTransformPart(_skewX, normaliseAngle(value)); }
 
-void DisplayObject::setSkewY(double value) {
-    _skewY = normaliseAngle(value);
-    markTransformChanged();
-}
+void DisplayObject::setSkewY(double value) { setTransformPart(_skewY, normaliseAngle(value)); }
 
-void DisplayObject::setRotation(double radians) {
-    _rotation = normaliseAngle(radians);
-    markTransformChanged();
-}
+void DisplayObject::setRotation(double radians) { setTransformPart(_rotation, normaliseAngle(radians)); }
 
-void DisplayObject::setAlpha(double value) { _alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0); }
+void DisplayObject::setAlpha(double value) {
+    const double alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
+    if (alpha != _alpha) Redraw::mark();
+    _alpha = alpha;
+}
 
 void DisplayObject::setWidth(double value) {
     // Measured at scale 1 so that the natural size (rotation included) decides the new scale.
+    // Measured without a mark: the same width again asks for no redraw.
     const double previous = _scaleX;
-    setScaleX(1);
+    _scaleX = 1;
+    _isTransformDirty = true;
     const double natural = width();
+    _scaleX = previous;
+    _isTransformDirty = true;
     setScaleX(natural != 0 ? value / natural : previous);
 }
 
 void DisplayObject::setHeight(double value) {
     const double previous = _scaleY;
-    setScaleY(1);
+    _scaleY = 1;
+    _isTransformDirty = true;
     const double natural = height();
+    _scaleY = previous;
+    _isTransformDirty = true;
     setScaleY(natural != 0 ? value / natural : previous);
 }
 
@@ -252,7 +236,7 @@ bool DisplayObject::setBlendMode(std::string_view name) {
         Log::line("[DisplayObject] unknown blend mode \"" + std::string(name) + "\" refused");
         return false;
     }
-    _blendMode = *mode;
+    setBlendMode(*mode);
     return true;
 }
 

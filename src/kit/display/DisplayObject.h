@@ -11,6 +11,7 @@
 #include "kit/display/Matrix.h"
 #include "kit/display/Point.h"
 #include "kit/display/Rectangle.h"
+#include "kit/display/Redraw.h"
 #include "kit/events/EventDispatcher.h"
 
 namespace kit {
@@ -100,9 +101,15 @@ public:
     virtual void setRotation(double radians);
     // Clamped into [0, 1].
     virtual void setAlpha(double value);
-    virtual void setVisible(bool value) { _visible = value; }
+    virtual void setVisible(bool value) {
+        if (value != _visible) Redraw::mark();
+        _visible = value;
+    }
     void setTouchable(bool value) { _touchable = value; }
-    void setBlendMode(BlendMode mode) { _blendMode = mode; }
+    void setBlendMode(BlendMode mode) {
+        if (mode != _blendMode) Redraw::mark();
+        _blendMode = mode;
+    }
     // By a name of blendModeFromName; an unknown name is logged and the mode kept.
     bool setBlendMode(std::string_view name);
     void setName(std::string_view name) { _name = name; }
@@ -112,7 +119,10 @@ public:
     virtual void setHeight(double value);
 
     const std::shared_ptr<FragmentFilter>& filter() const { return _filter; }
-    void setFilter(std::shared_ptr<FragmentFilter> filter) { _filter = std::move(filter); }
+    void setFilter(std::shared_ptr<FragmentFilter> filter) {
+        if (filter != _filter) Redraw::mark();
+        _filter = std::move(filter);
+    }
 
     // Whether a frame of this object draws anything at all.
     bool hasVisibleArea() const { return _alpha != 0 && _visible && _scaleX != 0 && _scaleY != 0; }
@@ -134,7 +144,16 @@ protected:
 private:
     friend class DisplayObjectContainer;
 
-    void markTransformChanged() { _isTransformDirty = true; }
+    void markTransformChanged() {
+        _isTransformDirty = true;
+        Redraw::mark();
+    }
+    // Sets a part of the transform; the same value again changes nothing and asks for no redraw.
+    void setTransformPart(double& part, double value) {
+        if (part == value) return;
+        part = value;
+        markTransformChanged();
+    }
 
     DisplayObjectContainer* _parent = nullptr;
     double _x = 0;

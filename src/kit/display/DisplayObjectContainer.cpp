@@ -44,6 +44,7 @@ const DisplayObjectContainer::Child& DisplayObjectContainer::addChildAt(const Ch
     }
     _children.insert(_children.begin() + index, keep);
     keep->setParent(this);
+    Redraw::mark();
 
     Event added(Event::ADDED, true);
     keep->dispatchEvent(added);
@@ -77,6 +78,7 @@ DisplayObjectContainer::Child DisplayObjectContainer::removeChildAt(int index, b
         const int now = index < numChildren() && _children[index] == child ? index : getChildIndex(child.get());
         if (now >= 0) _children.erase(_children.begin() + now);
         child->setParent(nullptr);
+        Redraw::mark();
     }
     if (dispose) child->dispose();
     return child;
@@ -121,6 +123,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
     Child keep = _children[old];
     _children.erase(_children.begin() + old);
     _children.insert(_children.begin() + index, std::move(keep));
+    Redraw::mark();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
@@ -129,11 +132,14 @@ void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayO
 
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
     if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren()) return;
+    if (a != b) Redraw::mark();
     std::swap(_children[a], _children[b]);
 }
 
 void DisplayObjectContainer::sortChildren(const std::function<bool(const Child&, const Child&)>& isLess) {
+    if (std::is_sorted(_children.begin(), _children.end(), isLess)) return;
     std::stable_sort(_children.begin(), _children.end(), isLess);
+    Redraw::mark();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {

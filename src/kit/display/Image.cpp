@@ -6,28 +6,26 @@ namespace kit {
 
 Image::Image(std::shared_ptr<Texture> texture) : Quad(1, 1), _texture(std::move(texture)) { readjustSize(); }
 
-void Image::setTexture(std::shared_ptr<Texture> texture) { _texture = std::move(texture); }
+void Image::setTexture(std::shared_ptr<Texture> texture) {
+    if (texture != _texture) Redraw::mark();
+    _texture = std::move(texture);
+}
 
 void Image::readjustSize() {
-    auto& v = mutableVertices();
+    // Worked out on a copy, so that a size that stays asks for no redraw.
+    std::array<Vertex, 4> v = vertices();
     const double width = _texture ? _texture->region().width : 0;
     const double height = _texture ? _texture->region().height : 0;
-    setSize(width, height);
-    if (_texture && _texture->frame()) {
-        const Rectangle& frame = *_texture->frame();
-        for (Vertex& vertex : v) {
-            vertex.x -= frame.x;
-            vertex.y -= frame.y;
-        }
+    const Point offset = _texture && _texture->frame() ? Point{_texture->frame()->x, _texture->frame()->y} : Point{};
+    for (int i = 0; i < 4; ++i) {
+        const double u = i % 2;
+        const double w = i / 2;
+        v[i].x = u * width - offset.x;
+        v[i].y = w * height - offset.y;
+        v[i].u = u;
+        v[i].v = w;
     }
-    v[0].u = 0;
-    v[0].v = 0;
-    v[1].u = 1;
-    v[1].v = 0;
-    v[2].u = 0;
-    v[2].v = 1;
-    v[3].u = 1;
-    v[3].v = 1;
+    if (v != vertices()) mutableVertices() = v;
 }
 
 Point Image::texCoords(int index) const {

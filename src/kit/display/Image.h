@@ -22,7 +22,10 @@ public:
     // Resets corners and texture coordinates to the texture's rectangle (inside its frame, if any).
     void readjustSize();
     bool smoothing() const { return _smoothing; }
-    void setSmoothing(bool smoothing) { _smoothing = smoothing; }
+    void setSmoothing(bool smoothing) {
+        if (smoothing != _smoothing) Redraw::mark();
+        _smoothing = smoothing;
+    }
     Point texCoords(int index) const;
     void setTexCoords(int index, double u, double v);
 

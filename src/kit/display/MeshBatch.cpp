@@ -37,10 +37,12 @@ bool MeshBatch::add(const Quad& quad, const std::shared_ptr<Texture>& texture, d
         v.alpha *= alpha * quad.alpha();
     }
     _quads.push_back(corners);
+    Redraw::mark();
     return true;
 }
 
 void MeshBatch::reset() {
+    if (!_quads.empty()) Redraw::mark();
     _quads.clear();
     _texture.reset();
 }

@@ -29,7 +29,10 @@ public:
     const std::vector<Corners>& quads() const { return _quads; }
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     bool smoothing() const { return _smoothing; }
-    void setSmoothing(bool smoothing) { _smoothing = smoothing; }
+    void setSmoothing(bool smoothing) {
+        if (smoothing != _smoothing) Redraw::mark();
+        _smoothing = smoothing;
+    }
 
     void render(Painter& painter, double parentAlpha) override;
     Rectangle getBounds(const DisplayObject* targetSpace) const override;

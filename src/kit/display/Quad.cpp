@@ -16,11 +16,15 @@ Quad::Quad(double width, double height, std::uint32_t colour) {
 }
 
 void Quad::setColour(std::uint32_t colour) {
-    for (Vertex& vertex : _vertices) vertex.colour = colour & 0xFFFFFF;
+    for (Vertex& vertex : _vertices) {
+        if (vertex.colour != (colour & 0xFFFFFF)) Redraw::mark();
+        vertex.colour = colour & 0xFFFFFF;
+    }
 }
 
 void Quad::setVertexPosition(int index, double x, double y) {
     Vertex& vertex = _vertices[clampIndex(index)];
+    if (vertex.x != x || vertex.y != y) Redraw::mark();
     vertex.x = x;
     vertex.y = y;
 }
@@ -31,6 +35,9 @@ bool Quad::isTinted() const {
 }
 
 void Quad::setSize(double width, double height) {
+    if (_vertices[3].x != width || _vertices[3].y != height || _vertices[0].x != 0 || _vertices[0].y != 0) {
+        Redraw::mark();
+    }
     _vertices[0].x = 0;
     _vertices[0].y = 0;
     _vertices[1].x = width;

@@ -19,6 +19,7 @@ public:
         double v = 0;
         std::uint32_t colour = 0xFFFFFF;
         double alpha = 1;
+        bool operator==(const Vertex& other) const = default;
     };
 
     Quad(double width, double height, std::uint32_t colour = 0xFFFFFF);
@@ -27,9 +28,15 @@ public:
     std::uint32_t colour() const { return _vertices[0].colour; }
     void setColour(std::uint32_t colour);
     std::uint32_t vertexColour(int index) const { return _vertices[clampIndex(index)].colour; }
-    void setVertexColour(int index, std::uint32_t colour) { _vertices[clampIndex(index)].colour = colour; }
+    void setVertexColour(int index, std::uint32_t colour) {
+        Redraw::mark();
+        _vertices[clampIndex(index)].colour = colour;
+    }
     double vertexAlpha(int index) const { return _vertices[clampIndex(index)].alpha; }
-    void setVertexAlpha(int index, double alpha) { _vertices[clampIndex(index)].alpha = alpha; }
+    void setVertexAlpha(int index, double alpha) {
+        Redraw::mark();
+        _vertices[clampIndex(index)].alpha = alpha;
+    }
     Point vertexPosition(int index) const { return {_vertices[clampIndex(index)].x, _vertices[clampIndex(index)].y}; }
     void setVertexPosition(int index, double x, double y);
     const std::array<Vertex, 4>& vertices() const { return _vertices; }
@@ -41,7 +48,11 @@ public:
 
 protected:
     static int clampIndex(int index) { return index < 0 ? 0 : (index > 3 ? 3 : index); }
-    std::array<Vertex, 4>& mutableVertices() { return _vertices; }
+    // Whoever asks may change them: a redraw is marked.
+    std::array<Vertex, 4>& mutableVertices() {
+        Redraw::mark();
+        return _vertices;
+    }
     void setSize(double width, double height);
 
 private:

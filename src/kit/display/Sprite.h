@@ -13,7 +13,10 @@ namespace kit {
 class Sprite : public DisplayObjectContainer {
 public:
     const std::optional<Rectangle>& clipRect() const { return _clipRect; }
-    void setClipRect(std::optional<Rectangle> rect) { _clipRect = rect; }
+    void setClipRect(std::optional<Rectangle> rect) {
+        if (rect != _clipRect) Redraw::mark();
+        _clipRect = rect;
+    }
 
     void render(Painter& painter, double parentAlpha) override;
     Rectangle getBounds(const DisplayObject* targetSpace) const override;

@@ -8,6 +8,7 @@ Stage::Stage(double stageWidth, double stageHeight)
     : _stageWidth(stageWidth), _stageHeight(stageHeight), _viewport{0, 0, stageWidth, stageHeight} {}
 
 void Stage::setStageSize(double width, double height) {
+    if (width != _stageWidth || height != _stageHeight) Redraw::mark();
     _stageWidth = width;
     _stageHeight = height;
 }

@@ -23,13 +23,19 @@ public:
     void setStageSize(double width, double height);
     // Window pixels the stage is drawn into; by default the stage size at one pixel a unit.
     const Rectangle& viewport() const { return _viewport; }
-    void setViewport(const Rectangle& viewport) { _viewport = viewport; }
+    void setViewport(const Rectangle& viewport) {
+        if (viewport != _viewport) Redraw::mark();
+        _viewport = viewport;
+    }
     // The stage rectangle fitted whole into the window (scaled uniformly, centred).
     static Rectangle fitViewport(double stageWidth, double stageHeight, double windowWidth, double windowHeight);
     // Window pixels to stage units through the viewport.
     Point windowToStage(const Point& windowPoint) const;
     std::uint32_t colour() const { return _colour; }
-    void setColour(std::uint32_t colour) { _colour = colour; }
+    void setColour(std::uint32_t colour) {
+        if (colour != _colour) Redraw::mark();
+        _colour = colour;
+    }
 
     // Within the stage's area the stage itself answers when no child does.
     DisplayObject* hitTest(const Point& localPoint) override;

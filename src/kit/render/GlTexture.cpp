@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "kit/display/Redraw.h"
 #include "kit/render/GlContext.h"
 #include "kit/util/Log.h"
 
@@ -27,6 +28,8 @@ GlTexture::GlTexture(int pixelWidth, int pixelHeight, const std::uint8_t* premul
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     setSmoothing(true);
     ++_liveCount;
+    // New pixels: what shows them is drawn again, however they reach the screen.
+    Redraw::mark();
 }
 
 GlTexture::~GlTexture() { release(); }
@@ -72,6 +75,7 @@ void GlTexture::release() {
     }
     if (_name) --_liveCount;
     ++_releases;
+    Redraw::mark();
     _name = 0;
     _framebuffer = 0;
 }

@@ -43,6 +43,8 @@ void RenderTexture::drawBundled(const std::function<void()>& drawing) {
         drawing();
         return;
     }
+    // Whatever shows this texture looks different now.
+    Redraw::mark();
     painter->finishBatch();
     painter->pushState();
     painter->setRenderTarget(shared_from_this());
@@ -70,6 +72,7 @@ void RenderTexture::drawObject(DisplayObject& object, const Matrix* matrix, doub
 }
 
 void RenderTexture::clear(std::uint32_t colour, double alpha) {
+    Redraw::mark();
     Painter* painter = Painter::current();
     if (painter) {
         painter->pushState();

@@ -80,7 +80,11 @@ TextField::TextField(double width, double height, std::string_view text, std::st
 
 TextField::~TextField() = default;
 
-void TextField::setContentScale(double scale) { textContentScale = scale > 0 ? scale : 1; }
+void TextField::setContentScale(double scale) {
+    const double contentScale = scale > 0 ? scale : 1;
+    if (contentScale != textContentScale) Redraw::mark();
+    textContentScale = contentScale;
+}
 
 double TextField::contentScale() { return textContentScale; }
 
@@ -100,6 +104,7 @@ void TextField::setFontSize(double size) {
 }
 
 void TextField::setColour(std::uint32_t colour) {
+    if ((colour & 0xFFFFFF) == _colour) return;
     _colour = colour & 0xFFFFFF;
     if (_image) _image->setColour(_colour);
     if (_batch) invalidate();
@@ -111,31 +116,37 @@ void TextField::setBold(bool bold) {
 }
 
 void TextField::setHAlign(std::string_view align) {
+    if (align == _hAlign) return;
     _hAlign = align;
     invalidate();
 }
 
 void TextField::setVAlign(std::string_view align) {
+    if (align == _vAlign) return;
     _vAlign = align;
     invalidate();
 }
 
 void TextField::setAutoSize(std::string_view mode) {
+    if (mode == _autoSize) return;
     _autoSize = mode;
     invalidate();
 }
 
 void TextField::setAutoScale(bool autoScale) {
+    if (autoScale == _isAutoScaled) return;
     _isAutoScaled = autoScale;
     invalidate();
 }
 
 void TextField::setWidth(double value) {
+    if (value == _boxWidth) return;
     _boxWidth = value;
     invalidate();
 }
 
 void TextField::setHeight(double value) {
+    if (value == _boxHeight) return;
     _boxHeight = value;
     invalidate();
 }

@@ -85,7 +85,10 @@ public:
     void dispose() override;
 
 private:
-    void invalidate() { _requiresRedraw = true; }
+    void invalidate() {
+        _requiresRedraw = true;
+        Redraw::mark();
+    }
     void layoutTrueType();
     void rasteriseTrueType();
     // Pixels per field unit that the field covers where the painter draws it now.

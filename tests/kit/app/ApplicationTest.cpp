@@ -4,18 +4,23 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "kit/anim/Juggler.h"
 #include "kit/app/Application.h"
 #include "kit/display/Button.h"
+#include "kit/display/Image.h"
+#include "kit/display/MovieClip.h"
 #include "kit/display/Quad.h"
 #include "kit/display/ResizeEvent.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/input/KeyboardEvent.h"
 #include "kit/render/Bitmap.h"
+#include "kit/render/RenderTexture.h"
+#include "kit/text/TextField.h"
 #include "kit/app/StatisticsDisplay.h"
 #include "kit/render/Texture.h"
 #include "kit/sys/Desktop.h"
@@ -376,6 +381,96 @@ TEST_F(ApplicationTest, statisticsAreDrawnOverEverythingAndCountOnlyTheGamesDraw
     EXPECT_EQ(shot.pixelAt(80, 150), 0xFFFFFFFFu);
     app->setShowsStatistics(false);
     EXPECT_EQ(app->statisticsDisplay(), nullptr);
+}
+
+// Each change after an idle frame is drawn once, and the frame after it is skipped again; setting what a thing
+// already is changes nothing.
+TEST_F(ApplicationTest, aFrameInWhichNothingChangedIsSkippedAndAnyChangeIsDrawn) {
+    auto quad = std::make_shared<kit::Quad>(320, 568, 0xFF0000);
+    auto image = std::make_shared<kit::Image>(kit::Texture::empty(10, 10));
+    auto canvas = kit::RenderTexture::create(16, 16);
+    auto shown = std::make_shared<kit::Image>(canvas);
+    auto clip = std::make_shared<kit::Sprite>();
+    auto text = std::make_shared<kit::TextField>(200, 40, "one");
+    auto movie = std::make_shared<kit::MovieClip>(
+        std::vector<std::shared_ptr<kit::Texture>>{kit::Texture::empty(8, 8), kit::Texture::empty(8, 8)}, 10);
+    for (const auto& object : std::vector<std::shared_ptr<kit::DisplayObject>>{quad, image, shown, clip, text, movie}) {
+        app->stage()->addChild(object);
+    }
+    const auto drawnBy = [&](const std::function<void()>& change) {
+        const auto before = app->drawnFrames();
+        change();
+        app->runTurn(1.0 / 60);
+        return app->drawnFrames() - before;
+    };
+    EXPECT_EQ(drawnBy([] {}), 1u) << "the first frame";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(drawnBy([] {}), 0u) << "an idle frame " << i;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool isDrawn;
+    };
+    const Case cases[] = {
+        {"x moved", [&] { quad->setX(10); }, true},
+        {"x set to what it is", [&] { quad->setX(10); }, false},
+        {"faded", [&] { quad->setAlpha(0.5); }, true},
+        {"alpha set to what it is", [&] { quad->setAlpha(0.5); }, false},
+        {"hidden", [&] { quad->setVisible(false); }, true},
+        {"shown", [&] { quad->setVisible(true); }, true},
+        {"recoloured", [&] { quad->setColour(0x00FF00); }, true},
+        {"a child added", [&] { app->stage()->addChild(std::make_shared<kit::Quad>(5, 5)); }, true},
+        {"a child removed", [&] { app->stage()->removeChildAt(app->stage()->numChildren() - 1); }, true},
+        {"children reordered", [&] { app->stage()->swapChildren(quad.get(), image.get()); }, true},
+        {"another texture", [&] { image->setTexture(kit::Texture::empty(10, 10)); }, true},
+        {"a render texture drawn into", [&] { canvas->draw(*quad); }, true},
+        {"a clip rectangle", [&] { clip->setClipRect(kit::Rectangle{0, 0, 5, 5}); }, true},
+        {"the same clip rectangle", [&] { clip->setClipRect(kit::Rectangle{0, 0, 5, 5}); }, false},
+        {"another text", [&] { text->setText("two"); }, true},
+        {"the same text", [&] { text->setText("two"); }, false},
+        {"a movie clip's next frame", [&] {
+             movie->play();
+             movie->advanceTime(0.15);
+         }, true},
+        {"the movie clip within its frame", [&] { movie->advanceTime(0.01); }, false},
+        {"a window resize", [&] { app->setWindowSize(100, 180); }, true},
+        {"the statistics shown", [&] { app->setShowsStatistics(true); }, true},
+        {"the statistics hidden", [&] { app->setShowsStatistics(false); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(drawnBy(c.change), c.isDrawn ? 1u : 0u);
+        EXPECT_EQ(drawnBy([] {}), 0u) << "the idle frame after it";
+    }
+
+    // Every step of a tween is drawn, and nothing once it has ended.
+    kit::Juggler::instance().tween(quad, 2.5 / 60, {{"y", 100}});
+    EXPECT_EQ(drawnBy([] {}) + drawnBy([] {}) + drawnBy([] {}), 3u);
+    EXPECT_EQ(quad->y(), 100);
+    EXPECT_EQ(drawnBy([] {}), 0u);
+}
+
+// What an idle frame skipped is no loss: the next change shows on the screen.
+TEST_F(ApplicationTest, aPropertyChangedAfterAnIdleFrameReachesTheWindow) {
+    auto quad = std::make_shared<kit::Quad>(640, 1136, 0xFF0000);
+    app->stage()->addChild(quad);
+    app->runTurn(1.0 / 60);
+    app->runTurn(1.0 / 60);
+    const auto drawn = app->drawnFrames();
+    quad->setColour(0x0000FF);
+    kit::Bitmap shot;
+    app->setOnDrawn([&] { shot = app->readBackBuffer(); });
+    app->runTurn(1.0 / 60);
+    EXPECT_EQ(app->drawnFrames(), drawn + 1);
+    EXPECT_EQ(shot.pixelAt(45, 80), 0xFF0000FFu);
+    // A frame whose picture is asked for is drawn, changed or not.
+    app->runTurn(1.0 / 60);
+    EXPECT_EQ(app->drawnFrames(), drawn + 2);
+    // Off, every frame is drawn.
+    app->setOnDrawn(nullptr);
+    app->setSkipsUnchangedFrames(false);
+    app->runTurn(1.0 / 60);
+    EXPECT_EQ(app->drawnFrames(), drawn + 3);
 }
 
 TEST_F(ApplicationTest, glErrorsAreLoggedOnlyWhenChecked) {
