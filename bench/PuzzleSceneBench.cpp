@@ -77,7 +77,8 @@ World& world() {
             scene.animIn();
         });
         pump(w.now);
-        w.isReady = w.scene->displayState() == pelk::Game::DS_PUZZLE && assets->getPuzzle(OTHER_THEME_PUZZLE);
+        w.isReady =
+            w.scene->displayState() == pelk::Game::DisplayState::PUZZLE && assets->getPuzzle(OTHER_THEME_PUZZLE);
         return w;
     }();
     return made;
@@ -156,7 +157,7 @@ void BM_RefoldFrameWith160RunningClips(benchmark::State& state) {
     for (auto _ : state) frame(w);
     bench::reportDrawCalls(state, *w.painter);
     state.counters["clips"] = grid->transitionContainer()->numChildren();
-    state.counters["refolding"] = w.scene->displayState() == pelk::Game::DS_TRANSITION;
+    state.counters["refolding"] = w.scene->displayState() == pelk::Game::DisplayState::TRANSITION;
 }
 
 BENCHMARK(BM_IdlePuzzleFrame)->Unit(benchmark::kMicrosecond);

@@ -145,27 +145,17 @@ void PelkClip_resize::onRootCreated(std::shared_ptr<Root> root) {
     // Start-up waits for a first resize to build the splash; when none came, build it now.
     if (!_isAdded) onAdded();
     _introGpuMade = true;
-    if (_introAnimDone) {
-        _rootApp->playIntro();
-    } else {
-        _introGpuRoot = _rootApp;
-    }
+    if (_introAnimDone) _rootApp->playIntro();
     if (_background) _background->removeFromParent();
     if (auto* platform = Platform::instance()) platform->addAllResources(*_assets, _deviceInfo);
     _rootApp->start(_background, _backgroundPixels, _assets, _loadedBitmap, _loadedXML);
-    if (onSaveDone) {
-        join();
-    } else {
-        onContextDone = true;
-    }
+    onContextDone = true;
+    if (onSaveDone) join();
 }
 
 void PelkClip_resize::onSaveLoaded() {
-    if (_introGpuMade) {
-        join();
-    } else {
-        onSaveDone = true;
-    }
+    onSaveDone = true;
+    if (onContextDone) join();
 }
 
 void PelkClip_resize::onResize(kit::ResizeEvent& event) {
@@ -197,7 +187,6 @@ void PelkClip_resize::onIntroComplete() {
     if (_introHolder) _introHolder->removeFromParent();
     _introAnimDone = true;
     if (_introGpuMade && _rootApp) _rootApp->playIntro();
-    _introGpuRoot.reset();
 }
 
 void PelkClip_resize::onLogoFaded() {

@@ -96,9 +96,11 @@ private:
     void startAnalytics();
 
     kit::Application* mGpuList;
+    // Two waits, each a pair of flags: whichever of its two things finishes second starts the next step. The
+    // intro clip and the root scene start the title square's peel; the root scene (started) and the loaded
+    // options start the tweens and the music.
     bool _introAnimDone = false;
     bool _introGpuMade = false;
-    std::shared_ptr<Root> _introGpuRoot;
     std::shared_ptr<Root> _rootApp;
     bool onSaveDone = false;
     bool onContextDone = false;

@@ -85,6 +85,7 @@ public:
     virtual void logoutGamecenter() {}
     virtual void loginGamecenter() {}
     virtual void showAchievements() {}
+    // A target's answer of false may also send the sign-out notice (PlatformAndroid does).
     virtual bool isGCLoggedIn() { return false; }
 
 protected:

@@ -83,6 +83,7 @@ public:
     // Game service. Sign-in state is the service's own; answers arrive later as notices.
     void loginGamecenter() override;
     void logoutGamecenter() override;
+    // Not only a question: an answer of false also sends PELK_GPLAY_SIGNOUT, so the screens show the sign-in.
     bool isGCLoggedIn() override;
     void showAchievements() override;
     // Only the name is used.

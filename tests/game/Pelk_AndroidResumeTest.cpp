@@ -148,7 +148,7 @@ TEST_F(Pelk_AndroidResumeTest, eachWayOfHibernatingBringsThePuzzleBackAtTheNextS
         pelk::Game& resumed = *next.openPuzzle();
         EXPECT_EQ(resumed.gridModel()->_colours, cells);
         EXPECT_EQ(resumed.gridController()->getTurns(), 2);
-        EXPECT_EQ(resumed.puzzleView()->currentTargetPrize(), 2);
+        EXPECT_EQ(resumed.puzzleView()->currentTargetPrize(), pelk::Prize::SILVER);
         // Solved now, it records as any attempt.
         move(resumed, 1, 1, 3);
         EXPECT_TRUE(playUntil([&] { return !next.openPuzzle(); }));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <initializer_list>
 #include <cstdlib>
@@ -22,10 +23,11 @@
 #include <utility>
 
 #include "ProgramRun.h"
+#include "game/data/CommandChecksum.h"
 #include "kit/render/Bitmap.h"
 
 // The program as a player meets it on a desktop: the command the README gives, the start-up log, a machine
-// without a display, and the Debug program in a real window.
+// without a display, the Debug program in a real window, a resized window, and the program installed.
 namespace {
 
 namespace fs = std::filesystem;
@@ -283,6 +285,63 @@ TEST(DesktopProgram, theDebugProgramInARealWindowEndsCleanWhenClosed) {
     EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("no window could be opened"), std::string::npos) << excerpt(run.errors);
+}
+
+// What a shell command wrote to its standard output, and its exit code.
+std::pair<int, std::string> runShell(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, output};
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// scripts/install into a prefix and a desktop of our own (its data home the prefix's share/): a valid desktop
+// entry with the game's icon, the game the desktop's program for pelk:// links, and the installed program, run
+// with a link as the desktop would start it, reading its installed assets and taking the link's command.
+TEST(DesktopInstall, scriptsInstallMakesTheGameTheDesktopsProgramForItsLinks) {
+    const fs::path root = folderFor("install");
+    fs::remove_all(root);
+    const fs::path prefix = root / "prefix";
+    const fs::path applications = prefix / "share" / "applications";
+    const std::string desktop = "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION "
+                                "-u GNOME_DESKTOP_SESSION_ID HOME='" + (root / "home").string() + "' XDG_DATA_HOME='" +
+                                (prefix / "share").string() + "' XDG_CONFIG_HOME='" + (root / "config").string() +
+                                "' XDG_DATA_DIRS='" + (prefix / "share").string() + "' ";
+    fs::create_directories(root / "home");
+    const fs::path build = fs::path(PELK_PROGRAM).parent_path();
+    const auto [installed, installLog] =
+        runShell(desktop + "bash '" + PELK_SOURCE_DIR + "/scripts/install' --build '" + build.string() +
+                 "' --prefix '" + prefix.string() + "' 2>&1");
+    ASSERT_EQ(installed, 0) << installLog;
+
+    const fs::path entry = applications / "pelk.desktop";
+    const auto [valid, validation] = runShell("desktop-file-validate '" + entry.string() + "' 2>&1");
+    EXPECT_EQ(valid, 0) << validation;
+    std::ifstream in(entry);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Exec=\"" + (prefix / "bin" / "pelk").string() + "\" %u"), std::string::npos) << text;
+    EXPECT_NE(text.find("MimeType=x-scheme-handler/pelk;"), std::string::npos) << text;
+    EXPECT_NE(text.find("Icon=pelk"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(prefix / "share" / "icons" / "hicolor" / "256x256" / "apps" / "pelk.png"));
+    const auto [queried, handler] = runShell(desktop + "xdg-mime query default x-scheme-handler/pelk");
+    EXPECT_EQ(queried, 0);
+    EXPECT_EQ(handler, "pelk.desktop\n");
+
+    // The installed program, away from the build tree's assets: it reads those installed beside it.
+    const std::string import = "cmd.save:s.A:1";
+    const std::string link = "pelk://" + import + "*" + pelk::CommandChecksum::of(import);
+    const fs::path folder = root / "run";
+    const ProgramRun run =
+        runProgramOver(prefix / "bin" / "pelk", folder, "--headless --frames 700 '" + link + "'", root / "stderr.txt");
+    EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
+    EXPECT_NE(run.errors.find("setting puzzle name: SAL1_TwoSides turns: 1"), std::string::npos) << excerpt(run.errors);
+    EXPECT_NE(run.errors.find((prefix / "share" / "pelk" / "assets" / "layouts").string()), std::string::npos)
+        << excerpt(run.errors);
+    EXPECT_EQ(run.errors.find(std::string(PELK_SOURCE_DIR) + "/assets"), std::string::npos) << excerpt(run.errors);
+    fs::remove_all(root);
 }
 
 }  // namespace

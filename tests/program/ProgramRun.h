@@ -53,16 +53,16 @@ struct ProgramRun {
     long peakKilobytes = 0;  // the run's maximum resident set
 };
 
-// One run of `pelk` over the storage folders under `folder`, its errors written to `errorsFile` and read back.
+// One run of `program` over the storage folders under `folder`, its errors written to `errorsFile` and read back.
 // `launcher` goes before the program: variables of its environment, or a command that runs it.
-inline ProgramRun runPelkOver(const fs::path& folder, const std::string& arguments, const fs::path& errorsFile,
-                              const std::string& launcher = "") {
+inline ProgramRun runProgramOver(const fs::path& program, const fs::path& folder, const std::string& arguments,
+                                 const fs::path& errorsFile, const std::string& launcher = "") {
     fs::create_directories(folder);
     // Mesa's offscreen path leaks a little at exit, outside our code: leak detection would report it. The shell
     // becomes the program, so that the wait reports the program's own peak memory.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 PELK_STORAGE_DIR='" + (folder / "storage").string() +
                                 "' PELK_CACHE_DIR='" + (folder / "cache").string() + "' PELK_DOCUMENTS_DIR='" +
-                                (folder / "documents").string() + "' exec " + launcher + " '" + PELK_PROGRAM + "' " + arguments +
+                                (folder / "documents").string() + "' exec " + launcher + " '" + program.string() + "' " + arguments +
                                 " > /dev/null 2> '" + errorsFile.string() + "'";
     std::string shell = "/bin/sh", flag = "-c", text = command;
     char* argv[] = {shell.data(), flag.data(), text.data(), nullptr};
@@ -77,6 +77,12 @@ inline ProgramRun runPelkOver(const fs::path& folder, const std::string& argumen
     std::ifstream in(errorsFile);
     run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return run;
+}
+
+// One run of `pelk` over the storage folders under `folder`.
+inline ProgramRun runPelkOver(const fs::path& folder, const std::string& arguments, const fs::path& errorsFile,
+                              const std::string& launcher = "") {
+    return runProgramOver(PELK_PROGRAM, folder, arguments, errorsFile, launcher);
 }
 
 // One headless run in storage folders of its own, as a first start on a fresh machine unless the folders hold what

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/data/PuzzleData.h"
 #include "game/utils/EventMap.h"
 #include "kit/display/Point.h"
 #include "kit/events/EventDispatcher.h"
@@ -29,8 +30,8 @@ class PuzzlePallettVCEvent;
 class PuzzleGridController : public kit::EventDispatcher {
 public:
     // The grid of every puzzle the game ships or the editor makes.
-    static constexpr int GRID_WIDTH = 16;
-    static constexpr int GRID_HEIGHT = 10;
+    static constexpr int GRID_WIDTH = PuzzleData::GRID_WIDTH;
+    static constexpr int GRID_HEIGHT = PuzzleData::GRID_HEIGHT;
     static constexpr const char* MOVE_SOUND = "fold_start";
 
     PuzzleGridController() = default;

@@ -49,8 +49,8 @@ std::vector<std::pair<const char*, kit::Listener>> PuzzleGridSessionController::
 
 bool PuzzleGridSessionController::setModel(std::shared_ptr<GridModel> model) {
     if (!PuzzleGridController::setModel(std::move(model))) return false;
-    currentAimPrize = PRIZE_GOLD;
-    _areaView->swapToTargetPrize(PRIZE_GOLD, _currentPuzzle ? _currentPuzzle->gold : 0);
+    currentAimPrize = Prize::GOLD;
+    _areaView->swapToTargetPrize(Prize::GOLD, _currentPuzzle ? _currentPuzzle->gold : 0);
     eventMap.addMap(*_gridModel, PuzzleGridMVEvent::IS_COMPLETE,
                     kit::listen(this, &PuzzleGridSessionController::onPuzzleComplete));
     eventMap.addMap(*_gridModel, PuzzleGridMVEvent::DONE_TURNS,
@@ -99,7 +99,7 @@ void PuzzleGridSessionController::onPuzzleComplete(PuzzleGridMVEvent& event) {
     _isComplete = true;
     if (_areaView->gridView()) _areaView->gridView()->ditchFoldingAnims();
     _areaView->setTouchable(false);
-    currentAimPrize = PRIZE_NONE;
+    currentAimPrize = Prize::NONE;
     PuzzleGridCSEvent complete(PuzzleGridCSEvent::COMPLETE_PUZZLE);
     complete.colour = event.colour;
     dispatchEvent(complete);
@@ -113,13 +113,13 @@ void PuzzleGridSessionController::onDoneTurns() {
         sendToScene(PuzzleGridCSEvent::TRANS_PUZZLE, _currentPuzzle);
         if (!alive.isAlive()) return;
     }
-    if (currentAimPrize == PRIZE_GOLD && _currentPuzzle && _puzzleTurns >= _currentPuzzle->gold) showSilverTarget();
+    if (currentAimPrize == Prize::GOLD && _currentPuzzle && _puzzleTurns >= _currentPuzzle->gold) showSilverTarget();
 }
 
 void PuzzleGridSessionController::showSilverTarget() {
-    if (currentAimPrize != PRIZE_GOLD) return;
-    currentAimPrize = PRIZE_SILVER;
-    _areaView->swapToTargetPrize(PRIZE_SILVER, _currentPuzzle->silver);
+    if (currentAimPrize != Prize::GOLD) return;
+    currentAimPrize = Prize::SILVER;
+    _areaView->swapToTargetPrize(Prize::SILVER, _currentPuzzle->silver);
 }
 
 }  // namespace pelk

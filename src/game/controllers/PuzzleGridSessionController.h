@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/controllers/PuzzleGridController.h"
+#include "game/data/Prize.h"
 
 namespace pelk {
 
@@ -10,10 +11,6 @@ class PuzzleGridMVEvent;
 // the restart, the hint request and the completion to the base. Made by the puzzle scene for every attempt.
 class PuzzleGridSessionController : public PuzzleGridController {
 public:
-    static constexpr int PRIZE_NONE = 0;
-    static constexpr int PRIZE_GOLD = 1;
-    static constexpr int PRIZE_SILVER = 2;
-
     bool setAreaView(std::shared_ptr<PuzzleAreaView> areaView) override;
     // Shows the gold target and a count of 0, and listens for the model's win and its done tests.
     bool setModel(std::shared_ptr<GridModel> model) override;
@@ -25,8 +22,8 @@ public:
 
     bool isResetWaiting() const { return _isResetWaiting; }
 
-    // PRIZE_GOLD while gold is shown, PRIZE_SILVER from the switch on; none before binding and after the win.
-    int currentAimPrize = PRIZE_NONE;
+    // Gold while gold is shown, silver from the switch on; none before binding and after the win.
+    Prize currentAimPrize = Prize::NONE;
 
 protected:
     std::vector<std::pair<const char*, kit::Listener>> menuListeners() override;

@@ -19,4 +19,9 @@ std::shared_ptr<LayoutItem> LayoutData::item(const std::string& name) const {
     return found == items.end() ? nullptr : found->second;
 }
 
+LayoutItem LayoutData::itemOrDefault(const LayoutData* layout, const std::string& name) {
+    const auto found = layout ? layout->item(name) : nullptr;
+    return found ? *found : LayoutItem{};
+}
+
 }  // namespace pelk

@@ -24,6 +24,8 @@ public:
 
     // Null when the layout has no item of that name.
     std::shared_ptr<LayoutItem> item(const std::string& name) const;
+    // A copy of the item, or an item with every default when the layout (null for none) has no item of that name.
+    static LayoutItem itemOrDefault(const LayoutData* layout, const std::string& name);
 
     std::map<std::string, std::shared_ptr<LayoutItem>> items;
 };

@@ -13,6 +13,11 @@ namespace pelk {
 // Records are shared (std::shared_ptr): the asset manager keeps them by name, models keep the one they play.
 class PuzzleData {
 public:
+    // Every puzzle's grid; the views, the controllers and the resume record index cells of this size.
+    static constexpr int GRID_WIDTH = 16;
+    static constexpr int GRID_HEIGHT = 10;
+    static constexpr int CELL_COUNT = GRID_WIDTH * GRID_HEIGHT;
+
     static constexpr const char* ELEMENT_NAME = "PuzzleData";
     static constexpr const char* DEFAULT_THEME = "theme5Col";
     static constexpr const char* EMPTY_THEME = "theme9";
@@ -33,8 +38,8 @@ public:
     void setTheme(std::string theme) { _theme = std::move(theme); }
 
     std::string name = "empty";
-    int width = 16;
-    int height = 10;
+    int width = GRID_WIDTH;
+    int height = GRID_HEIGHT;
     int numColours = 4;
     // Cell colours by cell index y × width + x; 0 is a cell without paper.
     std::vector<int> _colours;

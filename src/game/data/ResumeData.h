@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-namespace pelk {
+#include "game/data/PuzzleData.h"
 
-class PuzzleData;
+namespace pelk {
 
 // A puzzle left open when the game went to sleep. Made by the menu scene, written and read back by the
 // platform layer; the progress file written at the same moment names its id.
 class ResumeData {
 public:
-    static constexpr int CELL_COUNT = 160;
+    static constexpr int CELL_COUNT = PuzzleData::CELL_COUNT;
     // The most moves a result can hold (one byte of the progress stream).
     static constexpr int MAX_TURNS = 255;
 

@@ -18,6 +18,7 @@ target_sources(pelk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleLister.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResumeData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Reward.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoundGroupData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageData.cpp

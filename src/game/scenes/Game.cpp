@@ -59,14 +59,6 @@ constexpr const char* TEST_ACHIEVEMENT = "test1";
 
 bool isZenStage(const std::string& name) { return name == "D" || name == "E"; }
 
-// 3 perfect (at most gold), 2 passed (at most silver), 1 not passed. A finished attempt always has a grade, so
-// unlike a stage page's icon there is no "never solved" here.
-int gradeMoves(const PuzzleData& puzzle, int moves) {
-    if (moves > puzzle.silver) return 1;
-    if (moves > puzzle.gold) return 2;
-    return 3;
-}
-
 constexpr const char* BOX_TEXTURE = "tutorialStickerBox";
 constexpr const char* ARROW_TEXTURE = "tutorialStickerArrow";
 // Cells 87 and 88 (row 5, columns 7 and 8) meet in the middle of the first puzzle's boundary.
@@ -89,31 +81,11 @@ constexpr double FILL_BOX_ABOVE = 20;
 // The turned target-count arrow's tip stands this far above the count.
 constexpr double SCORE_ARROW_GAP = 20;
 
-std::shared_ptr<LayoutData> tutorialLayout() {
-    return Root::assets ? Root::assets->getLayout(Game::TUTORIAL_LAYOUT) : nullptr;
-}
-
-std::shared_ptr<kit::Texture> texture(const char* name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
-
-// The layout's item, or one with every default.
-LayoutItem layoutItem(const LayoutData* layout, const char* name) {
-    if (layout) {
-        if (auto found = layout->item(name)) return *found;
-    }
-    return {};
-}
-
 // One more of a kind whose number is not fixed; the finished ones are let go.
 template <class T>
 void keep(std::vector<kit::ScheduledHandle<T>>& handles, const std::shared_ptr<T>& object) {
     std::erase_if(handles, [](const kit::ScheduledHandle<T>& held) { return !held.isScheduled(); });
     handles.emplace_back(object);
-}
-
-void playSound(const std::string& name) {
-    if (auto sound = Root::assets ? Root::assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
 }
 
 }  // namespace
@@ -174,7 +146,9 @@ void Game::animOutDiscard() {
 }
 
 std::optional<Game::Snapshot> Game::snapshot() const {
-    if (_displayState != DS_PUZZLE || !_gridModel->puzzleData || !_currentGridController) return std::nullopt;
+    if (_displayState != DisplayState::PUZZLE || !_gridModel->puzzleData || !_currentGridController) {
+        return std::nullopt;
+    }
     Snapshot taken;
     taken.record.puzzle = _gridModel->puzzleData->name;
     taken.record.turns = _currentGridController->getTurns();
@@ -244,12 +218,12 @@ void Game::onGotoLvlSel() {
 
 void Game::transitionPuzzle(std::shared_ptr<PuzzleData> puzzle, std::optional<kit::Point> coord) {
     if (!puzzle) return;
-    if (_displayState == DS_NONE) {
+    if (_displayState == DisplayState::NONE) {
         forcePuzzle(std::move(puzzle));
         return;
     }
     // No restart or refold starts while a refold runs.
-    if (_displayState == DS_TRANSITION) return;
+    if (_displayState == DisplayState::TRANSITION) return;
     _nextPuzzle = puzzle;
     _nextTransCoord = coord;
     loadThemeThen(puzzle->theme(), &Game::readyTransitionPuzzle);
@@ -284,7 +258,7 @@ void Game::readyForcePuzzle() {
 
     auto model = std::make_shared<GridPuzzleModel>();
     model->initWithData(_nextPuzzle);
-    _displayState = DS_PUZZLE;
+    _displayState = DisplayState::PUZZLE;
     _puzzleView->setPuzzle(_nextPuzzle);
     auto controller = std::make_shared<PuzzleGridSessionController>();
     installController(model, controller, wasEditing);
@@ -308,7 +282,7 @@ void Game::readyTransitionPuzzle() {
     const bool wasEditing = isEditing();
     const auto startGrid = _gridModel->remakePuzzleData();
     dropModelAndController();
-    _displayState = DS_TRANSITION;
+    _displayState = DisplayState::TRANSITION;
 
     auto model = std::make_shared<GridTransitionModel>();
     model->initWithData(startGrid);
@@ -348,11 +322,12 @@ void Game::doAnimOutComplete(const CompleteCallback& onDone) {
     const auto puzzle = _gridModel->puzzleData;
     if (!puzzle) return;
     const auto stage = PuzzleLister::instance().getStageForPuzzle(puzzle->name);
-    const int reward = gradeMoves(*puzzle, numTurns);
+    // A finished attempt always has a grade, so unlike a stage page's icon there is no "never solved" here.
+    const Reward reward = gradeMoves(numTurns, puzzle->gold, puzzle->silver);
     const int best = GameState::instance().isLevelDone(puzzle->name);
     // An equal count beats the best.
     const bool beatLast = best == 0 || numTurns <= best;
-    const bool shouldDiscard = !beatLast || !stage || reward == 1;
+    const bool shouldDiscard = !beatLast || !stage || reward == Reward::NOT_PASSED;
 
     _puzzleView->animOutComplete(
         [this, alive = guard(), onDone, stage, puzzle, reward, numTurns, shouldDiscard] {
@@ -372,7 +347,7 @@ void Game::doAnimOutComplete(const CompleteCallback& onDone) {
         reward, numTurns, 1, shouldDiscard);
     _gridModel->dispose();
 
-    if (stage && isZenStage(stage->name) && reward == 3 && _lastPuzzleTime < ZEN_MILLISECONDS) {
+    if (stage && isZenStage(stage->name) && reward == Reward::PERFECT && _lastPuzzleTime < ZEN_MILLISECONDS) {
         GameState::instance().submitAchievment(ZEN_ACHIEVEMENT, 1, true);
     }
 }
@@ -525,7 +500,7 @@ void Game::showHintNumber(int number, double delaySeconds) {
 
 void Game::onHintDoMove() {
     // A refold takes no moves; the overlay closes when the refolded puzzle is forced.
-    if (_displayState == DS_TRANSITION || !_currentGridController) return;
+    if (_displayState == DisplayState::TRANSITION || !_currentGridController) return;
     const TurnData turn = _currentHintTurn;
     if (_paletteModel->currentColour != static_cast<int>(turn.colour)) {
         kit::Log::line("Wrong colour selected");
@@ -559,13 +534,14 @@ void Game::runTutorial() {
     tutorialEvents.addMap(*_paletteModel, PuzzlePallettMVEvent::CHANGED_COLOUR,
                           kit::listen(this, &Game::onTutorialColourPicked));
 
-    const auto layout = tutorialLayout();
+    const auto layout = Root::layout(TUTORIAL_LAYOUT);
     const kit::Point scale = stickerScale();
-    sticker1Texture = makeBoxFace("Press to select this color", layoutItem(layout.get(), "boxText"), scale, false);
+    sticker1Texture =
+        makeBoxFace("Press to select this color", LayoutData::itemOrDefault(layout.get(), "boxText"), scale, false);
     _tutSticker1Box = makeTutorialSticker(sticker1Texture, {1, 1}, true);
-    layoutItem(layout.get(), "colourBox").applyTo(*_tutSticker1Box);
+    LayoutData::itemOrDefault(layout.get(), "colourBox").applyTo(*_tutSticker1Box);
     addChild(_tutSticker1Box);
-    _tutSticker1Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), scale, true);
+    _tutSticker1Arrow = makeTutorialSticker(Root::texture(ARROW_TEXTURE), scale, true);
     const kit::Point point = colourInScene(1);
     _tutSticker1Arrow->setPosition(point.x, point.y);
     addChild(_tutSticker1Arrow);
@@ -574,7 +550,7 @@ void Game::runTutorial() {
 
     auto& box = *_tutSticker1Box;
     auto& arrow = *_tutSticker1Arrow;
-    if (layoutItem(layout.get(), "colourArrow").rotation == 90) {
+    if (LayoutData::itemOrDefault(layout.get(), "colourArrow").rotation == 90) {
         // Stood on end just above the colour, the box directly above it, left edges aligned.
         arrow.setRotation(std::numbers::pi / 2);
         arrow.animationNode->setY(PEEL_Y);
@@ -594,7 +570,7 @@ void Game::runTutorial() {
 
 void Game::onTutorialColourPicked() {
     removeAllTutorialSticker();
-    const auto layout = tutorialLayout();
+    const auto layout = Root::layout(TUTORIAL_LAYOUT);
     const kit::Point scale = stickerScale();
     showFillStickers(layout.get(), scale);
     showScoreStickers(layout.get(), scale);
@@ -605,11 +581,11 @@ void Game::onTutorialColourPicked() {
 // The fill box and its arrow, pointing at the middle of the first puzzle's boundary.
 void Game::showFillStickers(const LayoutData* layout, const kit::Point& scale) {
     sticker2Texture = makeBoxFace("Fill this area to make everything one color",
-                                  layoutItem(layout, "boxText"), scale, true);
+                                  LayoutData::itemOrDefault(layout, "boxText"), scale, true);
     _tutSticker2Box = makeTutorialSticker(sticker2Texture, {1, 1}, false);
-    layoutItem(layout, "fillBox").applyTo(*_tutSticker2Box);
+    LayoutData::itemOrDefault(layout, "fillBox").applyTo(*_tutSticker2Box);
     addChild(_tutSticker2Box);
-    _tutSticker2Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), {scale.x, scale.x}, false);
+    _tutSticker2Arrow = makeTutorialSticker(Root::texture(ARROW_TEXTURE), {scale.x, scale.x}, false);
     _tutSticker2Arrow->setRotation(-std::numbers::pi / 2);
     addChild(_tutSticker2Arrow);
 
@@ -617,7 +593,7 @@ void Game::showFillStickers(const LayoutData* layout, const kit::Point& scale) {
     const kit::Point b = cellInScene(FILL_CELL_B);
     auto& fillArrow = *_tutSticker2Arrow;
     auto& fillBox = *_tutSticker2Box;
-    const bool isFlipped = layoutItem(layout, "fillArrow").rotation == -90;
+    const bool isFlipped = LayoutData::itemOrDefault(layout, "fillArrow").rotation == -90;
     if (isFlipped) fillArrow.setRotation(-std::numbers::pi);
     const kit::Rectangle arrowBounds = fillArrow.getBounds(this);
     fillArrow.setPosition(b.x, (a.y + b.y) / 2 + arrowBounds.height);
@@ -632,16 +608,16 @@ void Game::showFillStickers(const LayoutData* layout, const kit::Point& scale) {
 // The target-count box and its arrow, pointing at the count on the top bar.
 void Game::showScoreStickers(const LayoutData* layout, const kit::Point& scale) {
     const auto scoreText = layout && layout->item("boxText_ScoreOverride") ? "boxText_ScoreOverride" : "boxText";
-    sticker3Texture = makeBoxFace("Aim to complete in the perfect number", layoutItem(layout, scoreText),
-                                  scale, true);
+    sticker3Texture = makeBoxFace("Aim to complete in the perfect number",
+                                  LayoutData::itemOrDefault(layout, scoreText), scale, true);
     _tutSticker3Box = makeTutorialSticker(sticker3Texture, {1, 1}, false);
-    const LayoutItem scoreBox = layoutItem(layout, "scoreBox");
+    const LayoutItem scoreBox = LayoutData::itemOrDefault(layout, "scoreBox");
     scoreBox.applyTo(*_tutSticker3Box);
     addChild(_tutSticker3Box);
-    _tutSticker3Arrow = makeTutorialSticker(texture(ARROW_TEXTURE), {scale.x, scale.x}, false);
+    _tutSticker3Arrow = makeTutorialSticker(Root::texture(ARROW_TEXTURE), {scale.x, scale.x}, false);
     addChild(_tutSticker3Arrow);
 
-    const LayoutItem scoreArrow = layoutItem(layout, "scoreArrow");
+    const LayoutItem scoreArrow = LayoutData::itemOrDefault(layout, "scoreArrow");
     kit::Point target;
     if (const auto& field = _puzzleView->menuTarget()) {
         const kit::Rectangle own = field->getBounds(field.get());
@@ -712,7 +688,7 @@ void Game::peelOn(std::shared_ptr<Sticker> Game::*field, double delaySeconds, co
     keep(_tutorialTweens, tween);
     auto call = juggler.delayCall(
         [this, field, name = std::string(sound)] {
-            if (this->*field) playSound(name);
+            if (this->*field) Root::playSound(name);
         },
         delaySeconds + PEEL_ON_SECONDS - PEEL_SOUND_LEAD_SECONDS, guard());
     keep(_tutorialCalls, call);
@@ -720,7 +696,7 @@ void Game::peelOn(std::shared_ptr<Sticker> Game::*field, double delaySeconds, co
 
 // The box image's scale from the automatic item, 1 without one.
 kit::Point Game::stickerScale() {
-    auto box = std::make_shared<kit::Image>(texture(BOX_TEXTURE));
+    auto box = std::make_shared<kit::Image>(Root::texture(BOX_TEXTURE));
     AutoSizer::instance().addElement(box, "stickerScale", true);
     AutoSizer::instance().removeElement(box);
     return {box->scaleX(), box->scaleY()};
@@ -731,7 +707,7 @@ kit::Point Game::stickerScale() {
 std::shared_ptr<kit::RenderTexture> Game::makeBoxFace(const std::string& text, const LayoutItem& item,
                                                       const kit::Point& scale, bool isLater) {
     auto group = std::make_shared<kit::Sprite>();
-    auto box = std::make_shared<kit::Image>(texture(BOX_TEXTURE));
+    auto box = std::make_shared<kit::Image>(Root::texture(BOX_TEXTURE));
     box->setScaleX(scale.x);
     box->setScaleY(scale.y);
     group->addChild(box);

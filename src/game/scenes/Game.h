@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/ResumeData.h"
+#include "game/data/Reward.h"
 #include "game/data/TurnData.h"
 #include "game/utils/EventMap.h"
 #include "kit/anim/ScheduledHandle.h"
@@ -51,9 +52,8 @@ class Sticker;
 // in handles and carry its guard; dispose cancels them, and no attempt starts once it is leaving.
 class Game : public kit::Sprite {
 public:
-    static constexpr int DS_NONE = 0;
-    static constexpr int DS_PUZZLE = 1;
-    static constexpr int DS_TRANSITION = 2;
+    // What the grid shows: nothing yet, an attempt, or a refold into the next attempt.
+    enum class DisplayState { NONE, PUZZLE, TRANSITION };
     // Every refold begins with folds at the pace a spreading fill reaches after this many seconds.
     static constexpr double TRANSITION_START_DURATION = 1.5;
     static constexpr double RATING_PROMPT_DELAY_SECONDS = 1;
@@ -77,7 +77,7 @@ public:
 
     using ReadyCallback = std::function<void(Game& scene)>;
     using CompleteCallback = std::function<void(std::shared_ptr<const StageData> stage,
-                                                std::shared_ptr<PuzzleData> puzzle, int reward, int moves)>;
+                                                std::shared_ptr<PuzzleData> puzzle, Reward reward, int moves)>;
 
     Game();
 
@@ -86,8 +86,8 @@ public:
     void forcePuzzle(std::shared_ptr<PuzzleData> puzzle, ReadyCallback onDone = {});
     // The top bar slides in.
     void animIn();
-    // Grades the solved puzzle 0.3 s from now and folds it down; onDone gets its stage (none when no stage holds
-    // it), the puzzle, the reward (3 perfect, 2 passed, 1 not passed) and the moves.
+    // Grades the solved puzzle GRADE_DELAY_SECONDS from now and folds it down; onDone gets its stage (none when no
+    // stage holds it), the puzzle, the reward (perfect, passed or not passed) and the moves.
     void animOutComplete(CompleteCallback onDone);
     // Folds an unsolved puzzle away and stops its model; the host slides the scene off.
     void animOutDiscard();
@@ -111,8 +111,8 @@ public:
     // Gives the attempt just made ready the record's moves (and with them its target) and its cells' colours.
     void restore(const ResumeData& record);
 
-    // DS_PUZZLE from the first ready attempt on, DS_TRANSITION while a refold runs; never DS_NONE again.
-    int displayState() const { return _displayState; }
+    // PUZZLE from the first ready attempt on, TRANSITION while a refold runs; never NONE again.
+    DisplayState displayState() const { return _displayState; }
     // The host moves and scales it.
     const std::shared_ptr<PuzzleAreaView>& puzzleView() const { return _puzzleView; }
     // A placeholder until the first attempt, then the model of the attempt or the refold.
@@ -144,7 +144,7 @@ protected:
     virtual void onShowHintReset(HintEvent& event);
     // Sends every tutorial sticker away; the target count's stay up until the puzzle animates out.
     virtual void removeAllTutorialSticker();
-    // 1 s after every ready step.
+    // RATING_PROMPT_DELAY_SECONDS after every ready step.
     virtual void checkRatingPrompt();
 
 private:
@@ -173,7 +173,8 @@ private:
     // The hint button: a hint menu, or the reset popup once the attempt has taken a tap.
     void showHintSelect();
     void showHintReset();
-    // The background fades to 0.3 and the popup in, both over 0.3 s; the popup follows the automatic "hintBox".
+    // The background fades to HINT_FADE_ALPHA and the popup in, both over HINT_FADE_SECONDS; the popup follows the
+    // automatic HINT_BOX_ITEM.
     void openHintPopup(const std::shared_ptr<kit::DisplayObject>& popup);
     void onHintFadeOutTouch(kit::TouchEvent& event);
     void onHintClose();
@@ -198,7 +199,7 @@ private:
     void peelOn(std::shared_ptr<Sticker> Game::*sticker, double delaySeconds, const char* sound);
     void sendAway(std::shared_ptr<Sticker> sticker, const kit::Point& to);
 
-    int _displayState = DS_NONE;
+    DisplayState _displayState = DisplayState::NONE;
     std::shared_ptr<PuzzleAreaView> _puzzleView;
     std::shared_ptr<GridModel> _gridModel;
     std::shared_ptr<PuzzleGridController> _currentGridController;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/Platform.h"
+#include "game/data/CanvasRegions.h"
 #include "game/data/Constants.h"
 #include "game/data/PuzzleLister.h"
 #include "game/data/StageData.h"
@@ -12,6 +13,7 @@
 #include "game/model/GameState.h"
 #include "game/nativeExtensions/SysAudio.h"
 #include "game/scenes/Table.h"
+#include "game/sounds/SoundManager.h"
 #include "game/utils/ProgressBar.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "game/view/AutoSizer.h"
@@ -38,7 +40,6 @@ namespace pelk {
 namespace {
 
 constexpr const char* UI_FONT_NAME = "Comfortaa";
-constexpr double CANVAS_MIN_SIDE = 1024;
 
 std::vector<std::uint8_t> fontBytes(std::string_view name) {
     const auto bytes = embeddedFonts::file(name);
@@ -46,6 +47,22 @@ std::vector<std::uint8_t> fontBytes(std::string_view name) {
 }
 
 }  // namespace
+
+std::shared_ptr<kit::Texture> Root::texture(const std::string& name) {
+    return assets ? assets->getTexture(name) : nullptr;
+}
+
+std::vector<std::shared_ptr<kit::Texture>> Root::textures(const std::string& prefix) {
+    return assets ? assets->getTextures(prefix) : std::vector<std::shared_ptr<kit::Texture>>{};
+}
+
+std::shared_ptr<LayoutData> Root::layout(const std::string& name) { return assets ? assets->getLayout(name) : nullptr; }
+
+std::shared_ptr<PuzzleData> Root::puzzle(const std::string& name) { return assets ? assets->getPuzzle(name) : nullptr; }
+
+void Root::playSound(const std::string& name) {
+    if (auto sound = assets ? assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
+}
 
 void Root::registerFonts() {
     auto& fonts = kit::TextFonts::instance();
@@ -56,7 +73,7 @@ void Root::registerFonts() {
 
 const std::shared_ptr<kit::RenderTexture>& Root::makeRenderCanvas() {
     if (!renderCanvas) {
-        const double side = std::max<double>(CANVAS_MIN_SIDE, Constants::layoutWidth);
+        const double side = std::max<double>(CanvasRegions::MIN_SIDE, Constants::layoutWidth);
         renderCanvas = kit::RenderTexture::create(side, side, true, 1);
     }
     return renderCanvas;

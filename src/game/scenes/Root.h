@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/embedded/EmbeddedFiles.h"
 #include "game/utils/EventMap.h"
@@ -17,12 +18,15 @@ class Event;
 class Image;
 class RenderTexture;
 class SoundChannel;
+class Texture;
 class TextureAtlas;
 }  // namespace kit
 
 namespace pelk {
 
+class LayoutData;
 class ProgressBar;
+class PuzzleData;
 class StageData;
 class Sticker;
 class Table;
@@ -46,13 +50,13 @@ public:
 
     // The music waits this long after the start-up's first join, in seconds.
     static constexpr double MUSIC_DELAY = 1.4;
-    // The loading circle fades in after 2 s, over 1.5 s: a fast load never shows it.
+    // The loading circle fades in late and slowly, so a fast load never shows it.
     static constexpr double LOADING_FADE_DELAY = 2;
     static constexpr double LOADING_FADE_SECONDS = 1.5;
     // The asset queue fills the circle to this ratio, the thumbnails the rest.
     static constexpr double QUEUE_SHARE = 0.75;
     static constexpr double THUMB_RATIO_SECONDS = 0.75;
-    // The title square's peel: from this node offset, x over 2.5 s and y over 2.175 s after 0.2 s.
+    // The title square's peel: its node moves from this offset to the origin, x and y each in its own time.
     static constexpr double TITLE_FOLD_OFFSET = -400;
     static constexpr double TITLE_PEEL_DELAY = 0.2;
     static constexpr double TITLE_PEEL_X_SECONDS = 2.5;
@@ -63,6 +67,13 @@ public:
 
     // The asset manager, published at start-up; null until then.
     static inline std::shared_ptr<VandrelAssetManager> assets;
+    // Its records by name; null (or none) while there is no asset manager or no such record.
+    static std::shared_ptr<kit::Texture> texture(const std::string& name);
+    static std::vector<std::shared_ptr<kit::Texture>> textures(const std::string& prefix);
+    static std::shared_ptr<LayoutData> layout(const std::string& name);
+    static std::shared_ptr<PuzzleData> puzzle(const std::string& name);
+    // A one-shot sound effect, when the sound exists; SoundManager keeps it silent while sound effects are off.
+    static void playSound(const std::string& name);
     // The font name text fields use for the interface font; set by registerFonts().
     static inline std::string uiFont;
     // The shared canvas the grid, the palette and the fold-down draw into; made once by makeRenderCanvas().
@@ -70,7 +81,8 @@ public:
 
     // Registers the embedded interface font (as uiFont) and the heavy face; again is harmless.
     static void registerFonts();
-    // Makes renderCanvas on the first call: square, persistent, scale 1, side max(1024, layoutWidth).
+    // Makes renderCanvas on the first call: square, persistent, scale 1, side max(CanvasRegions::MIN_SIDE,
+    // layoutWidth).
     static const std::shared_ptr<kit::RenderTexture>& makeRenderCanvas();
 
     Root();

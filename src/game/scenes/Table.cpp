@@ -76,15 +76,11 @@ struct GridProbe {
 
 GridProbe gridProbe() {
     auto probe = std::make_shared<kit::Sprite>();
-    const auto layout = Root::assets ? Root::assets->getLayout(PuzzleAreaView::LAYOUT) : nullptr;
+    const auto layout = Root::layout(PuzzleAreaView::LAYOUT);
     if (auto item = layout ? layout->item("grid") : nullptr) item->applyTo(*probe);
     AutoSizer::instance().addElement(probe, "grid", true);
     AutoSizer::instance().removeElement(probe);
     return {probe->x(), probe->y(), probe->scaleX()};
-}
-
-void playSound(const char* name) {
-    if (auto sound = Root::assets ? Root::assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
 }
 
 void setCanSleep(bool value) {
@@ -137,7 +133,7 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
     if (auto* platform = Platform::instance()) platform->loginGamecenter();
 }
 
-std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(int reward) { return StagePage::drawResultIcon(reward); }
+std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(Reward reward) { return StagePage::drawResultIcon(reward); }
 
 void Table::setMusic(std::shared_ptr<kit::SoundChannel> music, bool isAudible) {
     backgroundSC = std::move(music);
@@ -172,7 +168,7 @@ int Table::getNumberOfPuzzle(const std::string& name, const std::vector<std::str
 // ---- Opening, leaving and completing a puzzle
 
 std::shared_ptr<Game> Table::gotoPuzzle(const std::string& name, Game::ReadyCallback doneFunc) {
-    auto puzzle = Root::assets ? Root::assets->getPuzzle(name) : nullptr;
+    auto puzzle = Root::puzzle(name);
     if (!puzzle) return nullptr;
     if (_pageInd) _pageInd->setTouchable(false);
     auto scene = std::make_shared<Game>();
@@ -203,7 +199,7 @@ void Table::doneGotoPuzzle(Game& scene) {
     const std::string name = shown->nextPuzzle() ? shown->nextPuzzle()->name : std::string();
     fadeInBGCover();
     shown->animIn();
-    playSound(PICKUP_SOUND);
+    Root::playSound(PICKUP_SOUND);
     // Every time it opens from its place, solved or not; a resume does not run it.
     if (name == TUTORIAL_PUZZLE) shown->runTutorial();
     addChild(shown);
@@ -325,17 +321,17 @@ void Table::completeActivePuzzle(Game& scene) {
     }
     showMenu(true);
     solved->animOutComplete([this, alive = guard()](std::shared_ptr<const StageData> stage,
-                                                    std::shared_ptr<PuzzleData> puzzle, int reward, int numTurns) {
+                                                    std::shared_ptr<PuzzleData> puzzle, Reward reward, int numTurns) {
         if (alive.isAlive()) shrinkAnimation(std::move(stage), std::move(puzzle), reward, numTurns);
     });
     fadeMusicTo(1, MUSIC_BACK_SECONDS, MUSIC_BACK_DELAY_SECONDS);
 }
 
-void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, Reward reward,
                             int numTurns) {
     const auto finish = [this, stage, puzzle, reward, numTurns] { doneComplete(stage, puzzle, reward, numTurns); };
     const int best = puzzle ? GameState::instance().isLevelDone(puzzle->name) : 0;
-    const bool isKept = (reward == StagePage::REWARD_PASSED || reward == StagePage::REWARD_PERFECT) &&
+    const bool isKept = (reward == Reward::PASSED || reward == Reward::PERFECT) &&
                         (best == 0 || numTurns <= best);
     const bool isStaged = stage && puzzle && getNumberOfPuzzle(puzzle->name, stage->puzzles) >= 0;
     const auto page = isStaged ? std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name)) : nullptr;
@@ -359,11 +355,11 @@ void Table::shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_
                                                  kit::Transitions::EASE_IN);
     shrink->setDelay(SHRINK_DELAY_SECONDS).setOwner(guard()).onComplete(finish);
     _shrinkTween = shrink;
-    _landingSoundDC = kit::Juggler::instance().delayCall([] { playSound(LANDING_SOUND); }, LANDING_SOUND_SECONDS,
+    _landingSoundDC = kit::Juggler::instance().delayCall([] { Root::playSound(LANDING_SOUND); }, LANDING_SOUND_SECONDS,
                                                          guard());
 }
 
-void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, Reward reward,
                          int numTurns) {
     const bool wasRecorded = _completed && _completed->isRecorded;
     if (_isInPuzzle) dropOpenPuzzle();
@@ -375,7 +371,7 @@ void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr
     GameState& state = GameState::instance();
     const int best = state.isLevelDone(puzzle->name);
     if (stage && best != 0 && best <= numTurns && !wasRecorded) {
-        if (reward == StagePage::REWARD_NOT_PASSED && puzzle->name == TUTORIAL_PUZZLE) {
+        if (reward == Reward::NOT_PASSED && puzzle->name == TUTORIAL_PUZZLE) {
             state.submitAchievment(FAILED_FIRST_ACHIEVEMENT, 1, true, false);
         }
         return;
@@ -390,15 +386,15 @@ void Table::doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr
     updatePageButtonsForIndex(_pages->horizontalPageIndex());
 }
 
-bool Table::recordResult(const PuzzleData& puzzle, int reward, int numTurns) {
+bool Table::recordResult(const PuzzleData& puzzle, Reward reward, int numTurns) {
     GameState& state = GameState::instance();
     const int best = state.isLevelDone(puzzle.name);
     if (best != 0 && best <= numTurns) return false;
     const std::map<std::string, std::string> timeTaken = {
         {"timeTaken", secondsText(state.getTotalLevelTime(puzzle.name))}};
-    if (reward == StagePage::REWARD_PASSED) {
+    if (reward == Reward::PASSED) {
         kit::Analytics::logEvent(FIRST_COMPLETE_EVENT + puzzle.name, timeTaken);
-    } else if (reward == StagePage::REWARD_PERFECT) {
+    } else if (reward == Reward::PERFECT) {
         if (best == 0) kit::Analytics::logEvent(FIRST_COMPLETE_EVENT + puzzle.name, timeTaken);
         kit::Analytics::logEvent(FIRST_PERFECT_EVENT + puzzle.name, timeTaken);
     }
@@ -427,7 +423,7 @@ void Table::onAdded() {
 
 std::string Table::resumeRefusal(const ResumeData& record) const {
     // A player's own puzzle may have been deleted since.
-    const auto puzzle = Root::assets ? Root::assets->getPuzzle(record.puzzle) : nullptr;
+    const auto puzzle = Root::puzzle(record.puzzle);
     if (!puzzle) return "no puzzle is named " + record.puzzle;
     if (std::string refusal = openRefusal(record.puzzle); !refusal.empty()) return refusal;
     const auto theme = ColourTheme::findTheme(puzzle->theme());
@@ -484,7 +480,7 @@ void Table::buildResumeCover() {
         picture->setHeight(height);
         _resumeCover->addChild(picture);
     }
-    const auto credits = Root::assets ? Root::assets->getLayout("Credits") : nullptr;
+    const auto credits = Root::layout("Credits");
     const auto textArea = credits ? credits->item("textArea") : nullptr;
     const double textWidth = textArea ? textArea->width : width;
     auto text = std::make_shared<kit::TextField>(textWidth, textArea ? textArea->height : 60, RESUMING_TEXT,
@@ -563,11 +559,11 @@ void Table::makeResume() {
     if (_completed) {
         if (_completed->isRecorded) return;
         _completed->isRecorded = true;
-        const auto puzzle = Root::assets ? Root::assets->getPuzzle(_completed->puzzle) : nullptr;
+        const auto puzzle = Root::puzzle(_completed->puzzle);
         const auto stage = PuzzleLister::instance().getStageForPuzzle(_completed->puzzle);
         if (puzzle && stage) {
             const int turns = _completed->turns;
-            recordResult(*puzzle, StagePage::rewardFor(turns, puzzle->gold, puzzle->silver), turns);
+            recordResult(*puzzle, rewardForBest(turns, puzzle->gold, puzzle->silver), turns);
         }
         return;
     }
@@ -644,7 +640,7 @@ void Table::buildPageButtons() {
 
 void Table::addCreditsPage() {
     _creditsPage = std::make_shared<CreditsPage>(_tableLayout.get(),
-                                                 Root::assets ? Root::assets->getLayout("Credits").get() : nullptr);
+                                                 Root::layout("Credits").get());
     _eventMap.addMap(*_creditsPage->musicCheck(), kit::Event::CHANGE, kit::listen(this, &Table::onPressToggleMusic));
     _eventMap.addMap(*_creditsPage->gameMusicCheck(), kit::Event::CHANGE,
                      kit::listen(this, &Table::onPressToggleGameMusic));
@@ -655,7 +651,7 @@ void Table::addCreditsPage() {
 
 void Table::addTitlePage() {
     _titlePage = std::make_shared<TitlePage>(_tableLayout.get(),
-                                            Root::assets ? Root::assets->getLayout("Title").get() : nullptr);
+                                            Root::layout("Title").get());
     _eventMap.addMap(*_titlePage->classicButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressClassic));
     _eventMap.addMap(*_titlePage->premiumButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressPremium));
     _eventMap.addMap(*_titlePage->iButton(), kit::Event::TRIGGERED, kit::listen(this, &Table::onPressIButton));
@@ -812,7 +808,7 @@ std::shared_ptr<StagePage> Table::makeStagePage(const StageData& data, int /*cou
     return std::make_shared<StagePage>(data, _tableLayout, kit::listen(this, &Table::onTouchPuzzle));
 }
 
-void Table::addStageIcon(StagePage& page, const PuzzleData& puzzle, const StageData& stage, int reward, int numTurns,
+void Table::addStageIcon(StagePage& page, const PuzzleData& puzzle, const StageData& stage, Reward reward, int numTurns,
                          std::string_view animType) {
     page.addStageIcon(puzzle, stage, reward, numTurns, animType);
 }
@@ -929,11 +925,11 @@ void Table::onUpdateData(GameStateEvent& event) {
     GameState& state = GameState::instance();
     const PuzzleLister& lister = PuzzleLister::instance();
     for (const std::string& name : event.updatedLevels) {
-        const auto puzzle = Root::assets ? Root::assets->getPuzzle(name) : nullptr;
+        const auto puzzle = Root::puzzle(name);
         const auto stage = puzzle ? lister.getStageForPuzzle(name) : nullptr;
         if (!stage) continue;
         const int best = state.isLevelDone(name);
-        const int reward = StagePage::rewardFor(best, puzzle->gold, puzzle->silver);
+        const Reward reward = rewardForBest(best, puzzle->gold, puzzle->silver);
         if (auto shown = std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name))) {
             addStageIcon(*shown, *puzzle, *stage, reward, best, StagePage::ANIM_CLOUD);
         } else if (auto page = builtStagePage(stage->name)) {

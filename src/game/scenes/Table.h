@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/Reward.h"
 #include "game/scenes/Game.h"
 #include "game/scenes/PuzzleHost.h"
 #include "game/utils/EventMap.h"
@@ -112,7 +113,7 @@ public:
     Table();
 
     // A new picture of a result (passed or perfect), or null.
-    static std::shared_ptr<kit::DisplayObject> drawResultIcon(int reward);
+    static std::shared_ptr<kit::DisplayObject> drawResultIcon(Reward reward);
 
     void dispose() override;
 
@@ -123,10 +124,10 @@ public:
     void doneDiscard();
     // The scene has graded the result: shrinks it onto its place when the scene kept it on screen and the place
     // is shown, else ends the completion at once.
-    void shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+    void shrinkAnimation(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, Reward reward,
                          int numTurns);
     // Disposes the scene and records a better result of a staged puzzle.
-    void doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, int reward,
+    void doneComplete(std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle, Reward reward,
                       int numTurns);
     // Hibernation's snapshot: the open puzzle as a resume record, or its result when it is already solved.
     void makeResume();
@@ -193,7 +194,7 @@ private:
 
     // Stage pages.
     std::shared_ptr<StagePage> makeStagePage(const StageData& data, int count, const std::string& unlockType);
-    void addStageIcon(StagePage& page, const PuzzleData& puzzle, const StageData& stage, int reward, int numTurns,
+    void addStageIcon(StagePage& page, const PuzzleData& puzzle, const StageData& stage, Reward reward, int numTurns,
                       std::string_view animType = {});
     bool refreshIsTutorial();
     // The built page of a stage in either group, or null.
@@ -222,6 +223,7 @@ private:
     void onMenuGotoPuzzle(PuzzleMenuVCEvent& event);
     void onPressToggleMusic();
     void onPressToggleGameMusic();
+    // Signs out of the game service as well as switching the sound effects.
     void onPressToggleSoundFX();
     void onTouchPuzzle(kit::TouchEvent& event);
     void onAdded();
@@ -241,7 +243,7 @@ private:
     // Removes the open scene, disposes it and forgets it; the panel takes touches again.
     void dropOpenPuzzle();
     // Analytics and the progress store for a staged puzzle's result that beats the best; false when it does not.
-    bool recordResult(const PuzzleData& puzzle, int reward, int numTurns);
+    bool recordResult(const PuzzleData& puzzle, Reward reward, int numTurns);
 
     // Resume.
     // Why the record is no record: its puzzle is unknown or cannot be opened now, or it does not fit the puzzle;

@@ -358,7 +358,7 @@ void VandrelAssetManager::buildPuzzle(const kit::XmlElement& root, const LoadedX
         refuse(xml.isUserFile, xml.path, "its colours do not fill its grid", "Error loading puzzle: " + name);
         return;
     }
-    // Every consumer indexes the 160 cells of a 16 × 10 grid; another size would read past the end.
+    // Every consumer indexes the PuzzleData::CELL_COUNT cells of the grid; another size would read past the end.
     if (puzzle->width != PUZZLE_WIDTH || puzzle->height != PUZZLE_HEIGHT) {
         refuse(xml.isUserFile, xml.path,
                "its grid is " + std::to_string(puzzle->width) + " x " + std::to_string(puzzle->height) + ", not " +

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/data/PuzzleData.h"
 #include "kit/time/RunLoop.h"
 #include "kit/util/Guard.h"
 #include "kit/xml/XmlDocument.h"
@@ -58,8 +59,8 @@ public:
     // The documents folder below which the player's own puzzle files lie.
     static constexpr const char* USER_PUZZLE_FOLDER = "PELK/puzzles";
     // Every consumer of a puzzle indexes a grid of this size.
-    static constexpr int PUZZLE_WIDTH = 16;
-    static constexpr int PUZZLE_HEIGHT = 10;
+    static constexpr int PUZZLE_WIDTH = PuzzleData::GRID_WIDTH;
+    static constexpr int PUZZLE_HEIGHT = PuzzleData::GRID_HEIGHT;
 
     // A scale of 0 or less takes the display's content scale.
     explicit VandrelAssetManager(double scaleFactor = -1, bool useMipmaps = false);

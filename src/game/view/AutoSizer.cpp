@@ -41,6 +41,27 @@ AutoSizer& AutoSizer::instance() {
     return sizer;
 }
 
+void AutoSizer::onResize() {
+    _width = Constants::layoutWidth;
+    _height = Constants::layoutHeight;
+    if (_currentLayout) _currentLayout->reequateVars(_width, _height);
+    applyAll();
+    kit::Log::line("resizing: width:" + formatNumber(_width) + ", height:" + formatNumber(_height));
+}
+
+void AutoSizer::onElementLeftStage(kit::Event& event) {
+    kit::EventDispatcher* dispatcher = event.currentTarget();
+    if (!dispatcher) return;
+    _eventMap.removeMap(*dispatcher, kit::Event::REMOVED_FROM_STAGE, kit::listen(this, &AutoSizer::onElementLeftStage));
+    for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+        const auto element = it->element.lock();
+        if (element && dispatcherOf(*element) == dispatcher) {
+            _entries.erase(it);
+            return;
+        }
+    }
+}
+
 bool AutoSizer::isEnabled() { return Constants::autoSize.has_value() && !Constants::autoSize->empty(); }
 
 void AutoSizer::setCurrentLayout(std::shared_ptr<LayoutDataAuto> layout) {
@@ -72,14 +93,6 @@ void AutoSizer::removeElement(const kit::PropertyTarget* element) {
     }
 }
 
-void AutoSizer::onResize() {
-    _width = Constants::layoutWidth;
-    _height = Constants::layoutHeight;
-    if (_currentLayout) _currentLayout->reequateVars(_width, _height);
-    applyAll();
-    kit::Log::line("resizing: width:" + formatNumber(_width) + ", height:" + formatNumber(_height));
-}
-
 void AutoSizer::applyAll() {
     std::erase_if(_entries, [](const AutoSizeEntry& entry) { return entry.element.expired(); });
     // By index over copies: an element's setter may register or remove objects while we apply.
@@ -106,19 +119,6 @@ void AutoSizer::apply(const AutoSizeEntry& entry) const {
         } else if (!element->setProperty(property.property, v)) {
             kit::Log::line("[AutoSizer] unknown property \"" + property.property + "\" of item \"" + entry.layout +
                            "\" refused");
-        }
-    }
-}
-
-void AutoSizer::onElementLeftStage(kit::Event& event) {
-    kit::EventDispatcher* dispatcher = event.currentTarget();
-    if (!dispatcher) return;
-    _eventMap.removeMap(*dispatcher, kit::Event::REMOVED_FROM_STAGE, kit::listen(this, &AutoSizer::onElementLeftStage));
-    for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-        const auto element = it->element.lock();
-        if (element && dispatcherOf(*element) == dispatcher) {
-            _entries.erase(it);
-            return;
         }
     }
 }

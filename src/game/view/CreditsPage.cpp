@@ -163,6 +163,24 @@ CreditsPage::CreditsPage(const LayoutData* tableLayout, const LayoutData* credit
 
 CreditsPage::~CreditsPage() = default;
 
+void CreditsPage::onClickGameCenterLogin() {
+    if (auto* platform = Platform::instance()) platform->loginGamecenter();
+}
+
+void CreditsPage::onClickGameCenterLogo() {
+    if (auto* platform = Platform::instance()) platform->showAchievements();
+}
+
+void CreditsPage::onGCSignIn() {
+    if (gcLogoAchievements) gcLogoAchievements->setVisible(true);
+    if (gcLogoSignIn) gcLogoSignIn->setVisible(false);
+}
+
+void CreditsPage::onGCSignOut() {
+    if (gcLogoSignIn) gcLogoSignIn->setVisible(true);
+    if (gcLogoAchievements) gcLogoAchievements->setVisible(false);
+}
+
 void CreditsPage::addGameServiceButtons(double& height) {
     if (auto* platform = Platform::instance()) {
         _eventMap.addMap(*platform, Platform::PELK_GPLAY_SIGNIN, kit::listen(this, &CreditsPage::onGCSignIn));
@@ -194,24 +212,6 @@ void CreditsPage::addGameServiceButtons(double& height) {
     const bool isSignedIn = platform && platform->isGCLoggedIn();
     gcLogoSignIn->setVisible(!isSignedIn);
     gcLogoAchievements->setVisible(isSignedIn);
-}
-
-void CreditsPage::onClickGameCenterLogin() {
-    if (auto* platform = Platform::instance()) platform->loginGamecenter();
-}
-
-void CreditsPage::onClickGameCenterLogo() {
-    if (auto* platform = Platform::instance()) platform->showAchievements();
-}
-
-void CreditsPage::onGCSignIn() {
-    if (gcLogoAchievements) gcLogoAchievements->setVisible(true);
-    if (gcLogoSignIn) gcLogoSignIn->setVisible(false);
-}
-
-void CreditsPage::onGCSignOut() {
-    if (gcLogoSignIn) gcLogoSignIn->setVisible(true);
-    if (gcLogoAchievements) gcLogoAchievements->setVisible(false);
 }
 
 void CreditsPage::dispose() {

@@ -36,6 +36,7 @@ public:
 
     const std::shared_ptr<kit::Check>& musicCheck() const { return _musicCheck; }
     const std::shared_ptr<kit::Check>& gameMusicCheck() const { return _gameMusicCheck; }
+    // The menu scene signs out of the game service on every change of this box, as well as switching the effects.
     const std::shared_ptr<kit::Check>& soundFXCheck() const { return _soundFXCheck; }
     // The column; the page centres it.
     const std::shared_ptr<kit::Sprite>& column() const { return _column; }

@@ -35,7 +35,7 @@ std::shared_ptr<DebugPage> DebugPage::create() {
 }
 
 DebugPage::DebugPage(const LayoutData& layout) {
-    const auto table = Root::assets ? Root::assets->getLayout(TABLE_LAYOUT) : nullptr;
+    const auto table = Root::layout(TABLE_LAYOUT);
     const auto page = table ? table->item(PAGE_ITEM) : nullptr;
     _dim = std::make_shared<kit::Quad>(page ? page->width : Constants::layoutWidth,
                                        page ? page->height : Constants::layoutHeight, 0x000000);
@@ -44,13 +44,13 @@ DebugPage::DebugPage(const LayoutData& layout) {
 
     kit::DesktopTheme::apply();
 
-    auto closeTexture = Root::assets ? Root::assets->getTexture(CLOSE_TEXTURE) : nullptr;
+    auto closeTexture = Root::texture(CLOSE_TEXTURE);
     _closeButton = std::make_shared<kit::Button>(std::move(closeTexture));
     // The layout is the desktop's, 784 wide with the close button over the list's top right corner: on a
     // narrower page the list narrows and the button moves left with it, so both end as far inside the right
     // edge as the list begins inside the left one.
-    LayoutItem listItem = DeveloperScreen::item(layout, "levelList1");
-    LayoutItem closeItem = DeveloperScreen::item(layout, "closeButton");
+    LayoutItem listItem = LayoutData::itemOrDefault(&layout, "levelList1");
+    LayoutItem closeItem = LayoutData::itemOrDefault(&layout, "closeButton");
     const double right = std::max(listItem.x + listItem.width, closeItem.x + _closeButton->width());
     const double narrowing = std::max(0.0, right - (_dim->width() - listItem.x));
     listItem.width -= narrowing;
@@ -67,16 +67,6 @@ DebugPage::DebugPage(const LayoutData& layout) {
 
     resetTimer = std::make_shared<kit::Timer>(resetInt, 0);
     eventMap.addMap(*resetTimer, kit::Timer::TIMER, kit::listen(this, &DebugPage::resetLevelList1));
-}
-
-void DebugPage::refreshLevelList1() { _levelList1->setItems(DeveloperScreen::allPuzzleItems()); }
-
-void DebugPage::resetLevelList1(kit::Event& /*event*/) { _mDownPuzzleData.reset(); }
-
-void DebugPage::dispose() {
-    eventMap.removeAllMappedEvents();
-    resetTimer->stop();
-    kit::Sprite::dispose();
 }
 
 void DebugPage::onListTouch(kit::TouchEvent& event) {
@@ -116,5 +106,15 @@ void DebugPage::onListTouch(kit::TouchEvent& event) {
 }
 
 void DebugPage::onClose() { removeFromParent(); }
+
+void DebugPage::refreshLevelList1() { _levelList1->setItems(DeveloperScreen::allPuzzleItems()); }
+
+void DebugPage::resetLevelList1(kit::Event& /*event*/) { _mDownPuzzleData.reset(); }
+
+void DebugPage::dispose() {
+    eventMap.removeAllMappedEvents();
+    resetTimer->stop();
+    kit::Sprite::dispose();
+}
 
 }  // namespace pelk

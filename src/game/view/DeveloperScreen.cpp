@@ -13,14 +13,9 @@
 namespace pelk {
 
 std::shared_ptr<LayoutData> DeveloperScreen::layout(const std::string& name, std::string_view notBuilt) {
-    auto found = Root::assets ? Root::assets->getLayout(name) : nullptr;
+    auto found = Root::layout(name);
     if (!found) kit::Log::line("Developer layout missing: " + name + "; not built: " + std::string(notBuilt));
     return found;
-}
-
-LayoutItem DeveloperScreen::item(const LayoutData& layout, const std::string& name) {
-    const auto found = layout.item(name);
-    return found ? *found : LayoutItem{};
 }
 
 std::shared_ptr<kit::Button> DeveloperScreen::button(std::string_view label, const LayoutItem& item) {

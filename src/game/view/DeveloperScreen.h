@@ -26,8 +26,6 @@ public:
 
     // The asset manager's layout, or null when it has none, with a log line naming the screen not built.
     static std::shared_ptr<LayoutData> layout(const std::string& name, std::string_view notBuilt);
-    // A copy of the layout's item; an item the layout lacks places at the origin with no size.
-    static LayoutItem item(const LayoutData& layout, const std::string& name);
     // A desktop-theme button with the label, of the item's size at its place.
     static std::shared_ptr<kit::Button> button(std::string_view label, const LayoutItem& item);
     // A control made at the item's size (width and height first, then the arguments) and put at its place.

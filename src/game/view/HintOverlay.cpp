@@ -26,15 +26,7 @@ constexpr double GRID_FADE_SECONDS = 0.4;
 constexpr double HEAD_BASE_INSET = 0.25;
 
 std::shared_ptr<kit::Image> image(const char* texture) {
-    return std::make_shared<kit::Image>(Root::assets ? Root::assets->getTexture(texture) : nullptr);
-}
-
-// The layout's item, or one with every default.
-LayoutItem itemOf(const LayoutData* layout, const char* name) {
-    if (layout) {
-        if (auto found = layout->item(name)) return *found;
-    }
-    return {};
+    return std::make_shared<kit::Image>(Root::texture(texture));
 }
 
 void centrePivot(kit::Image& picture) {
@@ -49,16 +41,16 @@ void centrePivot(kit::Image& picture) {
 HintOverlay::HintOverlay(const kit::Point& startPoint, const kit::Point& endPoint, double delaySeconds)
     : _palletCircle(image("hintIconHollow1")), _gridCircle(image("hintIconHollow2")),
       _arrowHead(image("hintArrow")) {
-    const auto layoutHolder = Root::assets ? Root::assets->getLayout(LAYOUT) : nullptr;
+    const auto layoutHolder = Root::layout(LAYOUT);
     const LayoutData* layout = layoutHolder.get();
 
-    itemOf(layout, "palletCircle").applyTo(*_palletCircle);
+    LayoutData::itemOrDefault(layout, "palletCircle").applyTo(*_palletCircle);
     _palletCircle->setPosition(_palletCircle->x() + startPoint.x, _palletCircle->y() + startPoint.y);
     centrePivot(*_palletCircle);
-    itemOf(layout, "gridCircle").applyTo(*_gridCircle);
+    LayoutData::itemOrDefault(layout, "gridCircle").applyTo(*_gridCircle);
     _gridCircle->setPosition(_gridCircle->x() + endPoint.x, _gridCircle->y() + endPoint.y);
     centrePivot(*_gridCircle);
-    itemOf(layout, "arrowHead").applyTo(*_arrowHead);
+    LayoutData::itemOrDefault(layout, "arrowHead").applyTo(*_arrowHead);
 
     _palletCentre = {_palletCircle->x(), _palletCircle->y()};
     _gridCentre = {_gridCircle->x(), _gridCircle->y()};
@@ -66,8 +58,8 @@ HintOverlay::HintOverlay(const kit::Point& startPoint, const kit::Point& endPoin
     _palletHeight = _palletCircle->height();
     _gridWidth = _gridCircle->width();
     _headHeight = _arrowHead->height();
-    _thickness = itemOf(layout, "arrowBar").width;
-    const double speed = itemOf(layout, "arrowSpeed").width;
+    _thickness = LayoutData::itemOrDefault(layout, "arrowBar").width;
+    const double speed = LayoutData::itemOrDefault(layout, "arrowSpeed").width;
     const bool isXFirst = layout && layout->item("arrowXFirst");
 
     const double dx = _palletCentre.x - _gridCentre.x;
@@ -104,15 +96,6 @@ void HintOverlay::onGridCircleTouch(kit::TouchEvent& event) {
     if (!event.getTouch(_gridCircle.get(), kit::Touch::BEGAN)) return;
     HintEvent move(HintEvent::DO_MOVE);
     dispatchEvent(move);
-}
-
-void HintOverlay::dispose() {
-    eventMap.removeAllMappedEvents();
-    _tween1 = {};
-    _tween2 = {};
-    _tween3 = {};
-    _tween4 = {};
-    kit::Sprite::dispose();
 }
 
 void HintOverlay::layOutElbow(bool isXFirst) {
@@ -224,6 +207,15 @@ void HintOverlay::showEnd() {
     auto grid = juggler.tween(_gridCircle, GRID_FADE_SECONDS, {{"alpha", 1}});
     grid->setDelay(GRID_FADE_DELAY_SECONDS);
     _tween1 = grid;
+}
+
+void HintOverlay::dispose() {
+    eventMap.removeAllMappedEvents();
+    _tween1 = {};
+    _tween2 = {};
+    _tween3 = {};
+    _tween4 = {};
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

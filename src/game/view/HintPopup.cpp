@@ -12,16 +12,7 @@
 
 namespace pelk {
 
-namespace {
-
-std::shared_ptr<kit::Texture> texture(const char* name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
-
-}  // namespace
-
-HintPopup::HintPopup(const std::string& layoutName)
-    : _layout(Root::assets ? Root::assets->getLayout(layoutName) : nullptr) {
+HintPopup::HintPopup(const std::string& layoutName) : _layout(Root::layout(layoutName)) {
     const auto frame = item("box");
     const double width = frame ? frame->width : 0;
     const double height = frame ? frame->height : 0;
@@ -35,17 +26,12 @@ HintPopup::HintPopup(const std::string& layoutName)
     }
 }
 
-void HintPopup::dispose() {
-    eventMap.removeAllMappedEvents();
-    kit::Sprite::dispose();
-}
-
 std::shared_ptr<LayoutItem> HintPopup::item(const char* name) const {
     return _layout ? _layout->item(name) : nullptr;
 }
 
 std::shared_ptr<kit::Image> HintPopup::addImage(const char* textureName, const char* itemName) {
-    auto picture = std::make_shared<kit::Image>(texture(textureName));
+    auto picture = std::make_shared<kit::Image>(Root::texture(textureName));
     if (const auto found = itemName ? item(itemName) : nullptr) found->applyTo(*picture);
     picture->setTouchable(false);
     addChild(picture);
@@ -64,7 +50,7 @@ std::shared_ptr<kit::TextField> HintPopup::addText(kit::DisplayObjectContainer& 
 
 std::shared_ptr<kit::Button> HintPopup::addButton(const char* textureName, const char* itemName,
                                                   std::function<void()> onTriggered) {
-    auto button = std::make_shared<kit::Button>(texture(textureName));
+    auto button = std::make_shared<kit::Button>(Root::texture(textureName));
     if (const auto found = item(itemName)) found->applyTo(*button);
     addChild(button);
     eventMap.addMap(*button, kit::Event::TRIGGERED,
@@ -75,7 +61,7 @@ std::shared_ptr<kit::Button> HintPopup::addButton(const char* textureName, const
 std::shared_ptr<kit::Button> HintPopup::addBlackButton(const char* itemName, const char* textItem,
                                                        const std::string& label, std::function<void()> onTriggered) {
     auto button = addButton("buttonBlack", itemName, std::move(onTriggered));
-    if (const auto& up = texture("buttonBlack")) {
+    if (const auto& up = Root::texture("buttonBlack")) {
         button->setPivotX(up->width() / 2);
         button->setPivotY(up->height() / 2);
     }
@@ -86,6 +72,11 @@ std::shared_ptr<kit::Button> HintPopup::addBlackButton(const char* itemName, con
 void HintPopup::dispatchHint(const char* type) {
     HintEvent event(type);
     dispatchEvent(event);
+}
+
+void HintPopup::dispose() {
+    eventMap.removeAllMappedEvents();
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

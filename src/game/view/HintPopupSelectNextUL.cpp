@@ -18,7 +18,7 @@ HintPopupSelectNextUL::HintPopupSelectNextUL(const std::string& puzzleName) : Hi
     _newButton = addBlackButton("newButton", "newButtonText1", "Show\nnew hint",
                                 [this] { dispatchHint(HintEvent::PRESS_NEW); });
     // At least, not only equal: a count from older data may already lie beyond what there is to reveal.
-    const auto puzzle = Root::assets ? Root::assets->getPuzzle(puzzleName) : nullptr;
+    const auto puzzle = Root::puzzle(puzzleName);
     if (puzzle && revealed >= puzzle->gold) {
         _newButton->setAlpha(DIMMED_ALPHA);
         _newButton->setTouchable(false);

@@ -10,8 +10,7 @@ namespace pelk {
 namespace {
 
 std::vector<std::shared_ptr<kit::Texture>> pressShadowFrames() {
-    const auto assets = Root::assets;
-    return assets ? assets->getTextures(IndentView::FRAMES_PREFIX) : std::vector<std::shared_ptr<kit::Texture>>{};
+    return Root::textures(IndentView::FRAMES_PREFIX);
 }
 
 }  // namespace
@@ -23,13 +22,6 @@ IndentView::IndentView() : _clip(std::make_shared<kit::MovieClip>(pressShadowFra
     kit::Juggler::instance().add(_clip);
 }
 
-void IndentView::dispose() {
-    _clip->stop();
-    kit::Juggler::instance().remove(_clip.get());
-    _clip->removeEventListener(kit::Event::COMPLETE, kit::listen(this, &IndentView::onClipComplete));
-    kit::Sprite::dispose();
-}
-
 void IndentView::onClipComplete() {
     // Leaving the parent may drop the last holder while this handler runs.
     const auto keep = weak_from_this().lock();
@@ -38,6 +30,13 @@ void IndentView::onClipComplete() {
     } else {
         dispose();
     }
+}
+
+void IndentView::dispose() {
+    _clip->stop();
+    kit::Juggler::instance().remove(_clip.get());
+    _clip->removeEventListener(kit::Event::COMPLETE, kit::listen(this, &IndentView::onClipComplete));
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

@@ -8,6 +8,8 @@
 
 namespace pelk {
 
+void MenuBase::onTriggerPress(MLTrigger& /*trigger*/) {}
+
 std::shared_ptr<MenuData> MenuBase::getMenuData() const {
     if (!menu_file || !Root::assets) return nullptr;
     return Root::assets->getMenu(*menu_file);
@@ -20,8 +22,6 @@ std::shared_ptr<MLNode> MenuBase::getRootNode() {
     _rootNode = menu->getRootNode();
     return _rootNode;
 }
-
-void MenuBase::onTriggerPress(MLTrigger& /*trigger*/) {}
 
 std::shared_ptr<PuzzleData> MenuBase::getPuzzle(const std::optional<std::string>& newTheme) const {
     const auto menu = getMenuData();

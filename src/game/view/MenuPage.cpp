@@ -23,7 +23,7 @@ MenuPage::MenuPage(const LayoutData* tableLayout, std::string_view name) {
 }
 
 std::shared_ptr<kit::Texture> MenuPage::texture(const std::string& name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
+    return Root::texture(name);
 }
 
 }  // namespace pelk

@@ -50,7 +50,7 @@ private:
 };
 
 std::shared_ptr<kit::Image> centredImage(const char* name) {
-    auto image = std::make_shared<kit::Image>(Root::assets ? Root::assets->getTexture(name) : nullptr);
+    auto image = std::make_shared<kit::Image>(Root::texture(name));
     if (const auto& texture = image->texture()) {
         image->setPivotX(texture->width() / 2);
         image->setPivotY(texture->height() / 2);

@@ -77,10 +77,10 @@ constexpr double ENDS_SECONDS = 0.55;
 constexpr double CORNERS_AT_SECONDS = 0.85;
 constexpr double RESULT_AFTER_CORNERS_SECONDS = 0.87;
 constexpr double CORNER_SECONDS = 0.7;
-// The corner's node starts just lifting and ends a hair past the square's centre (160 would leave both faces
-// on one line), so each quadrant turns into a triangle of its back.
+// The corner's node starts just lifting and ends a hair past the square's centre (QUADRANT / 2 would leave both
+// faces on one line), so each quadrant turns into a triangle of its back.
 constexpr double CORNER_START_OFFSET = 4;
-constexpr double CORNER_END_OFFSET = 160.1;
+constexpr double CORNER_END_OFFSET = QUADRANT / 2 + 0.1;
 // The second corner starts this long after the first.
 constexpr double CORNER_LAG_SECONDS = 0.17;
 // With no result the fold-down ends three second-corner lags past one corner's fold, a little before the last
@@ -109,7 +109,7 @@ struct CornerFold {
     double x;
     double y;
     const char* back;
-    // The quadrant at the back texture's far corner, (t - 320, t - 320) for a texture t wide.
+    // The quadrant at the back texture's far corner, (t - QUADRANT, t - QUADRANT) for a texture t wide.
     bool isBackFromFarCorner;
     double towardX;
     double towardY;
@@ -120,41 +120,26 @@ struct CornerFold {
 };
 // In drawing order, the lowest first: top left, bottom right, top right, bottom left on screen.
 constexpr CornerFold CORNERS[] = {
-    {512, 0, "paperDiamondBRTL", false, -1, 1, 0, "fold_corner1", 0},
-    {192, 320, "paperDiamondBRTL", false, 1, -1, 0.425, "fold_corner3", 0},
-    {512, 320, "paperDiamondBLTR", true, -1, -1, CORNER_LAG_SECONDS, "fold_corner2", 0},
-    {192, 0, "paperDiamondBLTR", false, 1, 1, 0.595, "fold_corner4", 0.2},
+    {END_PIXELS + QUADRANT, 0, "paperDiamondBRTL", false, -1, 1, 0, "fold_corner1", 0},
+    {END_PIXELS, QUADRANT, "paperDiamondBRTL", false, 1, -1, 0.425, "fold_corner3", 0},
+    {END_PIXELS + QUADRANT, QUADRANT, "paperDiamondBLTR", true, -1, -1, CORNER_LAG_SECONDS, "fold_corner2", 0},
+    {END_PIXELS, 0, "paperDiamondBLTR", false, 1, 1, 0.595, "fold_corner4", 0.2},
 };
 
-// The target image of a prize (1 gold, 2 silver) for each menu kind.
-const char* targetTexture(int prize, int menuLayout) {
-    const bool isGold = prize == 1;
+// The target image of gold or silver for each menu kind.
+const char* targetTexture(Prize prize, PuzzleAreaView::MenuLayout menuLayout) {
+    const bool isGold = prize == Prize::GOLD;
     switch (menuLayout) {
-        case PuzzleAreaView::MENU_LAYOUT_IPHONE4:
+        case PuzzleAreaView::MenuLayout::IPHONE4:
             return isGold ? "gameUI_topGold_trans" : "gameUI_topSilver_trans";
-        case PuzzleAreaView::MENU_LAYOUT_IPAD:
+        case PuzzleAreaView::MenuLayout::IPAD:
             return isGold ? "gameUI_topGold_iPad" : "gameUI_topSilver_iPad";
         default:
             return isGold ? "gameUI_top_iPhone5Gold" : "gameUI_top_iPhone5Silver";
     }
 }
 
-std::shared_ptr<kit::Texture> assetTexture(const std::string& name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
-
-std::shared_ptr<LayoutData> layoutNamed(const char* name) {
-    return Root::assets ? Root::assets->getLayout(name) : nullptr;
-}
-
 bool hasItem(const LayoutData* layout, const char* name) { return layout && layout->item(name); }
-
-// A copy of the item; one with every default when the layout or the item is missing, so a screen without its
-// layout still builds, everything at the origin.
-LayoutItem itemOf(const LayoutData* layout, const char* name) {
-    const auto item = layout ? layout->item(name) : nullptr;
-    return item ? *item : LayoutItem{};
-}
 
 // The factors the automatic layout may set for both counters' text fields.
 class TextScale : public kit::PropertyTarget {
@@ -214,36 +199,36 @@ std::shared_ptr<kit::TextField> makeDebugText(const LayoutItem& item, const char
 // changes only with a move, a target or a press.
 PuzzleAreaView::PuzzleAreaView()
     : _menuSprite(std::make_shared<kit::CachedSprite>()), _menuTop(std::make_shared<kit::Sprite>()) {
-    const auto layout = layoutNamed(LAYOUT);
+    const auto layout = Root::layout(LAYOUT);
 
     _pallettView = std::make_shared<PuzzlePallettView>();
-    itemOf(layout.get(), "pallet").applyTo(*_pallettView);
+    LayoutData::itemOrDefault(layout.get(), "pallet").applyTo(*_pallettView);
     addChild(_pallettView);
     AutoSizer::instance().addElement(_pallettView, "pallet");
 
     _gridView = std::make_shared<PuzzleGridView>();
     addChild(_gridView);
     eventMap.addMap(*_gridView, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onGridTouch));
-    itemOf(layout.get(), "grid").applyTo(*_gridView);
+    LayoutData::itemOrDefault(layout.get(), "grid").applyTo(*_gridView);
     AutoSizer::instance().applyOnce(_gridView, "grid");
 
     buildMenuBar(layout.get());
 }
 
 void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
-    itemOf(layout, "menu").applyTo(*_menuSprite);
+    LayoutData::itemOrDefault(layout, "menu").applyTo(*_menuSprite);
     addChild(_menuSprite);
     if (hasItem(layout, "iph4BG")) {
-        auto background = std::make_shared<kit::Image>(assetTexture("gameUI_background_iPhone4"));
-        itemOf(layout, "iph4BG").applyTo(*background);
+        auto background = std::make_shared<kit::Image>(Root::texture("gameUI_background_iPhone4"));
+        LayoutData::itemOrDefault(layout, "iph4BG").applyTo(*background);
         _menuSprite->addChild(background);
         AutoSizer::instance().addElement(background, "menu_iph4BGImage");
-        _menuLayout = MENU_LAYOUT_IPHONE4;
+        _menuLayout = MenuLayout::IPHONE4;
     } else if (hasItem(layout, "menu_top_iPad")) {
-        _menuLayout = MENU_LAYOUT_IPAD;
+        _menuLayout = MenuLayout::IPAD;
     }
 
-    itemOf(layout, "menu_top").applyTo(*_menuTop);
+    LayoutData::itemOrDefault(layout, "menu_top").applyTo(*_menuTop);
     _menuSprite->addChild(_menuTop);
     eventMap.addMap(*_menuTop, kit::TouchEvent::TOUCH, kit::listen(this, &PuzzleAreaView::onMenuTopTouch));
 
@@ -252,7 +237,7 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
     _resetButton = addButton(layout, "menu_reset", "menu_reset", "gameUI_restartUp", "gameUI_restartDown",
                              "gameUI_restartOver");
     eventMap.addMap(*_resetButton, kit::Event::TRIGGERED, kit::listen(this, &PuzzleAreaView::onResetTriggered));
-    const bool isTablet = _menuLayout == MENU_LAYOUT_IPAD;
+    const bool isTablet = _menuLayout == MenuLayout::IPAD;
     const std::string hintUp = isTablet ? "gameUI_hintUp_iPad" : "gameUI_hintUp";
     const std::string hintDown = isTablet ? "gameUI_hintDown_iPad" : "gameUI_hintDown";
     _hintButton = addButton(layout, "menu_hints", "menu_hint", hintUp, hintDown, hintDown);
@@ -263,16 +248,16 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
 
     const auto scale = std::make_shared<TextScale>();
     AutoSizer::instance().applyOnce(scale, "menu_target_text");
-    _menuTarget = makeCounter(itemOf(layout, "menu_target"), *scale, "0", TARGET_COLOUR);
+    _menuTarget = makeCounter(LayoutData::itemOrDefault(layout, "menu_target"), *scale, "0", TARGET_COLOUR);
     _menuSprite->addChild(_menuTarget);
     AutoSizer::instance().addElement(_menuTarget, "menu_target");
-    _menuTurns = makeCounter(itemOf(layout, "menu_turns"), *scale, "1", TURNS_COLOUR);
+    _menuTurns = makeCounter(LayoutData::itemOrDefault(layout, "menu_turns"), *scale, "1", TURNS_COLOUR);
     _menuSprite->addChild(_menuTurns);
     AutoSizer::instance().addElement(_menuTurns, "menu_turns");
 
     if (hasItem(layout, "menu_levelTitle")) {
         _menuTitleSprite = std::make_shared<kit::Sprite>();
-        itemOf(layout, "menu_levelTitle").applyTo(*_menuTitleSprite);
+        LayoutData::itemOrDefault(layout, "menu_levelTitle").applyTo(*_menuTitleSprite);
         _menuSprite->addChild(_menuTitleSprite);
     }
     AutoSizer::instance().addElement(_menuSprite, "menu");
@@ -281,8 +266,8 @@ void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
 std::shared_ptr<kit::Button> PuzzleAreaView::addButton(const LayoutData* layout, const char* item,
                                                        const char* autoItem, const std::string& up,
                                                        const std::string& down, const std::string& over) {
-    auto button = std::make_shared<kit::Button>(assetTexture(up), "", assetTexture(down), assetTexture(over));
-    itemOf(layout, item).applyTo(*button);
+    auto button = std::make_shared<kit::Button>(Root::texture(up), "", Root::texture(down), Root::texture(over));
+    LayoutData::itemOrDefault(layout, item).applyTo(*button);
     _menuSprite->addChild(button);
     AutoSizer::instance().addElement(button, autoItem);
     return button;
@@ -295,12 +280,12 @@ void PuzzleAreaView::setPuzzle(std::shared_ptr<PuzzleData> puzzle) {
     if (_levelNameField) _levelNameField->setText(_puzzleSaveName);
 }
 
-void PuzzleAreaView::swapToTargetPrize(int num, int count) {
-    if (num == _currentTargetPrize) return;
-    _currentTargetPrize = num;
-    if (num == 1 || num == 2) {
+void PuzzleAreaView::swapToTargetPrize(Prize prize, int count) {
+    if (prize == _currentTargetPrize) return;
+    _currentTargetPrize = prize;
+    if (prize != Prize::NONE) {
         _menuTop->removeChildren(0, -1, true);
-        if (auto texture = assetTexture(targetTexture(num, _menuLayout))) {
+        if (auto texture = Root::texture(targetTexture(prize, _menuLayout))) {
             _menuTop->addChild(std::make_shared<kit::Image>(std::move(texture)));
         }
         // Registered again so that the automatic item is applied to the new image's bounds.
@@ -315,10 +300,10 @@ void PuzzleAreaView::setTurnCount(int num) { _menuTurns->setText(std::to_string(
 void PuzzleAreaView::setStageName(const std::string& stage, int num) {
     if (!_menuTitleSprite) return;
     _menuTitleSprite->removeChildren(0, -1, true);
-    auto letter = assetTexture("stageLetterCircle" + stage);
+    auto letter = Root::texture("stageLetterCircle" + stage);
     if (!letter) return;
     _menuTitleSprite->addChild(std::make_shared<kit::Image>(std::move(letter)));
-    const LayoutItem item = itemOf(layoutNamed(LAYOUT).get(), "menu_levelNum");
+    const LayoutItem item = LayoutData::itemOrDefault(Root::layout(LAYOUT).get(), "menu_levelNum");
     auto number = std::make_shared<kit::TextField>(item.width, item.height, std::to_string(num), Root::uiFont,
                                                    item.scaleX, STAGE_NUMBER_COLOUR, true);
     number->setTouchable(false);
@@ -344,10 +329,10 @@ void PuzzleAreaView::slideMenuOut(double durationSeconds, double delaySeconds) {
 void PuzzleAreaView::animOutDiscard() {
     if (_pallettView) _pallettView->animateColoursOut(0);
     slideMenuOut(MENU_OUT_DISCARD_SECONDS, 0);
-    foldDownGrid({}, 0, 0, 2);
+    foldDownGrid({}, Reward::NONE, 0, 2);
 }
 
-void PuzzleAreaView::animOutComplete(std::function<void()> onDone, int reward, int score, double speed,
+void PuzzleAreaView::animOutComplete(std::function<void()> onDone, Reward reward, int score, double speed,
                                      bool shouldDiscard) {
     const double dropOut =
         shouldDiscard ? DISCARD_DROP_OUT_DELAY_SECONDS : PuzzlePallettView::DEFAULT_DROP_OUT_DELAY_SECONDS;
@@ -357,7 +342,7 @@ void PuzzleAreaView::animOutComplete(std::function<void()> onDone, int reward, i
     foldDownGrid(std::move(onDone), reward, score, speed);
 }
 
-void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, int reward, int score, double speed) {
+void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, Reward reward, int score, double speed) {
     // It runs once: from its start there is no grid left to fold.
     if (!_gridView) return;
     _foldOnDone = std::move(onDone);
@@ -379,7 +364,7 @@ void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, int reward, int 
     _foldPicture->addChild(std::make_shared<kit::Image>(_foldCanvas));
     std::shared_ptr<kit::Image> nearFlap;
     std::shared_ptr<kit::Image> farFlap;
-    if (const auto side = assetTexture(FOLD_SIDE)) {
+    if (const auto side = Root::texture(FOLD_SIDE)) {
         nearFlap = std::make_shared<kit::Image>(side);
         nearFlap->setX(-nearFlap->width());
         farFlap = std::make_shared<kit::Image>(side);
@@ -404,14 +389,16 @@ void PuzzleAreaView::foldDownGrid(std::function<void()> onDone, int reward, int 
 
     playSoundAfter("fold_edge1", 0);
     addChild(_foldPicture);
-    if (reward == 3) playSoundAfter("PELK_Reward_Perfect", PERFECT_SOUND_SECONDS);
-    if (reward == 2) playSoundAfter("PELK_Reward_OK", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
-    if (reward == 1) playSoundAfter("PELK_Reward_Fail", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
+    if (reward == Reward::PERFECT) playSoundAfter("PELK_Reward_Perfect", PERFECT_SOUND_SECONDS);
+    if (reward == Reward::PASSED) playSoundAfter("PELK_Reward_OK", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
+    if (reward == Reward::NOT_PASSED) {
+        playSoundAfter("PELK_Reward_Fail", CORNERS_AT_SECONDS / speed + RESULT_SOUND_SECONDS);
+    }
     _foldCornersCall = kit::Juggler::instance().delayCall([this, reward, score, speed] { foldCorners(reward, score, speed); },
                                                           CORNERS_AT_SECONDS / speed, guard());
 }
 
-void PuzzleAreaView::foldCorners(int reward, int score, double speed) {
+void PuzzleAreaView::foldCorners(Reward reward, int score, double speed) {
     // The folded ends join the canvas; from here on the picture is stickers cut from it.
     auto baked = std::make_shared<kit::Sprite>();
     baked->setClipRect(kit::Rectangle{0, 0, GRID_LONG, GRID_SHORT});
@@ -424,7 +411,7 @@ void PuzzleAreaView::foldCorners(int reward, int score, double speed) {
 
     for (const CornerFold& corner : CORNERS) {
         auto front = kit::Texture::fromTexture(_foldCanvas, {corner.x, corner.y, QUADRANT, QUADRANT});
-        auto back = assetTexture(corner.back);
+        auto back = Root::texture(corner.back);
         if (back) {
             const double offset = corner.isBackFromFarCorner ? back->width() - QUADRANT : 0;
             back = kit::Texture::fromTexture(back, {offset, offset, QUADRANT, QUADRANT});
@@ -447,12 +434,12 @@ void PuzzleAreaView::foldCorners(int reward, int score, double speed) {
                                                          RESULT_AFTER_CORNERS_SECONDS / speed, guard());
 }
 
-void PuzzleAreaView::peelResult(int reward, int score, double speed) {
-    const char* name = reward == 3 ? "roundStickers_perfectGold"
-                       : reward == 2 ? "roundStickers_ok"
-                       : reward == 1 ? "roundStickers_fail"
-                                     : nullptr;
-    const auto image = name ? assetTexture(name) : nullptr;
+void PuzzleAreaView::peelResult(Reward reward, int score, double speed) {
+    const char* name = reward == Reward::PERFECT      ? "roundStickers_perfectGold"
+                       : reward == Reward::PASSED     ? "roundStickers_ok"
+                       : reward == Reward::NOT_PASSED ? "roundStickers_fail"
+                                                      : nullptr;
+    const auto image = name ? Root::texture(name) : nullptr;
     if (!image) {
         // As long as the corners take, with the last one's lag.
         _foldDoneCall = kit::Juggler::instance().delayCall([this] { finishFoldDown(); },
@@ -510,7 +497,7 @@ void PuzzleAreaView::finishFoldDown() {
 
 void PuzzleAreaView::playSoundAfter(const std::string& name, double delaySeconds) {
     const auto play = [name] {
-        if (auto sound = Root::assets ? Root::assets->getSound(name) : nullptr) SoundManager::playSoundFX(sound);
+        Root::playSound(name);
     };
     if (delaySeconds <= 0) {
         play();
@@ -575,28 +562,28 @@ void PuzzleAreaView::setDebugMenuUp(bool up) {
 
 void PuzzleAreaView::buildDebugMenu() {
     kit::DesktopTheme::apply();
-    const auto layout = layoutNamed(DEBUG_LAYOUT);
+    const auto layout = Root::layout(DEBUG_LAYOUT);
     const LayoutData* items = layout.get();
 
     _debugMenu = std::make_shared<kit::Sprite>();
-    const LayoutItem panel = itemOf(items, "Menu");
+    const LayoutItem panel = LayoutData::itemOrDefault(items, "Menu");
     _debugMenu->setPosition(panel.x, panel.y);
     _debugMenu->addChild(std::make_shared<kit::Quad>(panel.width, panel.height, DEBUG_PANEL_COLOUR));
     _debugMenu->setVisible(false);
     _debugMenu->setAlpha(0);
-    _debugMenu->addChild(makeDebugText(itemOf(items, "Title"), "Debug Menu"));
-    _debugMenu->addChild(makeDebugText(itemOf(items, "EditTitle"), "Edit Mode"));
+    _debugMenu->addChild(makeDebugText(LayoutData::itemOrDefault(items, "Title"), "Debug Menu"));
+    _debugMenu->addChild(makeDebugText(LayoutData::itemOrDefault(items, "EditTitle"), "Edit Mode"));
 
     _editCheck = kit::DesktopTheme::makeCheck(CHECK_SIDE);
     _editCheck->setName("editCheck");
-    itemOf(items, "EditCheck").applyTo(*_editCheck);
+    LayoutData::itemOrDefault(items, "EditCheck").applyTo(*_editCheck);
     _debugMenu->addChild(_editCheck);
     eventMap.addMap(*_editCheck, kit::Event::CHANGE, kit::listen(this, &PuzzleAreaView::onEditToggled));
 
     auto blocker = kit::DesktopTheme::makeButton("Blocker", BLOCKER_WIDTH, BLOCKER_HEIGHT);
     blocker->setName("blockerButton");
     if (hasItem(items, "BlockerButton")) {
-        itemOf(items, "BlockerButton").applyTo(*blocker);
+        LayoutData::itemOrDefault(items, "BlockerButton").applyTo(*blocker);
     } else {
         blocker->setPosition(BLOCKER_X, BLOCKER_Y);
         blocker->setScale(BLOCKER_SCALE);
@@ -604,7 +591,7 @@ void PuzzleAreaView::buildDebugMenu() {
     _debugMenu->addChild(blocker);
     eventMap.addMap(*blocker, kit::Event::TRIGGERED, kit::listen(this, &PuzzleAreaView::onBlockerTriggered));
 
-    const LayoutItem name = itemOf(items, "LevelName");
+    const LayoutItem name = LayoutData::itemOrDefault(items, "LevelName");
     auto nameBack = std::make_shared<kit::Quad>(name.width, name.height, NAME_FIELD_COLOUR);
     nameBack->setPosition(name.x, name.y);
     _debugMenu->addChild(nameBack);
@@ -615,7 +602,7 @@ void PuzzleAreaView::buildDebugMenu() {
     _debugMenu->addChild(_levelNameField);
     eventMap.addMap(*_levelNameField, kit::Event::CHANGE, kit::listen(this, &PuzzleAreaView::onLevelNameChanged));
 
-    const LayoutItem save = itemOf(items, "SaveButton");
+    const LayoutItem save = LayoutData::itemOrDefault(items, "SaveButton");
     auto saveButton = kit::DesktopTheme::makeButton("Save", save.width, save.height);
     saveButton->setName("saveButton");
     saveButton->setPosition(save.x, save.y);

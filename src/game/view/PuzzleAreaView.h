@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Prize.h"
+#include "game/data/Reward.h"
 #include "game/utils/EventMap.h"
 #include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Sprite.h"
@@ -33,9 +35,8 @@ class PuzzlePallettView;
 // it. Everything timed is held in handles, one field per purpose, and cancelled by dispose.
 class PuzzleAreaView : public kit::Sprite {
 public:
-    static constexpr int MENU_LAYOUT_DEFAULT = 1;
-    static constexpr int MENU_LAYOUT_IPHONE4 = 2;
-    static constexpr int MENU_LAYOUT_IPAD = 3;
+    // The menu bar's art: the tall phones' (no backing image), the other phones' and the tablets'.
+    enum class MenuLayout { DEFAULT = 1, IPHONE4 = 2, IPAD = 3 };
     static constexpr const char* LAYOUT = "PuzzleSession";
     static constexpr const char* DEBUG_LAYOUT = "DebugMenu";
     // How far below its place the menu bar slides in from and out to.
@@ -46,9 +47,9 @@ public:
 
     // The puzzle shown; its name becomes the debug menu's save name.
     void setPuzzle(std::shared_ptr<PuzzleData> puzzle);
-    // Prize 1 (gold) or 2 (silver) and its move count, -1 showing "?". The prize already shown changes nothing;
-    // any other prize changes only the number.
-    void swapToTargetPrize(int num, int count);
+    // The prize and its move count, -1 showing "?". The prize already shown changes nothing; Prize::NONE
+    // changes only the number.
+    void swapToTargetPrize(Prize prize, int count);
     void setTurnCount(int num);
     // The stage letter and the puzzle's place in its stage, on layouts that have a stage title.
     void setStageName(const std::string& stage, int num);
@@ -57,12 +58,12 @@ public:
     // Leaves an unsolved puzzle: palette out at once, menu bar down, grid folded away without a result.
     void animOutDiscard();
     // Leaves a solved puzzle: the fold-down with its result sticker at once, then the palette and the menu bar.
-    // Reward 3 perfect, 2 ok, 1 fail; score is the move count. onDone (may be empty) is called once, at the end.
-    void animOutComplete(std::function<void()> onDone, int reward, int score, double speed = 1,
+    // The reward picks the sticker; score is the move count. onDone (may be empty) is called once, at the end.
+    void animOutComplete(std::function<void()> onDone, Reward reward, int score, double speed = 1,
                          bool shouldDiscard = false);
-    // Folds the grid's short ends in, then its four corners, then peels the result sticker on (none for other
-    // rewards). From the call the grid view is gone. onDone (may be empty) is called once, at the end.
-    void foldDownGrid(std::function<void()> onDone, int reward, int score, double speed = 1);
+    // Folds the grid's short ends in, then its four corners, then peels the result sticker on (none for
+    // Reward::NONE). From the call the grid view is gone. onDone (may be empty) is called once, at the end.
+    void foldDownGrid(std::function<void()> onDone, Reward reward, int score, double speed = 1);
     // Twice does no harm.
     void dispose() override;
 
@@ -79,8 +80,8 @@ public:
     const std::shared_ptr<kit::Button>& hintButton() const { return _hintButton; }
     // Null unless the layout has a stage title.
     const std::shared_ptr<kit::Sprite>& menuTitleSprite() const { return _menuTitleSprite; }
-    int currentTargetPrize() const { return _currentTargetPrize; }
-    int menuLayout() const { return _menuLayout; }
+    Prize currentTargetPrize() const { return _currentTargetPrize; }
+    MenuLayout menuLayout() const { return _menuLayout; }
     // Null until first opened.
     const std::shared_ptr<kit::Sprite>& debugMenu() const { return _debugMenu; }
     bool isDebugMenuUp() const { return _debugMenuUp; }
@@ -111,8 +112,8 @@ private:
     void setDebugMenuUp(bool up);
     void buildDebugMenu();
 
-    void foldCorners(int reward, int score, double speed);
-    void peelResult(int reward, int score, double speed);
+    void foldCorners(Reward reward, int score, double speed);
+    void peelResult(Reward reward, int score, double speed);
     void finishFoldDown();
     // A one-shot sound effect, when the asset exists, after the delay.
     void playSoundAfter(const std::string& name, double delaySeconds);
@@ -127,9 +128,9 @@ private:
     std::shared_ptr<kit::Button> _homeButton;
     std::shared_ptr<kit::Button> _resetButton;
     std::shared_ptr<kit::Button> _hintButton;
-    int _currentTargetPrize = 0;
+    Prize _currentTargetPrize = Prize::NONE;
     std::shared_ptr<kit::Sprite> _menuTitleSprite;
-    int _menuLayout = MENU_LAYOUT_DEFAULT;
+    MenuLayout _menuLayout = MenuLayout::DEFAULT;
     std::shared_ptr<kit::Sprite> _debugMenu;
     std::shared_ptr<kit::Check> _editCheck;
     std::shared_ptr<kit::TextInput> _levelNameField;

@@ -32,6 +32,21 @@ bool PuzzleGridTransitionView::initWith(const Frames& textures, const std::share
     return true;
 }
 
+void PuzzleGridTransitionView::onFlipSound() { SoundManager::instance().playSoundGroup(FLIP_SOUND_GROUP, _volume); }
+
+void PuzzleGridTransitionView::onRemove() {
+    // Leaving the clock and the parent may drop every other holder.
+    const auto self = std::static_pointer_cast<PuzzleGridTransitionView>(shared_from_this());
+    removeFromParent();
+    cancelCalls();
+    leaveClock();
+    if (auto factory = _factory.lock()) {
+        factory->returnMCTo(self, _factoryIndex);
+    } else {
+        dispose();
+    }
+}
+
 void PuzzleGridTransitionView::setMovieRotation(int value) {
     if (_clip) _clip->setRotation((value - 1) * std::numbers::pi / 2);
 }
@@ -53,19 +68,15 @@ void PuzzleGridTransitionView::setDuration(double duration) {
     SoundManager::instance().playSoundGroup(START_SOUND_GROUP, _volume);
 }
 
-void PuzzleGridTransitionView::onFlipSound() { SoundManager::instance().playSoundGroup(FLIP_SOUND_GROUP, _volume); }
+void PuzzleGridTransitionView::advanceTime(double seconds) {
+    if (_isRunning) _clip->advanceTime(seconds);
+}
 
-void PuzzleGridTransitionView::onRemove() {
-    // Leaving the clock and the parent may drop every other holder.
-    const auto self = std::static_pointer_cast<PuzzleGridTransitionView>(shared_from_this());
-    removeFromParent();
-    cancelCalls();
-    leaveClock();
-    if (auto factory = _factory.lock()) {
-        factory->returnMCTo(self, _factoryIndex);
-    } else {
-        dispose();
-    }
+void PuzzleGridTransitionView::leaveClock() {
+    if (!_isRunning) return;
+    _isRunning = false;
+    if (_clip) _clip->pause();
+    kit::Juggler::instance().remove(this);
 }
 
 void PuzzleGridTransitionView::dispose() {
@@ -75,21 +86,10 @@ void PuzzleGridTransitionView::dispose() {
     kit::Sprite::dispose();
 }
 
-void PuzzleGridTransitionView::advanceTime(double seconds) {
-    if (_isRunning) _clip->advanceTime(seconds);
-}
-
 void PuzzleGridTransitionView::cancelCalls() {
     _firstFlipCall = {};
     _secondFlipCall = {};
     _removeCall = {};
-}
-
-void PuzzleGridTransitionView::leaveClock() {
-    if (!_isRunning) return;
-    _isRunning = false;
-    if (_clip) _clip->pause();
-    kit::Juggler::instance().remove(this);
 }
 
 }  // namespace pelk

@@ -38,8 +38,7 @@ constexpr double INDENT_PIVOT = 32;
 constexpr std::uint32_t NO_PAPER = 0x000000;
 
 kit::Rectangle readOverlaps() {
-    const auto assets = Root::assets;
-    const auto layout = assets ? assets->getLayout(PuzzleGridView::LAYOUT) : nullptr;
+    const auto layout = Root::layout(PuzzleGridView::LAYOUT);
     const auto item = layout ? layout->item(PuzzleGridView::OVERLAPS_ITEM) : nullptr;
     if (!item) return DEFAULT_OVERLAPS;
     return {item->x, item->y, item->width, item->height};
@@ -68,17 +67,6 @@ PuzzleGridView::PuzzleGridView()
     if (overlayMultiply) addChild(overlayMultiply);
 }
 
-std::shared_ptr<kit::Image> PuzzleGridView::makeOverlay(const char* name, const char* blendMode) const {
-    const auto assets = Root::assets;
-    auto texture = assets ? assets->getTexture(name) : nullptr;
-    if (!texture) return nullptr;
-    auto overlay = std::make_shared<kit::Image>(std::move(texture));
-    overlay->setBlendMode(blendMode);
-    overlay->setTouchable(false);
-    overlay->setScale((Constants::halfOverlay ? 2 : 1) / TILE_WIDTH);
-    return overlay;
-}
-
 void PuzzleGridView::setModel(std::shared_ptr<GridModel> model) {
     if (_model) {
         // Running clips finish on the clock unseen and still sound.
@@ -99,6 +87,50 @@ void PuzzleGridView::setModel(std::shared_ptr<GridModel> model) {
                     kit::listen(this, &PuzzleGridView::onTransitionStart));
     eventMap.addMap(*_model, PuzzleGridMVEvent::FLEX_CELL, kit::listen(this, &PuzzleGridView::onFlexCell));
     refreshAll(true);
+}
+
+void PuzzleGridView::onRefreshAll() {
+    if (enabled) refreshAll(false);
+}
+
+void PuzzleGridView::onUpdateCell(PuzzleGridMVEvent& event) {
+    // The model's colour, not the event's: a refolded cell reports 0 and shows its end colour.
+    if (enabled && _model) updateCell(event.cellNum, _model->getStaticColourAt(event.cellNum));
+}
+
+void PuzzleGridView::onTransitionStart(PuzzleGridMVEvent& event) {
+    if (!enabled || !myFoldMCFactory) return;
+    // A fold into a cell without paper plays the first colour's frames.
+    const int index = std::max(event.colour - 1, 0);
+    auto mc = myFoldMCFactory->getMCFrom(index);
+    mc->setMovieRotation(event.rotation);
+    mc->setDuration(event.duration);
+    if (Constants::halfTheme) {
+        mc->setScale(HALF_CLIP_SCALE);
+        mc->setPivotX(HALF_CLIP_PIVOT);
+        mc->setPivotY(HALF_CLIP_PIVOT);
+    } else {
+        mc->setScale(foldMCFactory::CLIP_SCALE);
+        mc->setPivotX(foldMCFactory::CLIP_PIVOT);
+        mc->setPivotY(foldMCFactory::CLIP_PIVOT);
+    }
+    const kit::Point centre = getLocalCellPosition(event.cellNum);
+    mc->setPosition(centre.x, centre.y);
+    _transitionImageCont->addChild(mc);
+}
+
+void PuzzleGridView::onFlexCell(PuzzleGridMVEvent& event) {
+    if (enabled) flexCell(event.cellNum);
+}
+
+std::shared_ptr<kit::Image> PuzzleGridView::makeOverlay(const char* name, const char* blendMode) const {
+    auto texture = Root::texture(name);
+    if (!texture) return nullptr;
+    auto overlay = std::make_shared<kit::Image>(std::move(texture));
+    overlay->setBlendMode(blendMode);
+    overlay->setTouchable(false);
+    overlay->setScale((Constants::halfOverlay ? 2 : 1) / TILE_WIDTH);
+    return overlay;
 }
 
 void PuzzleGridView::setTheme(const std::string& theme) {
@@ -167,8 +199,7 @@ void PuzzleGridView::flexCell(int cell) {
     indent->setPosition(centre.x, centre.y);
     _transitionImageCont->addChild(indent);
 
-    const auto assets = Root::assets;
-    if (auto sound = assets ? assets->getSound(FLEX_SOUND) : nullptr) SoundManager::playSoundFX(sound);
+    Root::playSound(FLEX_SOUND);
 }
 
 kit::Point PuzzleGridView::getLocalCellPosition(int cell) const {
@@ -197,40 +228,6 @@ void PuzzleGridView::dispose() {
     myFoldMCFactory.reset();
     _model.reset();
     kit::Sprite::dispose();
-}
-
-void PuzzleGridView::onRefreshAll() {
-    if (enabled) refreshAll(false);
-}
-
-void PuzzleGridView::onUpdateCell(PuzzleGridMVEvent& event) {
-    // The model's colour, not the event's: a refolded cell reports 0 and shows its end colour.
-    if (enabled && _model) updateCell(event.cellNum, _model->getStaticColourAt(event.cellNum));
-}
-
-void PuzzleGridView::onTransitionStart(PuzzleGridMVEvent& event) {
-    if (!enabled || !myFoldMCFactory) return;
-    // A fold into a cell without paper plays the first colour's frames.
-    const int index = std::max(event.colour - 1, 0);
-    auto mc = myFoldMCFactory->getMCFrom(index);
-    mc->setMovieRotation(event.rotation);
-    mc->setDuration(event.duration);
-    if (Constants::halfTheme) {
-        mc->setScale(HALF_CLIP_SCALE);
-        mc->setPivotX(HALF_CLIP_PIVOT);
-        mc->setPivotY(HALF_CLIP_PIVOT);
-    } else {
-        mc->setScale(foldMCFactory::CLIP_SCALE);
-        mc->setPivotX(foldMCFactory::CLIP_PIVOT);
-        mc->setPivotY(foldMCFactory::CLIP_PIVOT);
-    }
-    const kit::Point centre = getLocalCellPosition(event.cellNum);
-    mc->setPosition(centre.x, centre.y);
-    _transitionImageCont->addChild(mc);
-}
-
-void PuzzleGridView::onFlexCell(PuzzleGridMVEvent& event) {
-    if (enabled) flexCell(event.cellNum);
 }
 
 }  // namespace pelk

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/CanvasRegions.h"
 #include "game/utils/EventMap.h"
 #include "kit/display/Point.h"
 #include "kit/display/Rectangle.h"
@@ -28,9 +29,9 @@ class foldMCFactory;
 class PuzzleGridView : public kit::Sprite {
 public:
     // Canvas pixels per cell, and the grid's region of the canvas.
-    static constexpr double TILE_WIDTH = 64;
-    static constexpr double REGION_WIDTH = 1024;
-    static constexpr double REGION_HEIGHT = 640;
+    static constexpr double TILE_WIDTH = CanvasRegions::TILE_SIDE;
+    static constexpr double REGION_WIDTH = CanvasRegions::GRID_WIDTH;
+    static constexpr double REGION_HEIGHT = CanvasRegions::GRID_HEIGHT;
     static constexpr const char* OVERLAY_SCREEN = "overlayScreen";
     static constexpr const char* OVERLAY_MULTIPLY = "overlayMultiply";
     static constexpr const char* FLEX_SOUND = "fold_next_5";

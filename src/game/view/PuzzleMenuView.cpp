@@ -37,24 +37,25 @@ std::shared_ptr<PuzzleMenuView> PuzzleMenuView::create() {
 PuzzleMenuView::PuzzleMenuView(const LayoutData& layout, const LayoutData& saveLayout) {
     kit::DesktopTheme::apply();
 
-    _background = DeveloperScreen::sized<kit::Quad>(DeveloperScreen::item(layout, "background"), BACKGROUND_COLOUR);
+    _background =
+        DeveloperScreen::sized<kit::Quad>(LayoutData::itemOrDefault(&layout, "background"), BACKGROUND_COLOUR);
     addChild(_background);
 
-    _levelList1 = DeveloperScreen::sized<kit::List>(DeveloperScreen::item(layout, "levelList1"));
+    _levelList1 = DeveloperScreen::sized<kit::List>(LayoutData::itemOrDefault(&layout, "levelList1"));
     addChild(_levelList1);
     eventMap.addMap(*_levelList1, kit::Event::CHANGE, kit::listen(this, &PuzzleMenuView::onLevelListChange));
     refreshLevelList1();
 
-    _buttonCont = DeveloperScreen::sized<kit::VerticalScrollContainer>(DeveloperScreen::item(layout, "buttonCont"),
+    _buttonCont = DeveloperScreen::sized<kit::VerticalScrollContainer>(LayoutData::itemOrDefault(&layout, "buttonCont"),
                                                                        COLUMN_GAP);
     addChild(_buttonCont);
     buildColumn();
 
-    _closeButton = DeveloperScreen::button("close", DeveloperScreen::item(layout, "closeButton"));
+    _closeButton = DeveloperScreen::button("close", LayoutData::itemOrDefault(&layout, "closeButton"));
     addChild(_closeButton);
     eventMap.addMap(*_closeButton, kit::Event::TRIGGERED, kit::listen(this, &PuzzleMenuView::onClose));
 
-    _dataText = DeveloperScreen::sized<kit::TextInput>(DeveloperScreen::item(layout, "dataText"));
+    _dataText = DeveloperScreen::sized<kit::TextInput>(LayoutData::itemOrDefault(&layout, "dataText"));
     // Shown for reading; an edit here would change nothing.
     _dataText->setEditable(false);
     addChild(_dataText);
@@ -70,60 +71,6 @@ PuzzleMenuView::PuzzleMenuView(const LayoutData& layout, const LayoutData& saveL
     const double right = getBounds(this).right();
     const double room = Constants::layoutWidth - FIT_MARGIN;
     if (right > room && room > 0) setScale(room / right);
-}
-
-void PuzzleMenuView::buildColumn() {
-    addColumnButton("Level Select", &PuzzleMenuView::onLevelSelect);
-    addColumnButton("Rest Puzzle", &PuzzleMenuView::onResetPuzzle);
-    addColumnButton("Save Puzzle", &PuzzleMenuView::showSaveMenu);
-    addColumnButton("New Empty Puzzle", &PuzzleMenuView::onEmptyPuzzle);
-    addColumnButton("Set Colour Zero", &PuzzleMenuView::onColourZero);
-
-    auto row = std::make_shared<kit::Sprite>();
-    // Holds the row at its height whatever its label measures; a drag may start on it.
-    auto spacer = std::make_shared<kit::Quad>(_buttonCont->viewWidth(), EDIT_ROW_HEIGHT);
-    spacer->setAlpha(0);
-    row->addChild(spacer);
-    auto label = std::make_shared<kit::Label>("Edit Mode");
-    label->setY((EDIT_ROW_HEIGHT - label->height()) / 2);
-    row->addChild(label);
-    _editToggle = std::make_shared<kit::ToggleSwitch>();
-    _editToggle->setPosition(label->width() + EDIT_SWITCH_GAP, (EDIT_ROW_HEIGHT - _editToggle->height()) / 2);
-    row->addChild(_editToggle);
-    eventMap.addMap(*_editToggle, kit::Event::CHANGE, kit::listen(this, &PuzzleMenuView::onEditToggle));
-    _buttonCont->addChild(row);
-}
-
-std::shared_ptr<kit::Button> PuzzleMenuView::addColumnButton(const char* label, void (PuzzleMenuView::*handler)()) {
-    auto button = kit::DesktopTheme::makeButton(label, _buttonCont->viewWidth(), BUTTON_HEIGHT);
-    _buttonCont->addChild(button);
-    eventMap.addMap(*button, kit::Event::TRIGGERED, kit::listen(this, handler));
-    return button;
-}
-
-void PuzzleMenuView::setCurrentPuzzle(std::shared_ptr<PuzzleData> puzzle) {
-    _currentPuzzle = std::move(puzzle);
-    if (!_currentPuzzle) return;
-    _dataText->setText(_currentPuzzle->getGridData());
-    _saveMenu->setPuzzleName(_currentPuzzle->name);
-}
-
-void PuzzleMenuView::refreshLevelList1() { _levelList1->setItems(DeveloperScreen::allPuzzleItems()); }
-
-void PuzzleMenuView::showSaveMenu() { _saveMenu->setVisible(true); }
-
-void PuzzleMenuView::hideSaveMenu() { _saveMenu->setVisible(false); }
-
-void PuzzleMenuView::dispose() {
-    eventMap.removeAllMappedEvents();
-    kit::Sprite::dispose();
-}
-
-void PuzzleMenuView::sendThenClose(const char* type) {
-    const kit::Guard alive = guard();
-    PuzzleMenuVCEvent event(type);
-    dispatchEvent(event);
-    if (alive.isAlive()) dispatchEventWith(CLOSE);
 }
 
 void PuzzleMenuView::onLevelListChange() {
@@ -168,6 +115,60 @@ void PuzzleMenuView::onSave(PuzzleMenuVCEvent& event) {
     if (!alive.isAlive()) return;
     refreshLevelList1();
     hideSaveMenu();
+}
+
+void PuzzleMenuView::buildColumn() {
+    addColumnButton("Level Select", &PuzzleMenuView::onLevelSelect);
+    addColumnButton("Rest Puzzle", &PuzzleMenuView::onResetPuzzle);
+    addColumnButton("Save Puzzle", &PuzzleMenuView::showSaveMenu);
+    addColumnButton("New Empty Puzzle", &PuzzleMenuView::onEmptyPuzzle);
+    addColumnButton("Set Colour Zero", &PuzzleMenuView::onColourZero);
+
+    auto row = std::make_shared<kit::Sprite>();
+    // Holds the row at its height whatever its label measures; a drag may start on it.
+    auto spacer = std::make_shared<kit::Quad>(_buttonCont->viewWidth(), EDIT_ROW_HEIGHT);
+    spacer->setAlpha(0);
+    row->addChild(spacer);
+    auto label = std::make_shared<kit::Label>("Edit Mode");
+    label->setY((EDIT_ROW_HEIGHT - label->height()) / 2);
+    row->addChild(label);
+    _editToggle = std::make_shared<kit::ToggleSwitch>();
+    _editToggle->setPosition(label->width() + EDIT_SWITCH_GAP, (EDIT_ROW_HEIGHT - _editToggle->height()) / 2);
+    row->addChild(_editToggle);
+    eventMap.addMap(*_editToggle, kit::Event::CHANGE, kit::listen(this, &PuzzleMenuView::onEditToggle));
+    _buttonCont->addChild(row);
+}
+
+std::shared_ptr<kit::Button> PuzzleMenuView::addColumnButton(const char* label, void (PuzzleMenuView::*handler)()) {
+    auto button = kit::DesktopTheme::makeButton(label, _buttonCont->viewWidth(), BUTTON_HEIGHT);
+    _buttonCont->addChild(button);
+    eventMap.addMap(*button, kit::Event::TRIGGERED, kit::listen(this, handler));
+    return button;
+}
+
+void PuzzleMenuView::setCurrentPuzzle(std::shared_ptr<PuzzleData> puzzle) {
+    _currentPuzzle = std::move(puzzle);
+    if (!_currentPuzzle) return;
+    _dataText->setText(_currentPuzzle->getGridData());
+    _saveMenu->setPuzzleName(_currentPuzzle->name);
+}
+
+void PuzzleMenuView::refreshLevelList1() { _levelList1->setItems(DeveloperScreen::allPuzzleItems()); }
+
+void PuzzleMenuView::showSaveMenu() { _saveMenu->setVisible(true); }
+
+void PuzzleMenuView::hideSaveMenu() { _saveMenu->setVisible(false); }
+
+void PuzzleMenuView::sendThenClose(const char* type) {
+    const kit::Guard alive = guard();
+    PuzzleMenuVCEvent event(type);
+    dispatchEvent(event);
+    if (alive.isAlive()) dispatchEventWith(CLOSE);
+}
+
+void PuzzleMenuView::dispose() {
+    eventMap.removeAllMappedEvents();
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

@@ -24,7 +24,8 @@ namespace pelk {
 namespace {
 
 constexpr const char* LAYOUT_NAME = "PuzzlePalette";
-constexpr double CANVAS_WIDTH = 1024;
+// The strip is drawn no wider than the narrowest canvas, and scaled up to a wider strip.
+constexpr double CANVAS_WIDTH = CanvasRegions::MIN_SIDE;
 // Slots are whole units wide; this slight stretch of their holder makes up the fractions lost, so the slots
 // still span the strip.
 constexpr double HOLDER_STRETCH = 1.004;
@@ -38,16 +39,11 @@ constexpr double CORNER_VOLUME = 0.55;
 constexpr const char* CORNER_FRAMES_PREFIX = "palette_fold_0";
 constexpr const char* CORNER_SOUND_GROUP = "fold_corner";
 
-std::shared_ptr<LayoutData> paletteLayout() { return Root::assets ? Root::assets->getLayout(LAYOUT_NAME) : nullptr; }
-
-std::shared_ptr<kit::Texture> assetTexture(const std::string& name) {
-    return Root::assets ? Root::assets->getTexture(name) : nullptr;
-}
 
 // "<stem>_0" + slot, or the first slot's shading when the theme has more slots than shadings.
 std::shared_ptr<kit::Texture> findShading(const std::string& stem, int slot) {
-    if (auto found = assetTexture(stem + "_0" + std::to_string(slot))) return found;
-    return assetTexture(stem + "_01");
+    if (auto found = Root::texture(stem + "_0" + std::to_string(slot))) return found;
+    return Root::texture(stem + "_01");
 }
 
 // The whole strip is widened a touch for three and five colours; other counts keep the scale they have.
@@ -61,7 +57,7 @@ void stretchForColours(kit::DisplayObject& view, int numColours) {
 
 PuzzlePallettView::PuzzlePallettView() : _staticPaletteImage(std::make_shared<kit::Sprite>()) {
     auto cell = std::make_shared<LayoutItem>();
-    if (const auto layout = paletteLayout()) {
+    if (const auto layout = Root::layout(LAYOUT_NAME)) {
         if (auto item = layout->item("cell")) cell = item;
     }
     AutoSizer::instance().applyOnce(cell, "pallet_cells");
@@ -87,6 +83,37 @@ void PuzzlePallettView::setModel(std::shared_ptr<PuzzlePallettModel> model) {
     eventMap.addMap(*_model, PuzzlePallettMVEvent::CHANGED_COLOUR, listener);
 }
 
+void PuzzlePallettView::onChangedColour(PuzzlePallettMVEvent& event) { setSelectedColour(event.colour, true); }
+
+void PuzzlePallettView::onTouch(kit::TouchEvent& event) {
+    const auto touch = event.getTouch(this, kit::Touch::BEGAN);
+    const double slotWidth = _numColours > 0 ? _cellLayout.width / _numColours : 0;
+    if (!touch || slotWidth <= 0) return;
+    const double x = touch->getLocation(this).x;
+    PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
+    press.colour = std::clamp(1 + static_cast<int>(std::floor(x / slotWidth)), 1, _numColours);
+    dispatchEvent(press);
+}
+
+void PuzzlePallettView::onRiseInComplete() {
+    // The corners of an earlier theme have unfolded by now; the new ones replace them.
+    for (const auto& clip : _cellFolds) {
+        kit::Juggler::instance().remove(clip.get());
+        clip->removeFromParent(true);
+    }
+    _cellFolds.clear();
+    makeCornerClips();
+    if (!_model) return;
+    const int current = _model->currentColour;
+    if (current > _numColours) {
+        PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
+        press.colour = _numColours;
+        dispatchEvent(press);
+    } else {
+        setSelectedColour(current, false);
+    }
+}
+
 void PuzzlePallettView::setTheme(const std::string& name) {
     // An unknown name shows the default theme; the record keeps its own name.
     auto theme = ColourTheme::findTheme(name);
@@ -99,18 +126,6 @@ void PuzzlePallettView::setTheme(const std::string& name) {
     stretchForColours(*this, _numColours);
     // A newer theme replaces a rise-in that has not begun.
     _riseInCall = kit::Juggler::instance().delayCall([this] { riseIn(); }, RISE_IN_DELAY_SECONDS, guard());
-}
-
-void PuzzlePallettView::onChangedColour(PuzzlePallettMVEvent& event) { setSelectedColour(event.colour, true); }
-
-void PuzzlePallettView::onTouch(kit::TouchEvent& event) {
-    const auto touch = event.getTouch(this, kit::Touch::BEGAN);
-    const double slotWidth = _numColours > 0 ? _cellLayout.width / _numColours : 0;
-    if (!touch || slotWidth <= 0) return;
-    const double x = touch->getLocation(this).x;
-    PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
-    press.colour = std::clamp(1 + static_cast<int>(std::floor(x / slotWidth)), 1, _numColours);
-    dispatchEvent(press);
 }
 
 void PuzzlePallettView::setSelectedColour(int colour, bool playSound) {
@@ -165,18 +180,6 @@ void PuzzlePallettView::animateColoursOut(double wholeDelay) {
         dropAway(clip, CORNER_DROP_Y, wholeDelay + SLOT_STAGGER_SECONDS * i);
     }
     _slots.clear();
-}
-
-void PuzzlePallettView::dispose() {
-    for (const auto& clip : _cellFolds) kit::Juggler::instance().remove(clip.get());
-    setModel(nullptr);
-    eventMap.removeAllMappedEvents();
-    _riseInCall = {};
-    currentTweens.clear();
-    _dropOutTweens.clear();
-    // After a drop-out the holder is no longer a child.
-    if (_staticPaletteImage->parent() != this) _staticPaletteImage->dispose();
-    kit::Sprite::dispose();
 }
 
 void PuzzlePallettView::drawStrip() {
@@ -248,32 +251,13 @@ void PuzzlePallettView::riseIn() {
     for (int i = _numColours - 1; i >= 0; --i) _staticPaletteImage->addChild(_slots[i]);
 }
 
-void PuzzlePallettView::onRiseInComplete() {
-    // The corners of an earlier theme have unfolded by now; the new ones replace them.
-    for (const auto& clip : _cellFolds) {
-        kit::Juggler::instance().remove(clip.get());
-        clip->removeFromParent(true);
-    }
-    _cellFolds.clear();
-    makeCornerClips();
-    if (!_model) return;
-    const int current = _model->currentColour;
-    if (current > _numColours) {
-        PuzzlePallettVCEvent press(PuzzlePallettVCEvent::PRESS_PALLETT);
-        press.colour = _numColours;
-        dispatchEvent(press);
-    } else {
-        setSelectedColour(current, false);
-    }
-}
-
 void PuzzlePallettView::makeCornerClips() {
     std::shared_ptr<LayoutItem> corner;
-    if (const auto layout = paletteLayout()) corner = layout->item("corner");
+    if (const auto layout = Root::layout(LAYOUT_NAME)) corner = layout->item("corner");
     if (!corner) corner = std::make_shared<LayoutItem>();
     AutoSizer::instance().applyOnce(corner, "cornerLayout");
     const auto frames =
-        Root::assets ? Root::assets->getTextures(CORNER_FRAMES_PREFIX) : std::vector<std::shared_ptr<kit::Texture>>{};
+        Root::textures(CORNER_FRAMES_PREFIX);
     const double width = _cellLayout.width;
     for (int i = 0; i < _numColours; ++i) {
         auto clip = std::make_shared<ReversibleClip>(frames, CORNER_FPS);
@@ -295,6 +279,18 @@ void PuzzlePallettView::playCornerSound() {
     const auto group = SoundManager::instance().getSoundGroup(CORNER_SOUND_GROUP);
     if (!group) return;
     if (auto sound = group->getRandomSound()) SoundManager::playSoundFX(sound, 0, 0, CORNER_VOLUME);
+}
+
+void PuzzlePallettView::dispose() {
+    for (const auto& clip : _cellFolds) kit::Juggler::instance().remove(clip.get());
+    setModel(nullptr);
+    eventMap.removeAllMappedEvents();
+    _riseInCall = {};
+    currentTweens.clear();
+    _dropOutTweens.clear();
+    // After a drop-out the holder is no longer a child.
+    if (_staticPaletteImage->parent() != this) _staticPaletteImage->dispose();
+    kit::Sprite::dispose();
 }
 
 }  // namespace pelk

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/CanvasRegions.h"
 #include "game/data/LayoutItem.h"
 #include "game/utils/EventMap.h"
 #include "kit/anim/ScheduledHandle.h"
@@ -30,7 +31,7 @@ class ThemeData;
 class PuzzlePallettView : public kit::Sprite {
 public:
     // The grid owns the canvas rows above.
-    static constexpr double CANVAS_TOP = 640;
+    static constexpr double CANVAS_TOP = CanvasRegions::PALETTE_TOP;
     static constexpr double RISE_IN_DELAY_SECONDS = 0.82;
     static constexpr double DEFAULT_DROP_OUT_DELAY_SECONDS = 2.8;
 
@@ -39,7 +40,8 @@ public:
     // Rebinding to the model already bound keeps its listener; another model (or none) takes the view off the
     // earlier one, so a disposed view never hears its model again.
     void setModel(std::shared_ptr<PuzzlePallettModel> model);
-    // The theme already shown does nothing. Draws the strip at once and raises the slots 0.82 s later.
+    // The theme already shown does nothing. Draws the strip at once and raises the slots RISE_IN_DELAY_SECONDS
+    // later.
     void setTheme(const std::string& name);
     // Folds that colour's corner and unfolds the others (colour 0: all unfold).
     void setSelectedColour(int colour, bool playSound = true);
@@ -49,7 +51,7 @@ public:
     void animateColoursOut(double wholeDelay = DEFAULT_DROP_OUT_DELAY_SECONDS);
     void dispose() override;
 
-    // c: 1, or W / 1024 when the strip is wider than the canvas.
+    // c: 1, or W / CanvasRegions::MIN_SIDE when the strip is wider than the canvas.
     double chosenWidthScale = 1;
 
     const std::shared_ptr<PuzzlePallettModel>& model() const { return _model; }

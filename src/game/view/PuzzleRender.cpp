@@ -26,7 +26,7 @@ constexpr double TILE = 64;
 constexpr double TILE_OVERLAP = 0.1;
 
 std::shared_ptr<kit::Image> overlay(const char* name, const char* blendMode, kit::Point position, double scale) {
-    auto texture = Root::assets ? Root::assets->getTexture(name) : nullptr;
+    auto texture = Root::texture(name);
     if (!texture) return nullptr;
     auto image = std::make_shared<kit::Image>(std::move(texture));
     image->setBlendMode(blendMode);
@@ -36,8 +36,6 @@ std::shared_ptr<kit::Image> overlay(const char* name, const char* blendMode, kit
 }
 
 }  // namespace
-
-double PuzzleRender::graphicsScale() { return Constants::lowGFX ? lowGFXScale : 1; }
 
 PuzzleRender::PuzzleRender(const PuzzleData& puzzle, kit::Point size, bool fitOver) {
     auto theme = ThumbnailCache::instance().findTheme(puzzle.theme());
@@ -104,5 +102,7 @@ PuzzleRender::PuzzleRender(const PuzzleData& puzzle, kit::Point size, bool fitOv
         if (screen && blanks->numQuads() > 0) texture->draw(*blanks);
     });
 }
+
+double PuzzleRender::graphicsScale() { return Constants::lowGFX ? lowGFXScale : 1; }
 
 }  // namespace pelk

@@ -43,19 +43,6 @@ constexpr std::uint32_t COVER_COLOUR = 0xFFFFFF;
 
 }  // namespace
 
-int StagePage::rewardFor(int best, int gold, int silver) {
-    if (best == 0) return REWARD_NONE;
-    if (best <= gold) return REWARD_PERFECT;
-    if (best <= silver) return REWARD_PASSED;
-    return REWARD_NOT_PASSED;
-}
-
-std::shared_ptr<kit::DisplayObject> StagePage::drawResultIcon(int reward) {
-    if (reward == REWARD_PASSED) return std::make_shared<kit::Image>(texture(PASSED_TEXTURE));
-    if (reward == REWARD_PERFECT) return std::make_shared<kit::Image>(texture(PERFECT_TEXTURE));
-    return nullptr;
-}
-
 StagePage::StagePage(const StageData& data, std::shared_ptr<const LayoutData> tableLayout,
                      const kit::Listener& onTouchPuzzle)
     : MenuPage(tableLayout.get(), data.name), _tableLayout(std::move(tableLayout)) {
@@ -66,11 +53,17 @@ StagePage::StagePage(const StageData& data, std::shared_ptr<const LayoutData> ta
     addChild(batch);
     for (std::size_t k = 0; k < data.puzzles.size(); ++k) {
         const std::string& name = data.puzzles[k];
-        auto puzzle = name.empty() || !Root::assets ? nullptr : Root::assets->getPuzzle(name);
+        auto puzzle = name.empty() ? nullptr : Root::puzzle(name);
         // A gap: the other places keep their item numbers.
         if (!puzzle) continue;
         addPlace(*batch, *puzzle, static_cast<int>(k), onTouchPuzzle);
     }
+}
+
+std::shared_ptr<kit::DisplayObject> StagePage::drawResultIcon(Reward reward) {
+    if (reward == Reward::PASSED) return std::make_shared<kit::Image>(texture(PASSED_TEXTURE));
+    if (reward == Reward::PERFECT) return std::make_shared<kit::Image>(texture(PERFECT_TEXTURE));
+    return nullptr;
 }
 
 void StagePage::addPlace(kit::DisplayObjectContainer& batch, const PuzzleData& puzzle, int index,
@@ -125,11 +118,11 @@ void StagePage::addPlace(kit::DisplayObjectContainer& batch, const PuzzleData& p
     place->addChild(label);
 
     const int best = GameState::instance().isLevelDone(puzzle.name);
-    const int reward = rewardFor(best, puzzle.gold, puzzle.silver);
-    if (reward > REWARD_NONE) drawIcon(*place, index, reward, best, {});
+    const Reward reward = rewardForBest(best, puzzle.gold, puzzle.silver);
+    if (reward != Reward::NONE) drawIcon(*place, index, reward, best, {});
 }
 
-void StagePage::addStageIcon(const PuzzleData& puzzle, const StageData& stage, int reward, int numTurns,
+void StagePage::addStageIcon(const PuzzleData& puzzle, const StageData& stage, Reward reward, int numTurns,
                              std::string_view animType) {
     const auto found = std::find(stage.puzzles.begin(), stage.puzzles.end(), puzzle.name);
     if (found == stage.puzzles.end()) return;
@@ -138,7 +131,7 @@ void StagePage::addStageIcon(const PuzzleData& puzzle, const StageData& stage, i
     drawIcon(*target, static_cast<int>(found - stage.puzzles.begin()), reward, numTurns, animType);
 }
 
-void StagePage::drawIcon(kit::DisplayObjectContainer& place, int index, int reward, int numTurns,
+void StagePage::drawIcon(kit::DisplayObjectContainer& place, int index, Reward reward, int numTurns,
                          std::string_view animType) {
     const bool animates = animType == ANIM_CLOUD;
     const std::string iconName = ICON_PREFIX + std::to_string(index);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/Reward.h"
 #include "game/view/MenuPage.h"
 #include "kit/anim/ScheduledHandle.h"
 #include "kit/events/Listener.h"
@@ -36,21 +37,14 @@ public:
     static constexpr const char* TUTORIAL_COVER = "tutCover";
     static constexpr const char* ANIM_CLOUD = "animCloud";
 
-    static constexpr int REWARD_NONE = 0;
-    static constexpr int REWARD_NOT_PASSED = 1;
-    static constexpr int REWARD_PASSED = 2;
-    static constexpr int REWARD_PERFECT = 3;
-
     static constexpr double ICON_FADE_SECONDS = 0.3;
     static constexpr double COVER_FADE_SECONDS = 0.5;
     static constexpr double COVER_STAGGER_SECONDS = 0.1;
     static constexpr double THUMBNAIL_SCALE = 0.75;
     static constexpr double COVER_ALPHA = 0.6;
 
-    // The grade of a best move count: none for 0 (never solved), perfect up to gold, passed up to silver.
-    static int rewardFor(int best, int gold, int silver);
     // A new picture of the result, or null for a result that shows none (not passed, never solved).
-    static std::shared_ptr<kit::DisplayObject> drawResultIcon(int reward);
+    static std::shared_ptr<kit::DisplayObject> drawResultIcon(Reward reward);
 
     // Places the stage's puzzles that the asset manager knows, with the best results of the progress store;
     // onTouchPuzzle hears the touches on every empty slot, each named after its puzzle.
@@ -58,7 +52,7 @@ public:
 
     // Draws a result on the puzzle's place, at once or with animType "animCloud" (the old diamond fades out while
     // the new one fades in after it); nothing for a puzzle that is not on this page.
-    void addStageIcon(const PuzzleData& puzzle, const StageData& stage, int reward, int numTurns,
+    void addStageIcon(const PuzzleData& puzzle, const StageData& stage, Reward reward, int numTurns,
                       std::string_view animType = {});
 
     // Covers the thumbnails of every puzzle but the first, once; taps on the covered places go nowhere.
@@ -76,7 +70,8 @@ public:
 private:
     void addPlace(kit::DisplayObjectContainer& batch, const PuzzleData& puzzle, int index,
                   const kit::Listener& onTouchPuzzle);
-    void drawIcon(kit::DisplayObjectContainer& place, int index, int reward, int numTurns, std::string_view animType);
+    void drawIcon(kit::DisplayObjectContainer& place, int index, Reward reward, int numTurns,
+                  std::string_view animType);
     void cancelAnimations();
 
     std::shared_ptr<const LayoutData> _tableLayout;

@@ -19,11 +19,27 @@ StagePageInd::StagePageInd() {
     // moves, so it stays outside.
     _container = std::make_shared<kit::CachedSprite>();
     addChild(_container);
-    _arrow = std::make_shared<kit::Image>(Root::assets ? Root::assets->getTexture("menu_arrow") : nullptr);
+    _arrow = std::make_shared<kit::Image>(Root::texture("menu_arrow"));
     _arrow->setY(ARROW_Y);
     _arrow->setPivotX(_arrow->texture() ? _arrow->texture()->width() / 2 : 0);
     _arrow->setScale(ARROW_SCALE);
     addChild(_arrow);
+}
+
+void StagePageInd::onTouchIcon(kit::TouchEvent& event) {
+    const int index = indexOf(event.currentTarget());
+    if (index < 0 || !event.getTouch(_icons[static_cast<std::size_t>(index)].get(), kit::Touch::BEGAN)) return;
+    setSelected(index);
+    // Last: a handler may dispose of the indicator.
+    StagePageIndEvent change(StagePageIndEvent::CHANGE, index);
+    dispatchEvent(change);
+}
+
+void StagePageInd::onTouchIconDisabled(kit::TouchEvent& event) {
+    const int index = indexOf(event.currentTarget());
+    if (index < 0 || !event.getTouch(_icons[static_cast<std::size_t>(index)].get(), kit::Touch::BEGAN)) return;
+    StagePageIndEvent triggered(StagePageIndEvent::TRIGGERED, index);
+    dispatchEvent(triggered);
 }
 
 void StagePageInd::addPageIcon(const std::shared_ptr<kit::DisplayObject>& icon) {
@@ -75,22 +91,6 @@ int StagePageInd::indexOf(const kit::EventDispatcher* icon) const {
         if (static_cast<const kit::EventDispatcher*>(_icons[index].get()) == icon) return static_cast<int>(index);
     }
     return -1;
-}
-
-void StagePageInd::onTouchIcon(kit::TouchEvent& event) {
-    const int index = indexOf(event.currentTarget());
-    if (index < 0 || !event.getTouch(_icons[static_cast<std::size_t>(index)].get(), kit::Touch::BEGAN)) return;
-    setSelected(index);
-    // Last: a handler may dispose of the indicator.
-    StagePageIndEvent change(StagePageIndEvent::CHANGE, index);
-    dispatchEvent(change);
-}
-
-void StagePageInd::onTouchIconDisabled(kit::TouchEvent& event) {
-    const int index = indexOf(event.currentTarget());
-    if (index < 0 || !event.getTouch(_icons[static_cast<std::size_t>(index)].get(), kit::Touch::BEGAN)) return;
-    StagePageIndEvent triggered(StagePageIndEvent::TRIGGERED, index);
-    dispatchEvent(triggered);
 }
 
 void StagePageInd::dispose() {

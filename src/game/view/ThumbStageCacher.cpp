@@ -16,6 +16,55 @@
 
 namespace pelk {
 
+void ThumbStageCacher::onLoadedTheme() {
+    if (!theme) return;
+    if (_isStopped) {
+        // Disposed while the atlas was on its way: give back what the load took.
+        theme->unloadAssets();
+        return;
+    }
+    _isHoldingAtlas = true;
+    auto layout = Root::layout("Table");
+    puzzleRenderLayout = layout ? layout->item("puzzleRender") : nullptr;
+    if (!puzzleRenderLayout) {
+        kit::Log::line("[ThumbStageCacher] layout \"Table\" has no item \"puzzleRender\": no pictures drawn");
+        onDoneLoad();
+        return;
+    }
+    const double g = PuzzleRender::graphicsScale();
+    stageBatch = kit::RenderTexture::create(SHEET_COLUMNS * puzzleRenderLayout->width * g,
+                                            SHEET_ROWS * puzzleRenderLayout->height * g, true, 1);
+    xCoord = 0;
+    yCoord = 0;
+    onNextLoad();
+}
+
+void ThumbStageCacher::onNextLoad() {
+    if (_isStopped) return;
+    while (!_toLoad.empty()) {
+        const std::string name = std::move(_toLoad.back());
+        _toLoad.pop_back();
+        auto puzzle = Root::puzzle(name);
+        // A name without a record gets no picture and leaves its cell to the next puzzle.
+        if (!puzzle) continue;
+        drawPicture(name, *puzzle);
+        _nextLoadCall = kit::Juggler::instance().delayCall([this] { onNextLoad(); }, NEXT_PICTURE_DELAY_SECONDS, guard());
+        return;
+    }
+    onDoneLoad();
+}
+
+void ThumbStageCacher::onDoneLoad() {
+    // The callback lets the cache drop this cacher; stay alive until it returns.
+    auto self = weak_from_this().lock();
+    _isStopped = true;
+    if (_isHoldingAtlas) theme->unloadAssets();
+    _isHoldingAtlas = false;
+    auto onCached = std::move(_onCached);
+    _onCached = nullptr;
+    if (onCached) onCached();
+}
+
 void ThumbStageCacher::cacheStage(const StageData& stage, Callback onCached) {
     auto& cache = ThumbnailCache::instance();
     std::vector<std::string> missing;
@@ -44,44 +93,6 @@ void ThumbStageCacher::cacheStage(const StageData& stage, Callback onCached) {
     });
 }
 
-void ThumbStageCacher::onLoadedTheme() {
-    if (!theme) return;
-    if (_isStopped) {
-        // Disposed while the atlas was on its way: give back what the load took.
-        theme->unloadAssets();
-        return;
-    }
-    _isHoldingAtlas = true;
-    auto layout = Root::assets ? Root::assets->getLayout("Table") : nullptr;
-    puzzleRenderLayout = layout ? layout->item("puzzleRender") : nullptr;
-    if (!puzzleRenderLayout) {
-        kit::Log::line("[ThumbStageCacher] layout \"Table\" has no item \"puzzleRender\": no pictures drawn");
-        onDoneLoad();
-        return;
-    }
-    const double g = PuzzleRender::graphicsScale();
-    stageBatch = kit::RenderTexture::create(SHEET_COLUMNS * puzzleRenderLayout->width * g,
-                                            SHEET_ROWS * puzzleRenderLayout->height * g, true, 1);
-    xCoord = 0;
-    yCoord = 0;
-    onNextLoad();
-}
-
-void ThumbStageCacher::onNextLoad() {
-    if (_isStopped) return;
-    while (!_toLoad.empty()) {
-        const std::string name = std::move(_toLoad.back());
-        _toLoad.pop_back();
-        auto puzzle = Root::assets ? Root::assets->getPuzzle(name) : nullptr;
-        // A name without a record gets no picture and leaves its cell to the next puzzle.
-        if (!puzzle) continue;
-        drawPicture(name, *puzzle);
-        _nextLoadCall = kit::Juggler::instance().delayCall([this] { onNextLoad(); }, NEXT_PICTURE_DELAY_SECONDS, guard());
-        return;
-    }
-    onDoneLoad();
-}
-
 void ThumbStageCacher::drawPicture(const std::string& name, const PuzzleData& puzzle) {
     const double g = PuzzleRender::graphicsScale();
     const double width = puzzleRenderLayout->width;
@@ -103,17 +114,6 @@ void ThumbStageCacher::drawPicture(const std::string& name, const PuzzleData& pu
     // Registered also without a render: an empty picture keeps its cell and is not drawn again.
     ThumbnailCache::instance().addThumbForPuzzle(
         name, kit::Texture::fromTexture(stageBatch, {originX, originY, (width - PICTURE_TRIM_UNITS) * g, height * g}));
-}
-
-void ThumbStageCacher::onDoneLoad() {
-    // The callback lets the cache drop this cacher; stay alive until it returns.
-    auto self = weak_from_this().lock();
-    _isStopped = true;
-    if (_isHoldingAtlas) theme->unloadAssets();
-    _isHoldingAtlas = false;
-    auto onCached = std::move(_onCached);
-    _onCached = nullptr;
-    if (onCached) onCached();
 }
 
 void ThumbStageCacher::dispose() {

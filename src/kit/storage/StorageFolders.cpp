@@ -38,11 +38,17 @@ Path applicationFolder() {
         SDL_free(basePath);
     }
     const Path beside = base / "assets";
-#ifdef PELK_SOURCE_ASSETS_DIR
     std::error_code error;
-    if (!std::filesystem::is_directory(beside, error)) return Path(PELK_SOURCE_ASSETS_DIR);
+    if (std::filesystem::is_directory(beside, error)) return beside;
+#ifdef PELK_INSTALLED_ASSETS_DIR
+    const Path installed = (base / PELK_INSTALLED_ASSETS_DIR).lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) return installed;
 #endif
+#ifdef PELK_SOURCE_ASSETS_DIR
+    return Path(PELK_SOURCE_ASSETS_DIR);
+#else
     return beside;
+#endif
 }
 
 Path storageFolder() {

@@ -6,7 +6,8 @@
 namespace kit {
 
 enum class StorageFolder {
-    // Read-only assets shipped with the game: "assets" beside the executable, else the source tree's.
+    // Read-only assets shipped with the game: "assets" beside the executable, else those installed with it
+    // (share/pelk/assets beside its bin/), else the source tree's.
     Application,
     // The application's private folder that lasts until the game is removed.
     ApplicationStorage,

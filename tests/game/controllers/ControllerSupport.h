@@ -126,7 +126,7 @@ protected:
     const std::vector<std::string>& sceneLines() const { return sceneEvents->lines; }
     std::string targetText() const { return view->menuTarget()->text(); }
     std::string turnsText() const { return view->menuTurns()->text(); }
-    int prizeShown() const { return view->currentTargetPrize(); }
+    pelk::Prize prizeShown() const { return view->currentTargetPrize(); }
 
     std::shared_ptr<PuzzlePallettModel> palette;
     std::shared_ptr<PuzzleGridController> controller;

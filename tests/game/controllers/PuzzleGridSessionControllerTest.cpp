@@ -51,8 +51,8 @@ TEST_F(SessionControllerTest, bindingShowsGoldAndZeroMovesAndThePlaceOfAStagedPu
 
     kit::LogCapture log;
     auto& bound = bind(gradedPuzzle(threeSinglesGrid(), 7, 9, "second"));
-    EXPECT_EQ(bound.currentAimPrize, PuzzleGridSessionController::PRIZE_GOLD);
-    EXPECT_EQ(prizeShown(), 1);
+    EXPECT_EQ(bound.currentAimPrize, pelk::Prize::GOLD);
+    EXPECT_EQ(prizeShown(), pelk::Prize::GOLD);
     EXPECT_EQ(targetText(), "7");
     EXPECT_EQ(bound.getTurns(), 0);
     EXPECT_EQ(turnsText(), "0");
@@ -116,9 +116,9 @@ TEST_F(SessionControllerTest, winningOnTheGoldMoveKeepsGold) {
     EXPECT_EQ(sceneLines(), std::vector<std::string>{"onCompletePuzzle colour 1"});
     EXPECT_EQ(bound.getTurns(), 3);
     advance(5);
-    EXPECT_EQ(prizeShown(), 1);
+    EXPECT_EQ(prizeShown(), pelk::Prize::GOLD);
     EXPECT_EQ(targetText(), "3");
-    EXPECT_EQ(bound.currentAimPrize, PuzzleGridSessionController::PRIZE_NONE);
+    EXPECT_EQ(bound.currentAimPrize, pelk::Prize::NONE);
 }
 
 TEST_F(SessionControllerTest, theGoldMovesFoldsRunningOutWithoutAWinShowSilver) {
@@ -128,14 +128,14 @@ TEST_F(SessionControllerTest, theGoldMovesFoldsRunningOutWithoutAWinShowSilver) 
     tap(SPREAD_X, SPREAD_Y, 3);
     EXPECT_EQ(bound.getTurns(), 3);
     // Move 3's own done test came before it was counted.
-    EXPECT_EQ(prizeShown(), 1);
+    EXPECT_EQ(prizeShown(), pelk::Prize::GOLD);
     advance(0.5);
-    EXPECT_EQ(prizeShown(), 1);
+    EXPECT_EQ(prizeShown(), pelk::Prize::GOLD);
     advance(10);
     EXPECT_FALSE(model->isTransitioning());
-    EXPECT_EQ(prizeShown(), 2);
+    EXPECT_EQ(prizeShown(), pelk::Prize::SILVER);
     EXPECT_EQ(targetText(), "4");
-    EXPECT_EQ(bound.currentAimPrize, PuzzleGridSessionController::PRIZE_SILVER);
+    EXPECT_EQ(bound.currentAimPrize, pelk::Prize::SILVER);
     EXPECT_TRUE(sceneLines().empty());
 }
 
@@ -145,22 +145,22 @@ TEST_F(SessionControllerTest, aFourthMoveDuringTheThirdsFoldsShowsSilverAtItsOwn
     playSingle(2);
     tap(SPREAD_X, SPREAD_Y, 3);
     ASSERT_TRUE(model->isTransitioning());
-    std::vector<int> prizeAtDoneTests;
+    std::vector<pelk::Prize> prizeAtDoneTests;
     const auto recordPrize = kit::Listener::fromFunction([&](kit::Event&) { prizeAtDoneTests.push_back(prizeShown()); });
     model->addEventListener(PuzzleGridMVEvent::DONE_TURNS, recordPrize);
     // Cell 4 still holds its own colour, away from the spread.
     tap(4, 0, 2);
     EXPECT_EQ(bound.getTurns(), 4);
-    EXPECT_EQ(prizeShown(), 2);
+    EXPECT_EQ(prizeShown(), pelk::Prize::SILVER);
     // The switch came within the move's own done test, which the controller hears first.
-    EXPECT_EQ(prizeAtDoneTests, std::vector<int>{2});
+    EXPECT_EQ(prizeAtDoneTests, std::vector<pelk::Prize>{pelk::Prize::SILVER});
 }
 
 TEST_F(SessionControllerTest, aResumedCountAboveGoldShowsSilverAtOnceAndOneEqualToGoldWaitsForTheNextDoneTest) {
     auto& above = bindGolden3();
     above.setTurns(5);
     above.checkTurnsLogo();
-    EXPECT_EQ(prizeShown(), 2);
+    EXPECT_EQ(prizeShown(), pelk::Prize::SILVER);
     EXPECT_EQ(turnsText(), "5");
 
     controller->dispose();
@@ -168,10 +168,10 @@ TEST_F(SessionControllerTest, aResumedCountAboveGoldShowsSilverAtOnceAndOneEqual
     auto& equal = bindGolden3();
     equal.setTurns(3);
     equal.checkTurnsLogo();
-    EXPECT_EQ(prizeShown(), 1);
+    EXPECT_EQ(prizeShown(), pelk::Prize::GOLD);
     PuzzleGridMVEvent doneTest(PuzzleGridMVEvent::DONE_TURNS);
     model->dispatchEvent(doneTest);
-    EXPECT_EQ(prizeShown(), 2);
+    EXPECT_EQ(prizeShown(), pelk::Prize::SILVER);
     EXPECT_EQ(targetText(), "4");
 }
 

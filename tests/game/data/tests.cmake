@@ -11,6 +11,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleGroupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PuzzleListerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResumeDataTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RewardTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SmallRecordsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageDataTest.cpp

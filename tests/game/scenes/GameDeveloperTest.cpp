@@ -94,8 +94,11 @@ protected:
 
     // Plays the refold to its end and the forced attempt's ready step.
     void playRefold() {
-        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DisplayState::PUZZLE;
+             ++frame) {
+            play(1.0 / 60);
+        }
+        ASSERT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     }
     GridPuzzleModel& model() { return dynamic_cast<GridPuzzleModel&>(*scene->gridModel()); }
     // The cell's middle in the shared canvas, 64 pixels a cell.
@@ -267,7 +270,7 @@ TEST_F(GameDeveloperTest, saveRegistersTheEditedGridUnderItsNameAndReopensIt) {
 
         // Opened at once, without a refold; edit mode carries over.
         pump();
-        EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        EXPECT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
         EXPECT_EQ(scene->gridModel()->puzzleData, saved);
         EXPECT_EQ(model().getStaticColourAt(PAINT_CELL), 0);
         EXPECT_TRUE(scene->gridController()->isEditing());
@@ -281,7 +284,7 @@ TEST_F(GameDeveloperTest, theListRefoldsIntoAnyPuzzleAndANewEmptyPuzzleOpensInTh
     // A choice closes the panel; the grid refolds into the puzzle that no stage holds.
     EXPECT_FALSE(panelController().isOpen);
     pump();
-    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     playRefold();
     const auto spare = assets->getPuzzle(SPARE);
     EXPECT_EQ(scene->gridModel()->puzzleData, spare);
@@ -317,7 +320,7 @@ TEST_F(GameDeveloperTest, restartAndLevelSelectLeaveThroughThePanel) {
     tapPanelButton("Rest Puzzle");
     EXPECT_FALSE(panelController().isOpen);
     pump();
-    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     playRefold();
     EXPECT_EQ(host->discards, 0);
 

@@ -144,13 +144,13 @@ TEST_F(GameHints, revealedHintsAreSavedAtOnceAndReplayedFromTheFirstMoveByTouche
         tapOn(*reset->resetButton());
         pump();
         EXPECT_FALSE(scene->currentHintPopup());
-        EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
+        EXPECT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
         for (int frame = 0; frame < 60 * 20 && !scene->currentHintPopup(); ++frame) play(1.0 / 60);
         auto* next = slot<HintPopupSelectNextUL>();
         ASSERT_TRUE(next);
         EXPECT_EQ(next->text()->text(), "You have used 1 hint on this puzzle");
         pump();
-        EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        EXPECT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
         EXPECT_EQ(scene->gridModel()->_colours, puzzle().colours());
         play(0.35);
 
@@ -219,7 +219,7 @@ TEST_F(GameHints, followingEveryRevealedHintSolvesAPuzzleOfEachStageInGold) {
         playUntilStill();
         play(6);
         ASSERT_EQ(host->results.size(), 1u);
-        EXPECT_EQ(host->results[0].reward, 3);
+        EXPECT_EQ(host->results[0].reward, pelk::Reward::PERFECT);
         EXPECT_EQ(host->results[0].moves, data.gold);
         scene->removeFromParent();
         scene->dispose();
@@ -279,7 +279,7 @@ TEST_F(GameHints, aRestartUnderAnOverlayRefoldsAndTheCircledCellTakesNoMoveMeanw
     // The overlay has no background: the restart button still works, and the overlay stays over the refold.
     tapOn(*scene->puzzleView()->resetButton());
     pump();
-    ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    ASSERT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     EXPECT_EQ(slot<HintOverlay>(), overlay);
     play(0.5);
     tapColour(static_cast<int>(scene->currentHintTurn().colour));
@@ -289,7 +289,7 @@ TEST_F(GameHints, aRestartUnderAnOverlayRefoldsAndTheCircledCellTakesNoMoveMeanw
     // Closed as the refolded puzzle is forced; the new attempt is untouched.
     EXPECT_FALSE(scene->currentHintPopup());
     pump();
-    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     EXPECT_EQ(moves(), 0);
     EXPECT_EQ(scene->gridModel()->hintStage, 0);
     EXPECT_TRUE(isGridTouchable());
@@ -376,9 +376,12 @@ TEST_F(GameHints, theRatingPromptComesOneSecondAfterEachStartOncePassedUntilAnsw
     const auto restart = [this] {
         tapOn(*scene->puzzleView()->resetButton());
         pump();
-        ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
-        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        ASSERT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DisplayState::PUZZLE;
+             ++frame) {
+            play(1.0 / 60);
+        }
+        ASSERT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -83,7 +83,7 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
             const int folds = grid.count(PuzzleGridMVEvent::TRANSITION_CELL_START);
             EXPECT_EQ(grid.count(PuzzleGridMVEvent::UPDATE_CELL), 1 + folds);
             play(0.2);
-            EXPECT_EQ(view.currentTargetPrize(), 1);
+            EXPECT_EQ(view.currentTargetPrize(), pelk::Prize::GOLD);
         }
 
         EXPECT_EQ(host->completes, 1);
@@ -95,7 +95,7 @@ TEST_F(ShippedPuzzleScene, aShippedPuzzleIsPlayedByTouchesFromOpenToItsGradedRes
         ASSERT_EQ(host->results.size(), 1u);
         EXPECT_EQ(host->results[0].stage, "B");
         EXPECT_EQ(host->results[0].puzzle, "SBL3_Diag");
-        EXPECT_EQ(host->results[0].reward, 3);
+        EXPECT_EQ(host->results[0].reward, pelk::Reward::PERFECT);
         EXPECT_EQ(host->results[0].moves, moves);
         // A perfect first result of a staged puzzle stays for the host to shrink.
         EXPECT_EQ(view.x(), 0);
@@ -117,13 +117,16 @@ TEST_F(ShippedPuzzleScene, theRestartButtonRefoldsTheGridIntoTheStartingColours)
         }
         tapOn(*scene->puzzleView()->resetButton());
         pump();
-        ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+        ASSERT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
         const auto& clips = *scene->puzzleView()->gridView()->transitionContainer();
         for (int frame = 0; frame < 60 * 5 && clips.numChildren() < 10; ++frame) play(1.0 / 60);
         EXPECT_GE(clips.numChildren(), 10);
         screenshot("scene_mid_refold_" + std::string(screen->name));
-        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DisplayState::PUZZLE;
+             ++frame) {
+            play(1.0 / 60);
+        }
+        ASSERT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
         EXPECT_EQ(scene->gridModel()->_colours, puzzle->colours());
         EXPECT_EQ(scene->gridController()->getTurns(), 0);
         EXPECT_EQ(scene->puzzleView()->menuTurns()->text(), "0");

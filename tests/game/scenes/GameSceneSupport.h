@@ -27,7 +27,7 @@ public:
     struct Result {
         std::string stage;
         std::string puzzle;
-        int reward;
+        pelk::Reward reward;
         int moves;
         double atSeconds;
     };
@@ -36,7 +36,7 @@ public:
         ++completes;
         if (!answers) return;
         scene.animOutComplete([this](std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> puzzle,
-                                     int reward, int moves) {
+                                     pelk::Reward reward, int moves) {
             results.push_back({stage ? stage->name : "none", puzzle ? puzzle->name : "none", reward, moves,
                                kit::Juggler::instance().elapsedTime()});
         });
@@ -127,8 +127,11 @@ protected:
     }
     // Plays the refold to its end and the forced attempt's ready step.
     void playRefold() {
-        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-        ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
+        for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DisplayState::PUZZLE;
+             ++frame) {
+            play(1.0 / 60);
+        }
+        ASSERT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     }
 
     void press(const char* type, int x = 0, int y = 0) {

@@ -29,13 +29,13 @@ TEST_F(GameSceneTest, aForcedPuzzleIsWiredOnALaterTurnAndReportedReadyOnce) {
     const auto puzzle = stagedPuzzle("D1");
     scene->forcePuzzle(puzzle, [this](Game&) { ++readies; });
     EXPECT_EQ(readies, 0);
-    EXPECT_EQ(scene->displayState(), Game::DS_NONE);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::NONE);
     EXPECT_FALSE(scene->gridController());
 
     turn();
     turn();
     EXPECT_EQ(readies, 1);
-    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     ASSERT_TRUE(session());
     EXPECT_TRUE(std::dynamic_pointer_cast<GridPuzzleModel>(scene->gridModel()));
     EXPECT_EQ(scene->gridModel()->puzzleData, puzzle);
@@ -53,7 +53,7 @@ TEST_F(GameSceneTest, aPuzzleOfAnUnknownThemeIsShownInTheDefaultThemeAndLoggedOn
     EXPECT_EQ(scene->puzzleView()->pallettView()->theme()->name, PuzzleData::DEFAULT_THEME);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     playRefold();
     int lines = 0;
     for (const auto& line : log.lines()) lines += line.find("themeOfAPlayersOwn") != std::string::npos;
@@ -93,9 +93,9 @@ TEST_F(GameSceneTest, aRestartRefoldsFromTheCentreIntoAFreshAttemptKeepingThePic
     // Two presses before the atlas is in: one refold, from the grid as it was played.
     press(PuzzleAreaVCEvent::PRESS_RESET);
     press(PuzzleAreaVCEvent::PRESS_RESET);
-    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     turn();
-    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     ASSERT_TRUE(std::dynamic_pointer_cast<PuzzleGridTransitionController>(scene->gridController()));
     const auto refold = std::dynamic_pointer_cast<GridTransitionModel>(scene->gridModel());
     ASSERT_TRUE(refold);
@@ -108,7 +108,7 @@ TEST_F(GameSceneTest, aRestartRefoldsFromTheCentreIntoAFreshAttemptKeepingThePic
     ASSERT_TRUE(session());
     EXPECT_NE(scene->gridController(), first);
     EXPECT_EQ(session()->getTurns(), 0);
-    EXPECT_EQ(scene->puzzleView()->currentTargetPrize(), 1);
+    EXPECT_EQ(scene->puzzleView()->currentTargetPrize(), pelk::Prize::GOLD);
     EXPECT_EQ(scene->gridModel()->_colours, puzzle->colours());
     EXPECT_EQ(scene->gridModel()->hintStage, 0);
     EXPECT_EQ(scene->paletteModel()->currentColour, 3);
@@ -119,7 +119,7 @@ TEST_F(GameSceneTest, duringARefoldRestartHintAndAnotherRefoldDoNothingWhileHome
     open(puzzle);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    ASSERT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     const auto refoldController = scene->gridController();
     const auto refoldModel = scene->gridModel();
     press(PuzzleAreaVCEvent::PRESS_RESET);
@@ -137,7 +137,7 @@ TEST_F(GameSceneTest, duringARefoldRestartHintAndAnotherRefoldDoNothingWhileHome
     EXPECT_EQ(host->discards, 1);
     // The discard stopped the refold with its model.
     play(20);
-    EXPECT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     EXPECT_FALSE(refoldModel->isEnabled());
 }
 
@@ -149,15 +149,15 @@ TEST_F(GameSceneTest, aSolvedPuzzleIsGradedAndEitherStaysForTheShrinkOrSlidesAwa
         int silver;
         int best;
         int moves;
-        int reward;
+        pelk::Reward reward;
         bool slides;
     } cases[] = {
-        {"gold 3 in 3", true, 3, 4, 0, 3, 3, false},
-        {"gold 3 in 4", true, 3, 4, 0, 4, 2, false},
-        {"gold 3 in 5 fails", true, 3, 4, 0, 5, 1, true},
-        {"equal to the best", true, 6, 8, 5, 5, 3, false},
-        {"worse than the best, still perfect", true, 6, 8, 5, 6, 3, true},
-        {"no stage", false, 3, 4, 0, 3, 3, true},
+        {"gold 3 in 3", true, 3, 4, 0, 3, pelk::Reward::PERFECT, false},
+        {"gold 3 in 4", true, 3, 4, 0, 4, pelk::Reward::PASSED, false},
+        {"gold 3 in 5 fails", true, 3, 4, 0, 5, pelk::Reward::NOT_PASSED, true},
+        {"equal to the best", true, 6, 8, 5, 5, pelk::Reward::PERFECT, false},
+        {"worse than the best, still perfect", true, 6, 8, 5, 6, pelk::Reward::PERFECT, true},
+        {"no stage", false, 3, 4, 0, 3, pelk::Reward::PERFECT, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +172,7 @@ TEST_F(GameSceneTest, aSolvedPuzzleIsGradedAndEitherStaysForTheShrinkOrSlidesAwa
         const double start = kit::Juggler::instance().elapsedTime();
         const auto graded = scene->gridModel();
         scene->animOutComplete([this](std::shared_ptr<const StageData> stage, std::shared_ptr<PuzzleData> done,
-                                      int reward, int moves) {
+                                      pelk::Reward reward, int moves) {
             host->results.push_back({stage ? stage->name : "none", done->name, reward, moves,
                                      kit::Juggler::instance().elapsedTime()});
         });
@@ -260,7 +260,7 @@ TEST_F(GameSceneTest, editModeSurvivesRestartsAndRefoldsAndAnEditedGridIsNeverSo
     scene->puzzleView()->dispatchEvent(edit);
     press(PuzzleAreaVCEvent::PRESS_RESET);
     turn();
-    ASSERT_EQ(scene->displayState(), Game::DS_TRANSITION);
+    ASSERT_EQ(scene->displayState(), Game::DisplayState::TRANSITION);
     EXPECT_TRUE(scene->gridController()->isEditing());
     playRefold();
     ASSERT_TRUE(session());
@@ -285,7 +285,7 @@ TEST_F(GameSceneTest, theEditorsSavedAndEmptyPuzzlesOpenAtOnceWithoutARefold) {
     PuzzleMenuVCEvent empty(PuzzleMenuVCEvent::EMPTY_PUZZLE);
     scene->puzzleView()->dispatchEvent(empty);
     turn();
-    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     ASSERT_TRUE(session());
     EXPECT_EQ(scene->gridModel()->_colours, std::vector<int>(160, 1));
     // Its "theme9" is drawn in the default theme.
@@ -347,7 +347,7 @@ TEST_F(GameSceneTest, noAttemptStartsOnceTheSceneIsLeavingOrDisposed) {
     EXPECT_EQ(host->discards, 1);
     EXPECT_FALSE(scene->puzzleView()->gridView());
     play(1);
-    EXPECT_EQ(scene->displayState(), Game::DS_PUZZLE);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     EXPECT_EQ(scene->gridController(), attempt);
 
     scene = std::make_shared<ProbeGame>();
@@ -357,7 +357,7 @@ TEST_F(GameSceneTest, noAttemptStartsOnceTheSceneIsLeavingOrDisposed) {
     scene->dispose();
     play(1);
     EXPECT_EQ(readies, 0);
-    EXPECT_EQ(scene->displayState(), Game::DS_NONE);
+    EXPECT_EQ(scene->displayState(), Game::DisplayState::NONE);
     EXPECT_FALSE(scene->gridController());
 }
 

@@ -183,8 +183,11 @@ TEST_F(GameTutorial, aRestartBeforeTheFirstMoveLeavesTheFillStickersUpAndLeaving
     play(2);
     tapOn(*scene->puzzleView()->resetButton());
     pump();
-    for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DS_PUZZLE; ++frame) play(1.0 / 60);
-    ASSERT_EQ(scene->displayState(), Game::DS_PUZZLE);
+    for (int frame = 0; frame < 60 * 20 && scene->displayState() != Game::DisplayState::PUZZLE;
+         ++frame) {
+        play(1.0 / 60);
+    }
+    ASSERT_EQ(scene->displayState(), Game::DisplayState::PUZZLE);
     // The pick carries over and the tutorial does not start again; the first changed cell of the new attempt is
     // not the one step 3 waits for.
     EXPECT_EQ(scene->paletteModel()->currentColour, 1);

@@ -175,7 +175,7 @@ TEST(TablePuzzle, aFailedResultOfTheTutorialPuzzleThatBeatsNothingSubmitsFailedF
         world.chooseClassic();
         kit::LogCapture log;
         table.doneComplete(pelk::PuzzleLister::instance().getStageByName("A"), world.assets->getPuzzle(TWO_SIDES),
-                           pelk::StagePage::REWARD_NOT_PASSED, 3);
+                           pelk::Reward::NOT_PASSED, 3);
         EXPECT_EQ(log.contains("submitted achievement: failed_first"), bestBefore != 0);
         EXPECT_EQ(GameState::instance().isLevelDone(TWO_SIDES), bestBefore != 0 ? bestBefore : 3);
     }

@@ -85,7 +85,7 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     Game& scene = *table.openPuzzle();
     EXPECT_EQ(scene.gridModel()->_colours, cells);
     EXPECT_EQ(world.moves(), 2);
-    EXPECT_EQ(scene.puzzleView()->currentTargetPrize(), 2);
+    EXPECT_EQ(scene.puzzleView()->currentTargetPrize(), pelk::Prize::SILVER);
     EXPECT_DOUBLE_EQ(scene.scaleX(), 1);
     EXPECT_DOUBLE_EQ(scene.x(), 0);
     EXPECT_TRUE(scene.touchable());
@@ -122,7 +122,7 @@ TEST(TableResume, noRecordIsWrittenWithoutAPuzzleInPlay) {
                                                  : *world.scene().puzzleView()->resetButton());
             world.turn();
             world.turn();
-            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState() == Game::DS_TRANSITION);
+            ASSERT_TRUE(when == When::whileLeaving || world.scene().displayState() == Game::DisplayState::TRANSITION);
         }
         table.makeResume();
         EXPECT_FALSE(hasResumeFile());

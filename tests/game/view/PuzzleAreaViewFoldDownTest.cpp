@@ -84,7 +84,7 @@ protected:
         kit::SoundMixer::instance().stopAll();
     }
     // Starts the fold-down and notes its first moment.
-    void start(int reward, int score, double speed) {
+    void start(pelk::Reward reward, int score, double speed) {
         resetClock();
         view->foldDownGrid([this] { moments.push_back({elapsed, "done"}); }, reward, score, speed);
         noteSounds();
@@ -142,29 +142,36 @@ protected:
 
 TEST_F(FoldDownTest, soundsAndTheCallbackComeOnTheClockForEachRewardAtBothSpeeds) {
     struct Case {
-        int reward;
+        pelk::Reward reward;
         double speed;
         std::vector<Moment> expected;
     };
     const std::vector<Case> cases = {
-        {3, 1, {{0, "fold_edge1"}, {0.2, "PELK_Reward_Perfect"}, {0.85, "fold_corner1"}, {1.02, "fold_corner2"},
-                {1.275, "fold_corner3"}, {1.645, "fold_corner4"}, {2.12, "fold_sticker"}, {2.62, "done"}}},
-        {2, 1, {{0, "fold_edge1"}, {0.85, "fold_corner1"}, {1.02, "fold_corner2"}, {1.275, "fold_corner3"},
-                {1.645, "fold_corner4"}, {1.95, "PELK_Reward_OK"}, {2.12, "fold_sticker"}, {2.62, "done"}}},
-        {1, 1, {{0, "fold_edge1"}, {0.85, "fold_corner1"}, {1.02, "fold_corner2"}, {1.275, "fold_corner3"},
-                {1.645, "fold_corner4"}, {1.95, "PELK_Reward_Fail"}, {2.12, "fold_sticker"}, {2.62, "done"}}},
-        {0, 1, {{0, "fold_edge1"}, {0.85, "fold_corner1"}, {1.02, "fold_corner2"}, {1.275, "fold_corner3"},
-                {1.645, "fold_corner4"}, {2.93, "done"}}},
+        {pelk::Reward::PERFECT, 1,
+         {{0, "fold_edge1"}, {0.2, "PELK_Reward_Perfect"}, {0.85, "fold_corner1"}, {1.02, "fold_corner2"},
+          {1.275, "fold_corner3"}, {1.645, "fold_corner4"}, {2.12, "fold_sticker"}, {2.62, "done"}}},
+        {pelk::Reward::PASSED, 1,
+         {{0, "fold_edge1"}, {0.85, "fold_corner1"}, {1.02, "fold_corner2"}, {1.275, "fold_corner3"},
+          {1.645, "fold_corner4"}, {1.95, "PELK_Reward_OK"}, {2.12, "fold_sticker"}, {2.62, "done"}}},
+        {pelk::Reward::NOT_PASSED, 1,
+         {{0, "fold_edge1"}, {0.85, "fold_corner1"}, {1.02, "fold_corner2"}, {1.275, "fold_corner3"},
+          {1.645, "fold_corner4"}, {1.95, "PELK_Reward_Fail"}, {2.12, "fold_sticker"}, {2.62, "done"}}},
+        {pelk::Reward::NONE, 1,
+         {{0, "fold_edge1"}, {0.85, "fold_corner1"}, {1.02, "fold_corner2"}, {1.275, "fold_corner3"},
+          {1.645, "fold_corner4"}, {2.93, "done"}}},
         // At speed 2 the times written over the speed halve, the sounds' own lags and the sticker's peel do not.
-        {3, 2, {{0, "fold_edge1"}, {0.2, "PELK_Reward_Perfect"}, {0.425, "fold_corner1"}, {0.51, "fold_corner2"},
-                {0.6375, "fold_corner3"}, {0.9225, "fold_corner4"}, {1.26, "fold_sticker"}, {1.76, "done"}}},
-        {2, 2, {{0, "fold_edge1"}, {0.425, "fold_corner1"}, {0.51, "fold_corner2"}, {0.6375, "fold_corner3"},
-                {0.9225, "fold_corner4"}, {1.26, "fold_sticker"}, {1.525, "PELK_Reward_OK"}, {1.76, "done"}}},
-        {0, 2, {{0, "fold_edge1"}, {0.425, "fold_corner1"}, {0.51, "fold_corner2"}, {0.6375, "fold_corner3"},
-                {0.9225, "fold_corner4"}, {1.465, "done"}}},
+        {pelk::Reward::PERFECT, 2,
+         {{0, "fold_edge1"}, {0.2, "PELK_Reward_Perfect"}, {0.425, "fold_corner1"}, {0.51, "fold_corner2"},
+          {0.6375, "fold_corner3"}, {0.9225, "fold_corner4"}, {1.26, "fold_sticker"}, {1.76, "done"}}},
+        {pelk::Reward::PASSED, 2,
+         {{0, "fold_edge1"}, {0.425, "fold_corner1"}, {0.51, "fold_corner2"}, {0.6375, "fold_corner3"},
+          {0.9225, "fold_corner4"}, {1.26, "fold_sticker"}, {1.525, "PELK_Reward_OK"}, {1.76, "done"}}},
+        {pelk::Reward::NONE, 2,
+         {{0, "fold_edge1"}, {0.425, "fold_corner1"}, {0.51, "fold_corner2"}, {0.6375, "fold_corner3"},
+          {0.9225, "fold_corner4"}, {1.465, "done"}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("reward " + std::to_string(c.reward) + " at speed " + std::to_string(c.speed));
+        SCOPED_TRACE("reward " + std::to_string(static_cast<int>(c.reward)) + " at speed " + std::to_string(c.speed));
         makeView();
         view->gridView()->setModel(model);
         start(c.reward, 12, c.speed);
@@ -175,7 +182,7 @@ TEST_F(FoldDownTest, soundsAndTheCallbackComeOnTheClockForEachRewardAtBothSpeeds
 
 TEST_F(FoldDownTest, withSoundEffectsOffTheTimingStaysAndNothingSounds) {
     GameState::instance().setEnabledSoundFX(false, false);
-    start(3, 4, 1);
+    start(pelk::Reward::PERFECT, 4, 1);
     runTo(5);
     expectMoments({{2.62, "done"}});
 }
@@ -186,7 +193,7 @@ TEST_F(FoldDownTest, phasesFoldTheEndsThenTheCornersThenPeelTheResultAtBothSpeed
         makeView();
         view->gridView()->setModel(model);
         const auto grid = view->gridView();
-        start(3, 7, speed);
+        start(pelk::Reward::PERFECT, 7, speed);
 
         // The grid is baked and gone; the picture stands where it stood, one canvas cell per grid cell.
         EXPECT_FALSE(view->gridView());
@@ -274,7 +281,7 @@ TEST_F(FoldDownTest, anUprightGridFoldsWhereItStandsWithAnUprightResult) {
         <item name="grid" x="188" y="0" scaleX="96.5" scaleY="96.5" rotation="0"/></LayoutData>)"));
     makeView();
     view->gridView()->setModel(model);
-    start(2, 3, 1);
+    start(pelk::Reward::PASSED, 3, 1);
     EXPECT_DOUBLE_EQ(picture().x(), 188);
     EXPECT_DOUBLE_EQ(picture().y(), 0);
     EXPECT_DOUBLE_EQ(picture().rotation(), 0);
@@ -288,19 +295,20 @@ TEST_F(FoldDownTest, anUprightGridFoldsWhereItStandsWithAnUprightResult) {
 
 TEST_F(FoldDownTest, noResultForOtherRewardsAndTheMoveCountOnTheSticker) {
     // Reward 0: the four corners and no fifth sticker, the canvas corner untouched.
-    start(0, 3, 1);
+    start(pelk::Reward::NONE, 3, 1);
     runTo(3);
     EXPECT_EQ(stickers().size(), 4u);
     EXPECT_NE(Root::renderCanvas->readPixels().pixelAt(1024 - 100, 100), 0u);
 
     // The count is drawn over the image in the heavy face, in its box right of the middle, however long.
     struct Case {
-        int reward;
+        pelk::Reward reward;
         std::uint32_t colour;
         int score;
     };
-    for (const Case& c : {Case{3, PERFECT_COLOUR, 8}, Case{2, OK_COLOUR, 88}, Case{1, FAIL_COLOUR, 1234}}) {
-        SCOPED_TRACE(c.reward);
+    for (const Case& c : {Case{pelk::Reward::PERFECT, PERFECT_COLOUR, 8}, Case{pelk::Reward::PASSED, OK_COLOUR, 88},
+                        Case{pelk::Reward::NOT_PASSED, FAIL_COLOUR, 1234}}) {
+        SCOPED_TRACE(static_cast<int>(c.reward));
         makeView();
         view->gridView()->setModel(model);
         start(c.reward, c.score, 1);
@@ -337,7 +345,7 @@ TEST_F(FoldDownTest, leavingAndCompletingMoveThePaletteAndTheBarOnTheirOwnClocks
         makeView();
         view->gridView()->setModel(model);
         view->pallettView()->setModel(pallett);
-        view->swapToTargetPrize(1, 5);
+        view->swapToTargetPrize(pelk::Prize::GOLD, 5);
         view->animIn();
         for (int frame = 0; frame < 180; ++frame) advance(1.0 / 60);
         const double place = view->menuSprite()->y();
@@ -349,7 +357,8 @@ TEST_F(FoldDownTest, leavingAndCompletingMoveThePaletteAndTheBarOnTheirOwnClocks
         if (c.isDiscard) {
             view->animOutDiscard();
         } else {
-            view->animOutComplete([this] { moments.push_back({elapsed, "done"}); }, 3, 4, 1, c.shouldDiscard);
+            view->animOutComplete([this] { moments.push_back({elapsed, "done"}); }, pelk::Reward::PERFECT, 4, 1,
+                                  c.shouldDiscard);
         }
         EXPECT_FALSE(view->gridView());
         if (c.paletteAt > 0) {
@@ -384,8 +393,8 @@ TEST_F(FoldDownTest, leavingAndCompletingMoveThePaletteAndTheBarOnTheirOwnClocks
 }
 
 TEST_F(FoldDownTest, secondFoldDownIsIgnoredAndADisposedViewNeverCallsBack) {
-    start(3, 5, 1);
-    view->foldDownGrid([this] { moments.push_back({elapsed, "second"}); }, 3, 5, 1);
+    start(pelk::Reward::PERFECT, 5, 1);
+    view->foldDownGrid([this] { moments.push_back({elapsed, "second"}); }, pelk::Reward::PERFECT, 5, 1);
     runTo(4);
     ASSERT_EQ(moments.size(), 8u);
     EXPECT_EQ(moments.back().what, "done");
@@ -395,7 +404,7 @@ TEST_F(FoldDownTest, secondFoldDownIsIgnoredAndADisposedViewNeverCallsBack) {
         SCOPED_TRACE(stopAt);
         makeView();
         view->gridView()->setModel(model);
-        start(2, 5, 1);
+        start(pelk::Reward::PASSED, 5, 1);
         runTo(stopAt);
         view->dispose();
         runTo(4);
@@ -403,7 +412,7 @@ TEST_F(FoldDownTest, secondFoldDownIsIgnoredAndADisposedViewNeverCallsBack) {
     }
     makeView();
     view->gridView()->setModel(model);
-    start(1, 5, 1);
+    start(pelk::Reward::NOT_PASSED, 5, 1);
     runTo(1.0);
     view->removeFromParent();
     view.reset();
@@ -418,7 +427,7 @@ TEST_F(FoldDownTest, picturesOfTheEndsTheCornersAndTheResultMatchTheirReferences
         const char* name;
         double at;
     };
-    start(3, 7, 1);
+    start(pelk::Reward::PERFECT, 7, 1);
     for (const Shot& shot : {Shot{"ends", 0.3}, Shot{"corners", 1.3}, Shot{"result", 3.0}}) {
         SCOPED_TRACE(shot.name);
         runTo(shot.at);
@@ -445,7 +454,7 @@ TEST_F(FoldDownTest, callbackMayDisposeTheView) {
             view.reset();
             moments.push_back({elapsed, "done"});
         },
-        3, 5, 1);
+        pelk::Reward::PERFECT, 5, 1);
     runTo(4);
     EXPECT_EQ(std::count_if(moments.begin(), moments.end(), [](const Moment& m) { return m.what == "done"; }), 1);
     EXPECT_FALSE(view);

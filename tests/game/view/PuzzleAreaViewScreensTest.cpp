@@ -104,7 +104,7 @@ protected:
         view->setPuzzle(puzzle);
         view->gridView()->setModel(model);
         view->pallettView()->setModel(pallett);
-        view->swapToTargetPrize(1, puzzle->gold);
+        view->swapToTargetPrize(pelk::Prize::GOLD, puzzle->gold);
         view->setTurnCount(0);
         view->animIn();
         frames(0.5);
@@ -147,12 +147,13 @@ TEST_F(PuzzleAreaViewScreens, puzzleScreenWithGridPaletteAndTopBarAtBothPhoneSiz
 TEST_F(PuzzleAreaViewScreens, lastFrameOfTheFoldDownWithEachResultSticker) {
     struct Result {
         const char* name;
-        int reward;
+        pelk::Reward reward;
         int score;
     };
     for (const Screen& screen : SCREENS) {
         useScreen(screen);
-        for (const Result& result : {Result{"perfect", 3, 6}, Result{"ok", 2, 8}, Result{"fail", 1, 14}}) {
+        for (const Result& result : {Result{"perfect", pelk::Reward::PERFECT, 6}, Result{"ok", pelk::Reward::PASSED, 8},
+                                     Result{"fail", pelk::Reward::NOT_PASSED, 14}}) {
             SCOPED_TRACE(std::string(screen.name) + " " + result.name);
             openPuzzle(screen, true);
             bool isDone = false;

@@ -139,7 +139,7 @@ TEST_F(PuzzleAreaViewTest, targetPrizeChangesOnlyForANewPrizeAndShowsAQuestionMa
     AutoSizer::instance().setCurrentLayout(parseAutoLayout(R"(<LayoutDataAuto name="a">
         <item name="menu_top"><property property="scaleX" value="0.85"/></item></LayoutDataAuto>)"));
     makeView();
-    EXPECT_EQ(view->menuLayout(), PuzzleAreaView::MENU_LAYOUT_IPHONE4);
+    EXPECT_EQ(view->menuLayout(), PuzzleAreaView::MenuLayout::IPHONE4);
     EXPECT_EQ(view->menuTarget()->text(), "0");
     EXPECT_EQ(view->menuTurns()->text(), "1");
     EXPECT_EQ(view->menuTop()->numChildren(), 0);
@@ -149,7 +149,7 @@ TEST_F(PuzzleAreaViewTest, targetPrizeChangesOnlyForANewPrizeAndShowsAQuestionMa
         return std::static_pointer_cast<kit::Image>(top.getChildAt(0))->texture();
     };
 
-    view->swapToTargetPrize(1, 7);
+    view->swapToTargetPrize(pelk::Prize::GOLD, 7);
     const auto shown = top.getChildAt(0);
     EXPECT_EQ(imageOf(), Root::assets->getTexture("gameUI_topGold_trans"));
     EXPECT_EQ(view->menuTarget()->text(), "7");
@@ -157,20 +157,20 @@ TEST_F(PuzzleAreaViewTest, targetPrizeChangesOnlyForANewPrizeAndShowsAQuestionMa
     EXPECT_DOUBLE_EQ(top.scaleX(), 0.85);
     const std::size_t entries = AutoSizer::instance().entryCount();
 
-    view->swapToTargetPrize(1, 9);
+    view->swapToTargetPrize(pelk::Prize::GOLD, 9);
     EXPECT_EQ(top.getChildAt(0), shown) << "the prize shown already changes nothing";
     EXPECT_EQ(view->menuTarget()->text(), "7");
 
-    view->swapToTargetPrize(2, -1);
+    view->swapToTargetPrize(pelk::Prize::SILVER, -1);
     EXPECT_EQ(imageOf(), Root::assets->getTexture("gameUI_topSilver_trans"));
     EXPECT_EQ(view->menuTarget()->text(), "?");
-    EXPECT_EQ(view->currentTargetPrize(), 2);
+    EXPECT_EQ(view->currentTargetPrize(), pelk::Prize::SILVER);
     EXPECT_EQ(AutoSizer::instance().entryCount(), entries);
 
-    // A restart after silver shows gold again; a prize other than 1 or 2 changes only the number.
-    view->swapToTargetPrize(1, 3);
+    // A restart after silver shows gold again; no prize changes only the number.
+    view->swapToTargetPrize(pelk::Prize::GOLD, 3);
     EXPECT_EQ(imageOf(), Root::assets->getTexture("gameUI_topGold_trans"));
-    view->swapToTargetPrize(5, 11);
+    view->swapToTargetPrize(pelk::Prize::NONE, 11);
     EXPECT_EQ(imageOf(), Root::assets->getTexture("gameUI_topGold_trans"));
     EXPECT_EQ(view->menuTarget()->text(), "11");
 
@@ -184,30 +184,30 @@ TEST_F(PuzzleAreaViewTest, menuKindFollowsTheLayoutsOptionalItems) {
     struct Case {
         const char* what;
         const char* layout;
-        int kind;
+        PuzzleAreaView::MenuLayout kind;
         const char* gold;
         const char* hint;
     };
     const Case cases[] = {
-        {"tall: no backing", TALL_SESSION, PuzzleAreaView::MENU_LAYOUT_DEFAULT, "gameUI_top_iPhone5Gold",
+        {"tall: no backing", TALL_SESSION, PuzzleAreaView::MenuLayout::DEFAULT, "gameUI_top_iPhone5Gold",
          "gameUI_hintUp"},
-        {"mid: the backing image", MID_SESSION, PuzzleAreaView::MENU_LAYOUT_IPHONE4, "gameUI_topGold_trans",
+        {"mid: the backing image", MID_SESSION, PuzzleAreaView::MenuLayout::IPHONE4, "gameUI_topGold_trans",
          "gameUI_hintUp"},
         {"tablet", R"(<LayoutData name="PuzzleSession"><item name="menu_top_iPad"/></LayoutData>)",
-         PuzzleAreaView::MENU_LAYOUT_IPAD, "gameUI_topGold_iPad", "gameUI_hintUp_iPad"},
+         PuzzleAreaView::MenuLayout::IPAD, "gameUI_topGold_iPad", "gameUI_hintUp_iPad"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Root::assets->addLayout(PuzzleAreaView::LAYOUT, parseLayout(c.layout));
         makeView();
         EXPECT_EQ(view->menuLayout(), c.kind);
-        view->swapToTargetPrize(1, 4);
+        view->swapToTargetPrize(pelk::Prize::GOLD, 4);
         auto image = std::static_pointer_cast<kit::Image>(view->menuTop()->getChildAt(0));
         EXPECT_EQ(image->texture(), Root::assets->getTexture(c.gold));
         EXPECT_DOUBLE_EQ(view->hintButton()->width(), Root::assets->getTexture(c.hint)->width());
         // Bottom to top: the backing (kind 2 only), the target holder, home, restart, hint, the two counters.
         const auto& bar = *view->menuSprite();
-        const int first = c.kind == PuzzleAreaView::MENU_LAYOUT_IPHONE4 ? 1 : 0;
+        const int first = c.kind == PuzzleAreaView::MenuLayout::IPHONE4 ? 1 : 0;
         ASSERT_EQ(bar.numChildren(), first + 6);
         EXPECT_EQ(bar.getChildAt(first), view->menuTop());
         EXPECT_EQ(bar.getChildAt(first + 1), view->homeButton());
@@ -279,7 +279,7 @@ TEST_F(PuzzleAreaViewTest, stageTitleShowsTheLetterAndNumberOnlyWhereTheLayoutHa
 
 TEST_F(PuzzleAreaViewTest, debugMenuIsNeitherBuiltNorReachableWithoutDeveloperMode) {
     makeView();
-    view->swapToTargetPrize(1, 5);
+    view->swapToTargetPrize(pelk::Prize::GOLD, 5);
     view->animIn();
     advance(2);
     tapOn(*view->menuTop());
@@ -299,7 +299,7 @@ protected:
         auto puzzle = std::make_shared<PuzzleData>();
         puzzle->name = "SAL2_Corners";
         view->setPuzzle(puzzle);
-        view->swapToTargetPrize(1, 5);
+        view->swapToTargetPrize(pelk::Prize::GOLD, 5);
         view->animIn();
         advance(2);
     }
@@ -404,7 +404,7 @@ TEST_F(DebugMenuTest, controlsSendTheirEvents) {
 TEST_F(PuzzleAreaViewTest, disposedViewIgnoresItsPendingSlidesAndFades) {
     Constants::developerMode = true;
     makeView();
-    view->swapToTargetPrize(1, 2);
+    view->swapToTargetPrize(pelk::Prize::GOLD, 2);
     view->animIn();
     advance(2);
     tapOn(*view->menuTop());

@@ -83,7 +83,7 @@ TEST_F(StagePageTest, placesFollowTheirItemNumbersAndAnUnknownPuzzleLeavesAGap) 
 
     // The whole slot answers, its lower part under the count and the diamond too.
     GameState::instance().setLevelDone("SAL3_Stripes", 2, false);
-    page->addStageIcon(puzzle("SAL3_Stripes"), data, StagePage::REWARD_PERFECT, 2);
+    page->addStageIcon(puzzle("SAL3_Stripes"), data, pelk::Reward::PERFECT, 2);
     auto slot = page->place("SAL3_Stripes")->getChildAt(0);
     const kit::Rectangle bounds = slot->getBounds(world.stage.get());
     world.tap({bounds.x + bounds.width / 2, bounds.y + bounds.height - 4});
@@ -105,20 +105,20 @@ TEST_F(StagePageTest, theBestMoveCountDecidesTheDiamondAndTheCount) {
     // SAL5_Frame: gold 3, silver 4.
     struct Case {
         int best;
-        int reward;
+        pelk::Reward reward;
         const char* texture;
         const char* count;
     };
     const Case cases[] = {
-        {2, StagePage::REWARD_PERFECT, "iconDiaPerfect", "2"},
-        {3, StagePage::REWARD_PERFECT, "iconDiaPerfect", "3"},
-        {4, StagePage::REWARD_PASSED, "iconDiaOK", "4"},
-        {5, StagePage::REWARD_NOT_PASSED, nullptr, ""},
-        {0, StagePage::REWARD_NONE, nullptr, ""},
+        {2, pelk::Reward::PERFECT, "iconDiaPerfect", "2"},
+        {3, pelk::Reward::PERFECT, "iconDiaPerfect", "3"},
+        {4, pelk::Reward::PASSED, "iconDiaOK", "4"},
+        {5, pelk::Reward::NOT_PASSED, nullptr, ""},
+        {0, pelk::Reward::NONE, nullptr, ""},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.best);
-        EXPECT_EQ(StagePage::rewardFor(each.best, 3, 4), each.reward);
+        EXPECT_EQ(pelk::rewardForBest(each.best, 3, 4), each.reward);
         GameState::resetInstance();
         GameState::instance().setLevelDone("SAL5_Frame", each.best, false);
         auto page = buildA();
@@ -145,7 +145,7 @@ TEST_F(StagePageTest, aCloudedRedrawFadesTheOldDiamondOutBeforeTheNewOneFadesIn)
     auto old = icon(*place, 4);
     ASSERT_TRUE(old);
 
-    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), StagePage::REWARD_PERFECT, 3, StagePage::ANIM_CLOUD);
+    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), pelk::Reward::PERFECT, 3, StagePage::ANIM_CLOUD);
     auto fresh = icon(*place, 4);
     ASSERT_TRUE(fresh);
     ASSERT_NE(fresh, old);
@@ -160,12 +160,12 @@ TEST_F(StagePageTest, aCloudedRedrawFadesTheOldDiamondOutBeforeTheNewOneFadesIn)
     EXPECT_DOUBLE_EQ(fresh->alpha(), 1);
 
     // Without the cloud the old diamond goes at once; a redraw in the middle of a cloud leaves one diamond.
-    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), StagePage::REWARD_PASSED, 4);
+    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), pelk::Reward::PASSED, 4);
     EXPECT_FALSE(fresh->parent());
     EXPECT_EQ(icon(*place, 4)->texture(), world.assets->getTexture("iconDiaOK"));
-    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), StagePage::REWARD_PERFECT, 3, StagePage::ANIM_CLOUD);
+    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), pelk::Reward::PERFECT, 3, StagePage::ANIM_CLOUD);
     world.advance(0.1);
-    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), StagePage::REWARD_PASSED, 4, StagePage::ANIM_CLOUD);
+    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), pelk::Reward::PASSED, 4, StagePage::ANIM_CLOUD);
     world.advance(0.7);
     int diamonds = 0;
     for (const auto& child : place->children()) diamonds += std::dynamic_pointer_cast<kit::Image>(child) ? 1 : 0;
@@ -180,12 +180,12 @@ TEST_F(StagePageTest, aResultForAPuzzleOffThePageChangesNothing) {
     other.puzzles = {"SAL5_Frame"};
     // Named by the stage but not on this page, and on this page but not in the stage given.
     page->addStageIcon(puzzle("SAL5_Frame"), *pelk::PuzzleLister::instance().getStageByName("B"),
-                       StagePage::REWARD_PERFECT, 3);
+                       pelk::Reward::PERFECT, 3);
     auto place = page->place("SAL5_Frame");
     EXPECT_FALSE(icon(*place, 4));
     EXPECT_FALSE(icon(*place, 0));
     page->addStageIcon(puzzle(pelk::PuzzleLister::instance().getStageByName("B")->puzzles[0]), other,
-                       StagePage::REWARD_PERFECT, 3);
+                       pelk::Reward::PERFECT, 3);
     for (const auto& name : stageA().puzzles) EXPECT_EQ(count(*page->place(name)), "") << name;
 }
 
@@ -244,7 +244,7 @@ TEST_F(StagePageTest, fadesOfAGonePageNeverRun) {
     GameState::instance().setLevelDone("SAL5_Frame", 4, false);
     auto page = buildA();
     auto place = page->place("SAL5_Frame");
-    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), StagePage::REWARD_PERFECT, 3, StagePage::ANIM_CLOUD);
+    page->addStageIcon(puzzle("SAL5_Frame"), stageA(), pelk::Reward::PERFECT, 3, StagePage::ANIM_CLOUD);
     page->addTutorialCover(stageA());
     page->fadeOutTutorialCover();
     world.advance(0.2);

@@ -22,8 +22,7 @@ MLNode::Assets assetManagerLookups() {
                 return assets ? assets->getTheme(name) : nullptr;
             },
             [](const std::string& name) {
-                const auto assets = Root::assets;
-                return assets ? assets->getTexture(name) : nullptr;
+                return Root::texture(name);
             }};
 }
 
