@@ -7,6 +7,8 @@
 // steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
 // the --screenshot FILE, and exits 0. --audio-file writes the run's sound, mixed as a device would play it, to a
 // WAV file (16-bit stereo, 44.1 kHz) over the stepped clock. It exits sooner, with the game's own code, when the game quits itself.
+// A bad argument (a count that is no whole number, a picture that could not be written) ends it with one line and
+// code 2 before a window opens.
 // A "pelk://" argument is a launch command, handed to the game as the phone hands it a link it was opened with.
 //
 // --script FILE plays input into the run, one command a line (blank lines and lines starting with '#' skipped):
@@ -32,9 +34,16 @@
 // script that cannot be read, or an unknown or malformed line, ends the program with
 // "pelk: script line L: <reason>" and code 2 before a window opens; a command that fails while running (a file
 // that cannot be written) ends the run with code 1.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,40 +78,78 @@ struct Options {
     std::string error;
 };
 
+// A count given on the command line: decimal digits only, within an int.
+std::optional<int> wholeNumber(const std::string& text) {
+    int value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || text.front() == '-' || error != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+// Why a picture cannot be written to the path, found before a window opens rather than after the whole run.
+std::optional<std::string> unwritable(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(path, error)) return path + " is a folder";
+    const fs::path folder = fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
+    if (!fs::is_directory(folder, error)) return "the folder " + folder.string() + " of " + path + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0) return path + " cannot be written: " + std::strerror(errno);
+    return std::nullopt;
+}
+
 Options readOptions(int argc, char** argv) {
     Options options;
+    // The first fault is the one reported.
+    const auto fail = [&options](const std::string& error) {
+        if (options.error.empty()) options.error = error;
+    };
+    const auto picture = [&](const char* flag, const std::string& path) {
+        if (auto why = unwritable(path)) fail(std::string(flag) + ": " + *why);
+        return path;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         const bool hasValue = i + 1 < argc;
         if (flag == "--headless") {
             options.isHeadless = true;
-        } else if (flag == "--frames" && hasValue) {
-            options.frames = std::atoi(argv[++i]);
-        } else if (flag == "--screenshot" && hasValue) {
-            options.screenshot = argv[++i];
-        } else if (flag == "--capture" && i + 2 < argc) {
-            const int frame = std::atoi(argv[++i]);
-            options.captures[frame] = argv[++i];
-        } else if (flag == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
-                options.height <= 0) {
-                options.error = "--size takes WIDTHxHEIGHT";
+        } else if (flag == "--frames") {
+            const auto frames = hasValue ? wholeNumber(argv[++i]) : std::nullopt;
+            if (!frames) fail("--frames takes a whole number of frames, 0 to " + std::to_string(INT_MAX));
+            options.frames = frames.value_or(-1);
+        } else if (flag == "--screenshot") {
+            if (!hasValue) fail("--screenshot takes FILE");
+            if (hasValue) options.screenshot = picture("--screenshot", argv[++i]);
+        } else if (flag == "--capture") {
+            if (i + 2 >= argc) {
+                fail("--capture takes FRAME FILE");
+                break;
             }
-        } else if (flag == "--audio-file" && hasValue) {
-            options.audioFile = argv[++i];
-        } else if (flag == "--script" && hasValue) {
-            options.script = kit::InputScript::load(argv[++i], options.error);
+            const auto frame = wholeNumber(argv[++i]);
+            if (!frame || *frame == 0) fail(std::string("--capture takes a frame from 1, not ") + argv[i]);
+            options.captures[frame.value_or(0)] = picture("--capture", argv[++i]);
+        } else if (flag == "--size") {
+            if (!hasValue || std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 ||
+                options.width <= 0 || options.height <= 0) {
+                fail("--size takes WIDTHxHEIGHT");
+            }
+        } else if (flag == "--script") {
+            if (!hasValue) fail("--script takes FILE");
+            std::string error;
+            if (hasValue) options.script = kit::InputScript::load(argv[++i], error);
+            if (!error.empty()) fail(error);
+        } else if (flag == "--audio-file") {
+            if (!hasValue) fail("--audio-file takes FILE");
+            if (hasValue) options.audioFile = argv[++i];
         } else if (flag.rfind("pelk://", 0) == 0) {
             options.launchCommand = flag;
         } else {
-            options.error = "unknown option " + flag;
+            fail("unknown option " + flag);
         }
     }
-    if (options.isHeadless && options.frames < 0) options.error = "--headless needs --frames N";
-    if (options.script && !options.isHeadless && options.error.empty()) options.error = "--script needs --headless";
-    if (!options.audioFile.empty() && !options.isHeadless && options.error.empty()) {
-        options.error = "--audio-file needs --headless";
-    }
+    if (options.isHeadless && options.frames < 0) fail("--headless needs --frames N");
+    if (options.script && !options.isHeadless) fail("--script needs --headless");
+    if (!options.audioFile.empty() && !options.isHeadless) fail("--audio-file needs --headless");
     return options;
 }
 
@@ -115,6 +162,12 @@ void stepFrame(kit::Application& app, double& clockMilliseconds) {
         app.runTurn(-1);
     }
     app.runTurn(FRAME_SECONDS);
+}
+
+bool savePicture(const kit::Bitmap& shot, const std::string& path) {
+    if (shot.savePng(path)) return true;
+    std::fprintf(stderr, "pelk: the picture %s could not be written\n", path.c_str());
+    return false;
 }
 
 // `firstWait` is the script's first wait, whose commands before it have run.
@@ -140,11 +193,11 @@ int runHeadless(kit::Application& app, const Options& options, kit::InputScript&
                                     (i == count - 1 && script.needsFrame());
             app.setOnDrawn(isCaptured ? std::function<void()>([&] { shot = app.readBackBuffer(); }) : nullptr);
             stepFrame(app, clockMilliseconds);
-            if (capture != options.captures.end() && !shot.savePng(capture->second)) result = 1;
+            if (capture != options.captures.end() && !savePicture(shot, capture->second)) result = 1;
         }
     }
     app.setOnDrawn(nullptr);
-    if (!options.screenshot.empty() && !shot.savePng(options.screenshot)) result = 1;
+    if (!options.screenshot.empty() && !savePicture(shot, options.screenshot)) result = 1;
     if (auto code = kit::Desktop::instance().requestedExit()) result = *code;
     // Ended on the stepped clock, so the file holds exactly the frames that were run.
     if (!options.audioFile.empty() && !kit::SoundMixer::instance().stopRecording()) {

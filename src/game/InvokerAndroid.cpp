@@ -94,13 +94,18 @@ void InvokerAndroid::onPelkURLInvoke(std::string_view text) {
 void InvokerAndroid::readCommand(std::string_view text) {
     if (text.substr(0, 7) == SCHEME) text.remove_prefix(7);
     const auto pieces = split(text, '*');
-    if (pieces.size() != 2) return;
+    if (pieces.size() != 2) {
+        kit::Log::line("[Invoker] launch text refused, it is no command*checksum: " + kit::Log::excerpt(text, 60));
+        return;
+    }
     const std::string& command = pieces[0];
     const std::string& checksum = pieces[1];
     append({"commands:", command, " & checksum:", checksum});
     // Every verb is signed: an unsigned "send" found on the clipboard would hand the progress to another
     // application at every launch.
     if (!CommandChecksum::matches(command, checksum)) {
+        kit::Log::line("[Invoker] launch command refused, its checksum does not match (forged or cut short): " +
+                       kit::Log::excerpt(command, 60));
         append({"checksum invalid: command dropped"});
         return;
     }

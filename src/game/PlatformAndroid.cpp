@@ -241,25 +241,42 @@ namespace {
 using kit::LocalFiles;
 using Path = std::filesystem::path;
 
-// Newest first: the names carry the time of writing, and the full path text decides, as on every install.
-std::vector<Path> newestFirst(std::vector<Path> paths) {
-    std::sort(paths.begin(), paths.end(), [](const Path& a, const Path& b) { return a.string() > b.string(); });
-    return paths;
-}
-
-// The time in the name of a progress file that this layer wrote.
+// The time in the name of a progress file that this layer wrote: "PELK_" and decimal digits only.
 std::optional<std::int64_t> stampOf(const Path& path) {
     constexpr std::string_view prefix = "PELK_";
     const std::string name = path.filename().string();
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-    std::int64_t stamp = 0;
+    const char* first = name.data() + prefix.size();
     const char* last = name.data() + name.size();
-    const auto [end, error] = std::from_chars(name.data() + prefix.size(), last, stamp);
+    if (!std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::int64_t stamp = 0;
+    const auto [end, error] = std::from_chars(first, last, stamp);
     if (error != std::errc() || end != last) return std::nullopt;
     return stamp;
 }
 
+// A file the game wrote itself, not a folder or a link that merely bears such a name.
+bool isPlainFile(const Path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
+}
+
 }  // namespace
+
+std::vector<PlatformAndroid::ProgressFile> PlatformAndroid::progressFilesNewestFirst(std::vector<Path>* others) {
+    std::vector<ProgressFile> files;
+    for (auto& entry : LocalFiles::list(progressFolder())) {
+        if (auto stamp = stampOf(entry)) {
+            files.push_back({std::move(entry), *stamp});
+        } else if (others) {
+            others->push_back(std::move(entry));
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const ProgressFile& a, const ProgressFile& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.path.string() > b.path.string();
+    });
+    return files;
+}
 
 Path PlatformAndroid::optionsPath() {
     return kit::StorageFolders::resolve(kit::StorageFolder::ApplicationStorage, "PELK/options");
@@ -276,6 +293,8 @@ Path PlatformAndroid::achievementsPath() {
 Path PlatformAndroid::resumePath() { return kit::StorageFolders::resolve(kit::StorageFolder::Cache, "PELK/resume"); }
 
 void PlatformAndroid::saveOptions() {
+    // Written over, the file the game could not read would be lost to the defaults.
+    if (_isOptionsFileKept) return;
     if (auto written = LocalFiles::write(optionsPath(), buildOptionsBytes()); !written) {
         kit::Log::line("Option save error: " + written.error);
     }
@@ -286,12 +305,11 @@ void PlatformAndroid::loadOptions() {
     if (!LocalFiles::exists(path)) return;
     try {
         std::string error;
-        auto bytes = LocalFiles::read(path, &error);
-        if (!bytes) {
-            kit::Log::line("Option load error: " + error);
-            return;
-        }
-        readOptionsBytes(*bytes);
+        auto bytes = LocalFiles::read(path, &error, OPTIONS_MAX_BYTES);
+        if (bytes && !readOptionsBytes(*bytes)) error = path.string() + " is of a version this game does not read";
+        if (bytes && error.empty()) return;
+        _isOptionsFileKept = true;
+        kit::Log::line("Option load error: " + error + "; the options keep their defaults in memory and the file is kept");
     } catch (const std::exception& error) {
         kit::Log::line(std::string("Option load error: ") + error.what());
     }
@@ -300,37 +318,56 @@ void PlatformAndroid::loadOptions() {
 bool PlatformAndroid::saveBytes(const Bytes& bytes) {
     const Path folder = progressFolder();
     // Taken before the new file exists, so that the new file is never the one rotated away.
-    std::vector<Path> listing;
-    if (LocalFiles::isDirectory(folder)) listing = LocalFiles::list(folder);
+    std::vector<ProgressFile> listing;
+    if (LocalFiles::isDirectory(folder)) listing = progressFilesNewestFirst();
 
     std::int64_t stamp = kit::WallClock::nowMilliseconds();
     // A clock set back would name this file below the newest one: the next start would take a stale file as the
     // latest, and the next rotation would delete this one. Named just after the newest, it stays the newest.
     if (!listing.empty()) {
-        auto newest = stampOf(newestFirst(listing).front());
-        if (newest && *newest > stamp && *newest < std::numeric_limits<std::int64_t>::max()) stamp = *newest + 1;
+        const std::int64_t newest = listing.front().stamp;
+        if (newest > stamp && newest < std::numeric_limits<std::int64_t>::max()) stamp = newest + 1;
     }
     const Path file = folder / ("PELK_" + std::to_string(stamp));
     if (auto written = LocalFiles::write(file, bytes); !written) {
         kit::Log::line("Data save error: " + written.error);
         return false;
     }
-    if (listing.size() >= PROGRESS_FILES_KEPT) {
-        const Path oldest = newestFirst(std::move(listing)).back();
-        // Two saves in one millisecond write the same name: never delete what was just written.
-        if (oldest != file) {
-            if (auto removed = LocalFiles::remove(oldest); !removed) {
-                kit::Log::line("Data delete error: " + removed.error);
-            }
+    rotateProgressFiles(file, std::move(listing));
+    return true;
+}
+
+void PlatformAndroid::rotateProgressFiles(const Path& written, std::vector<ProgressFile> listing) {
+    // Two saves in one millisecond write the same name: the listing may already hold the new file.
+    listing.erase(std::remove_if(listing.begin(), listing.end(), [&](const ProgressFile& f) { return f.path == written; }),
+                  listing.end());
+    std::size_t kept = 1;
+    for (const auto& candidate : listing) {
+        // Only the game's own files that this run has read may go: one still to be read, or one that could not be
+        // read at all, may hold a best that no other file has.
+        const bool mayGo = isPlainFile(candidate.path) && !_savesUnread.count(candidate.path) &&
+                           std::find(_savesToRead.begin(), _savesToRead.end(), candidate.path) == _savesToRead.end();
+        if (!mayGo || ++kept <= PROGRESS_FILES_KEPT) continue;
+        std::error_code error;
+        if (!std::filesystem::remove(candidate.path, error) || error) {
+            kit::Log::line("Data delete error: cannot delete " + candidate.path.string() + ": " + error.message());
         }
     }
-    return true;
 }
 
 void PlatformAndroid::loadSave(std::function<void()> onLoaded) {
     _onSavesLoaded = std::move(onLoaded);
     const Path folder = progressFolder();
-    _savesToRead = LocalFiles::isDirectory(folder) ? newestFirst(LocalFiles::list(folder)) : std::vector<Path>{};
+    _savesToRead.clear();
+    if (LocalFiles::isDirectory(folder)) {
+        std::vector<Path> others;
+        for (auto& file : progressFilesNewestFirst(&others)) _savesToRead.push_back(std::move(file.path));
+        for (const auto& other : others) {
+            kit::Log::line("[Platform] " + other.string() + " is no progress file of the game: not read, left alone");
+        }
+    }
+    _savesFound = _savesToRead.size();
+    _savesAccepted = 0;
     _isLatestSave = true;
     loadNextSave();
 }
@@ -344,19 +381,35 @@ void PlatformAndroid::loadNextSave() {
         kit::Log::line("Loading Save " + path.string());
         kit::FileLoader::Request request;
         request.owner = guard();
-        request.onComplete = [this](kit::LocalFiles::Bytes& bytes) {
+        request.maxBytes = PROGRESS_MAX_BYTES;
+        request.onComplete = [this, path](kit::LocalFiles::Bytes& bytes) {
             kit::Log::line("Loaded Save");
             try {
-                if (GameState::instance().loadBytes(bytes, _isLatestSave)) _isLatestSave = false;
+                if (GameState::instance().loadBytes(bytes, _isLatestSave)) {
+                    _isLatestSave = false;
+                    ++_savesAccepted;
+                } else {
+                    kit::Log::line("Data load error: " + path.string() + " is no progress this game reads (" +
+                                   std::to_string(bytes.size()) + " bytes)");
+                    _savesUnread.insert(path);
+                }
             } catch (const std::exception& error) {
-                kit::Log::line(std::string("Data load error: ") + error.what());
+                // Damage: what it held before the damage is merged, and goes on in the next save.
+                kit::Log::line("Data load error: " + path.string() + ": " + error.what());
             }
             loadNextSave();
         };
-        // A file that cannot be loaded is skipped without a word.
-        request.onFailure = [this](const std::string&) { loadNextSave(); };
+        request.onFailure = [this, path](const std::string& error) {
+            kit::Log::line("Data load error: " + error);
+            _savesUnread.insert(path);
+            loadNextSave();
+        };
         kit::FileLoader::load(path, std::move(request));
         return;
+    }
+    if (_savesFound > 0 && _savesAccepted == 0) {
+        kit::Log::line("[Platform] none of the " + std::to_string(_savesFound) +
+                       " progress files could be read: the game runs without them, and keeps them");
     }
     if (auto onLoaded = std::exchange(_onSavesLoaded, nullptr)) onLoaded();
 }
@@ -382,7 +435,7 @@ std::shared_ptr<ResumeData> PlatformAndroid::loadResume(std::int32_t id) {
     if (!LocalFiles::exists(path)) return nullptr;
     try {
         std::string error;
-        auto bytes = LocalFiles::read(path, &error);
+        auto bytes = LocalFiles::read(path, &error, RESUME_MAX_BYTES);
         if (!bytes) {
             kit::Log::line("resume load error: " + error);
             return nullptr;
@@ -418,16 +471,17 @@ Platform::Bytes PlatformAndroid::buildOptionsBytes() {
     return writer.takeBytes();
 }
 
-void PlatformAndroid::readOptionsBytes(const Bytes& bytes) {
+bool PlatformAndroid::readOptionsBytes(const Bytes& bytes) {
     GameState& state = GameState::instance();
     kit::ByteReader reader(bytes);
     const int version = reader.readShort();
-    if (version < 1 || version > OPTIONS_VERSION) return;
+    if (version < 1 || version > OPTIONS_VERSION) return false;
     state.setEnabledMusic(reader.readBoolean(), false);
     state.setEnabledSoundFX(reader.readBoolean(), false);
     state.setStartFullscreen(reader.readBoolean(), false);
     if (version >= 2) state.setVoteDone(reader.readBoolean(), false);
     if (version >= 3) state.setEnabledGameMusic(reader.readBoolean(), false);
+    return true;
 }
 
 Platform::Bytes PlatformAndroid::buildResumeBytes(const ResumeData& resume) {

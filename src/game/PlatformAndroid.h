@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "game/Platform.h"
@@ -30,8 +31,9 @@ public:
     // The byte layouts this layer owns. The readers apply or build as they read and throw
     // kit::EndOfStreamError for bytes cut short; the file operations catch it.
     static Bytes buildOptionsBytes();
-    // Applies each option in file order through the progress store's setters, without saving.
-    static void readOptionsBytes(const Bytes& bytes);
+    // Applies each option in file order through the progress store's setters, without saving; false, applying
+    // nothing, for a version this reader does not know.
+    static bool readOptionsBytes(const Bytes& bytes);
     static Bytes buildResumeBytes(const ResumeData& resume);
     // The record when the bytes carry `id` and are whole, else null.
     static std::shared_ptr<ResumeData> readResumeBytes(const Bytes& bytes, std::int32_t id);
@@ -45,8 +47,21 @@ public:
     void saveResume(const ResumeData& resume) override;
     std::shared_ptr<ResumeData> loadResume(std::int32_t id) override;
 
-    // A folder of this many progress files or more loses its oldest one at each save.
+    // Rotation brings the game's own progress files down to this many, the oldest going first.
     static constexpr std::size_t PROGRESS_FILES_KEPT = 20;
+    // The largest file each reader takes, well above what the writers write (7 bytes of options, a progress file
+    // of a few hundred bytes); the resume file's name may be a whole UTF string.
+    static constexpr std::size_t OPTIONS_MAX_BYTES = 1024;
+    static constexpr std::size_t RESUME_MAX_BYTES = 656 + 0xFFFF;
+    static constexpr std::size_t PROGRESS_MAX_BYTES = 1024 * 1024;
+    // One of the game's own progress files ("PELK_" and the decimal time of writing) and that time.
+    struct ProgressFile {
+        std::filesystem::path path;
+        std::int64_t stamp = 0;
+    };
+    // The game's own progress files of the folder, newest first by the number in their names (as text, a stamp
+    // of one digit more would sort below every other). Anything else in the folder goes to `others`.
+    static std::vector<ProgressFile> progressFilesNewestFirst(std::vector<std::filesystem::path>* others = nullptr);
     static std::filesystem::path optionsPath();
     static std::filesystem::path progressFolder();
     static std::filesystem::path achievementsPath();
@@ -108,12 +123,22 @@ private:
     void onServiceFailure(kit::GameServiceEvent& event);
 
     void loadNextSave();
+    // Deletes the oldest of the game's own progress files beyond PROGRESS_FILES_KEPT; `listing` is the folder's
+    // progress files, newest first, as they were before `written` was.
+    void rotateProgressFiles(const std::filesystem::path& written, std::vector<ProgressFile> listing);
     // Removes the temporary files of saves whose process ended before their rename.
     static void sweepStaleTemporaries();
 
     // Progress files still to read, newest first, and whether the next one the store accepts is the latest.
     std::vector<std::filesystem::path> _savesToRead;
     bool _isLatestSave = true;
+    std::size_t _savesFound = 0;
+    std::size_t _savesAccepted = 0;
+    // Files of this run's reading that could not be read at all, or whose version it does not know: never
+    // rotated away.
+    std::set<std::filesystem::path> _savesUnread;
+    // The options file existed and could not be read: it is never written over in this run.
+    bool _isOptionsFileKept = false;
     std::function<void()> _onSavesLoaded;
 
     // The start-up pictures, copied out of the program once; the start-up clears them after its one read.

@@ -19,7 +19,7 @@ using pelk::CommandChecksum;
 using pelk::GameState;
 using pelk::InvokerAndroid;
 
-const std::string SAVE_A = "cmd.save:s.A:4:0:2";
+const std::string SAVE_A = "cmd.save:s.A:4:0:3";
 
 std::string signedText(const std::string& command) { return command + "*" + CommandChecksum::of(command); }
 
@@ -44,7 +44,7 @@ protected:
     void runLoop() {
         for (int turn = 0; turn < 10 && loop.hasPending(); ++turn) loop.runDue();
     }
-    bool isSaveApplied() { return state().isLevelDone("A1") == 4 && state().isLevelDone("A3") == 2; }
+    bool isSaveApplied() { return state().isLevelDone("A1") == 4 && state().isLevelDone("A3") == 3; }
 
     progress_test::ProgressWorld world;
     progress_test::RecordingPlatform& platform;
@@ -81,11 +81,21 @@ TEST_F(InvokerAndroidTest, aCommandWithAWrongChecksumIsDroppedWhateverItsVerb) {
         "cmd.send*",
         "cmd.send*" + CommandChecksum::of("cmd.save"),
     };
+    // Cut before its checksum, or with one checksum too many.
+    const std::vector<std::string> cut = {"pelk://cmd.save:s.A:4", "cmd.send*0123*4567"};
     InvokerAndroid invoker;
     kit::LogCapture log;
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         invoker.onPelkURLInvoke(text);
+        EXPECT_TRUE(log.contains("[Invoker] launch command refused, its checksum does not match"));
+        log.clear();
+    }
+    for (const std::string& text : cut) {
+        SCOPED_TRACE(text);
+        invoker.onPelkURLInvoke(text);
+        EXPECT_TRUE(log.contains("[Invoker] launch text refused, it is no command*checksum"));
+        log.clear();
     }
     EXPECT_EQ(state().isLevelDone("A1"), 0);
     EXPECT_TRUE(desktop->openedUrls.empty());
@@ -94,7 +104,6 @@ TEST_F(InvokerAndroidTest, aCommandWithAWrongChecksumIsDroppedWhateverItsVerb) {
     // The line of a refusal never shows what the reader expected.
     EXPECT_EQ(invoker.transcript().find(CommandChecksum::of(SAVE_A)), std::string::npos);
     EXPECT_EQ(invoker.transcript().find(CommandChecksum::of("cmd.send")), std::string::npos);
-    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(InvokerAndroidTest, aSignedSendExportsTheProgress) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -226,13 +228,13 @@ TEST_F(PlatformAndroidFilesTest, theFirstSaveCreatesTheFolderAndNamesTheFileByTh
     EXPECT_EQ(LocalFiles::read(PlatformAndroid::progressFolder() / "PELK_1767225600123"), (Bytes{0, 4}));
 }
 
-TEST_F(PlatformAndroidFilesTest, rotationKeepsTwentyFilesAndNeverShrinksAFullerFolder) {
+TEST_F(PlatformAndroidFilesTest, rotationBringsTheProgressFilesDownToTwenty) {
     struct Case {
         int before;
         std::size_t after;
         bool isOldestKept;
     };
-    for (const Case& c : {Case{19, 20, true}, Case{20, 20, false}, Case{25, 25, false}}) {
+    for (const Case& c : {Case{19, 20, true}, Case{20, 20, false}, Case{25, 20, false}}) {
         SCOPED_TRACE(c.before);
         LocalFiles::remove(PlatformAndroid::progressFolder());
         fillProgressFolder(c.before);
@@ -243,6 +245,68 @@ TEST_F(PlatformAndroidFilesTest, rotationKeepsTwentyFilesAndNeverShrinksAFullerF
         EXPECT_EQ(names.back(), "PELK_" + std::to_string(world.now));
         EXPECT_EQ(names.front() == oldest, c.isOldestKept);
     }
+}
+
+TEST_F(PlatformAndroidFilesTest, rotationDeletesOnlyTheGamesOwnFilesAndNoneItCouldNotRead) {
+    const Path folder = PlatformAndroid::progressFolder();
+    // Beside the progress files: a folder, a foreign file, a link bearing a progress name, and an oldest file that
+    // cannot be read (a FIFO) which the reading met.
+    ASSERT_TRUE(LocalFiles::write(folder / "AAA" / "kept", Bytes{1}));
+    writeFile(folder / "ANOTE", Bytes{2});
+    writeFile(folder / "PELK_-1", Bytes{3});
+    std::filesystem::create_symlink(folder / "ANOTE", folder / "PELK_1");
+    ASSERT_EQ(::mkfifo((folder / "PELK_2").c_str(), 0600), 0);
+    fillProgressFolder(30);
+    kit::LogCapture log;
+    state().setLoadedPuzzles();
+    runLoopDry();
+    EXPECT_TRUE(log.contains("Data load error: refused " + (folder / "PELK_2").string() +
+                             ": it is a FIFO, not a regular file"));
+    EXPECT_TRUE(log.contains("[Platform] " + (folder / "ANOTE").string() + " is no progress file of the game"));
+    EXPECT_TRUE(state().save());
+    auto names = progressNames();
+    for (const char* kept : {"AAA", "ANOTE", "PELK_-1", "PELK_1", "PELK_2"}) {
+        SCOPED_TRACE(kept);
+        EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end());
+    }
+    EXPECT_EQ(LocalFiles::read(folder / "AAA" / "kept"), Bytes{1});
+    // Beside them stay the twenty newest files the game wrote, this save's included.
+    EXPECT_EQ(names.size(), 5u + 20);
+    EXPECT_TRUE(LocalFiles::exists(folder / ("PELK_" + std::to_string(world.now))));
+    EXPECT_TRUE(LocalFiles::exists(folder / ("PELK_" + std::to_string(world.now - 19))));
+    EXPECT_FALSE(LocalFiles::exists(folder / ("PELK_" + std::to_string(world.now - 20))));
+}
+
+TEST_F(PlatformAndroidFilesTest, progressFilesAreOrderedByTheNumberInTheirNames) {
+    const Path folder = PlatformAndroid::progressFolder();
+    // As text, the twelve-digit stamp sorted first and stayed the latest for ever.
+    writeFile(folder / "PELK_999999999999", progressOnly(1));
+    writeFile(folder / "PELK_1767225600000", progressOnly(50));
+    writeFile(folder / "PELK_10000000000000", progressOnly(70));
+    std::vector<std::string> order;
+    for (const auto& file : PlatformAndroid::progressFilesNewestFirst()) order.push_back(file.path.filename().string());
+    EXPECT_EQ(order, (std::vector<std::string>{"PELK_10000000000000", "PELK_1767225600000", "PELK_999999999999"}));
+    state().setLoadedPuzzles();
+    runLoopDry();
+    EXPECT_EQ(state().getTurns(), 70);
+    // A new save is named after the newest by number.
+    EXPECT_TRUE(state().save());
+    EXPECT_EQ(PlatformAndroid::progressFilesNewestFirst().front().stamp, 10000000000001);
+}
+
+TEST_F(PlatformAndroidFilesTest, noReadableProgressFileIsSaidInOneLineAndTheFilesStay) {
+    const Path folder = PlatformAndroid::progressFolder();
+    ASSERT_TRUE(LocalFiles::createDirectories(folder));
+    std::filesystem::create_symlink("/dev/zero", folder / "PELK_1000000000001");
+    writeFile(folder / "PELK_1000000000002", {0, 9});
+    kit::LogCapture log;
+    state().setLoadedPuzzles();
+    runLoopDry();
+    EXPECT_TRUE(log.contains("[Platform] none of the 2 progress files could be read: the game runs without them, and keeps them"));
+    fillProgressFolder(25);
+    EXPECT_TRUE(state().save());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "PELK_1000000000001"));
+    EXPECT_TRUE(LocalFiles::exists(folder / "PELK_1000000000002"));
 }
 
 TEST_F(PlatformAndroidFilesTest, aClockSetBackStillMakesEachSaveTheNewestFile) {
@@ -345,7 +409,9 @@ TEST_F(PlatformAndroidFilesTest, readsTheFilesNewestFirstOnePerTurnAndOnlyAnAcce
     }
     // The file cut short set its total before it failed; the next whole file is still the latest.
     EXPECT_EQ(turnsSeen, (std::vector<int>{0, 90, 40, 40}));
-    EXPECT_TRUE(log.contains("Data load error: end of stream"));
+    EXPECT_TRUE(log.contains("Data load error: " + (folder / "PELK_1000000000003").string() + ": end of stream"));
+    EXPECT_TRUE(log.contains("Data load error: " + (folder / "PELK_1000000000004").string() +
+                             " is no progress this game reads (2 bytes)"));
 }
 
 TEST_F(PlatformAndroidFilesTest, skipsAFileRotatedAwayWhileTheFilesAreRead) {
@@ -413,6 +479,45 @@ TEST_F(PlatformAndroidFilesTest, optionsFileCutShortKeepsWhatItReadAndLogs) {
     platform->loadOptions();
     EXPECT_EQ(currentOptions(), (Options{false, true, true, false, false}));
     EXPECT_TRUE(log.contains("Option load error: "));
+}
+
+TEST_F(PlatformAndroidFilesTest, anOptionsFileThatCannotBeReadIsNeverWrittenOver) {
+    const Path options = PlatformAndroid::optionsPath();
+    ASSERT_TRUE(LocalFiles::createDirectories(options.parent_path()));
+    const Bytes newer = {0, 4, 0, 0, 0, 1, 1, 1};
+    const Bytes oversized(PlatformAndroid::OPTIONS_MAX_BYTES + 1, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(options.c_str(), 0600), 0); }, "it is a FIFO, not a regular file"},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", options); }, "it is a device"},
+        {"too large", [&] { writeFile(options, oversized); }, "above the 1024 it may hold"},
+        {"newer version", [&] { writeFile(options, newer); }, "is of a version this game does not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(options);
+        c.make();
+        const auto before = std::filesystem::symlink_status(options).type();
+        const auto bytesBefore =
+            before == std::filesystem::file_type::regular ? LocalFiles::read(options) : std::nullopt;
+        GameState::resetInstance();
+        platform = PlatformAndroid::setPlatformNone();
+        kit::LogCapture log;
+        GameState::load(nullptr);
+        EXPECT_TRUE(log.contains("Option load error: "));
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_TRUE(log.contains("the options keep their defaults in memory and the file is kept"));
+        state().setEnabledMusic(false);
+        EXPECT_FALSE(state().enabledMusic());
+        EXPECT_EQ(std::filesystem::symlink_status(options).type(), before);
+        if (bytesBefore) {
+            EXPECT_EQ(LocalFiles::read(options), bytesBefore);
+        }
+    }
 }
 
 TEST_F(PlatformAndroidFilesTest, resumeRecordIsFoundThroughTheLatestProgressFile) {

@@ -105,6 +105,24 @@ TEST(PelkProgramOptions, anUnknownOptionIsRefusedWithoutOpeningAWindow) {
     const ProgramRun windowedRecording = runPelk("--audio-file mix.wav", folder);
     EXPECT_EQ(windowedRecording.exitCode, 2);
     EXPECT_NE(windowedRecording.errors.find("--audio-file needs --headless"), std::string::npos);
+
+    // Each bad argument is named before a window opens; "--frames abc" ran no frames, a folder as the screenshot
+    // ran the whole session and then exited 1 without a word.
+    const std::pair<const char*, const char*> refused[] = {
+        {"--headless --frames abc", "pelk: --frames takes a whole number of frames, 0 to 2147483647"},
+        {"--headless --frames 99999999999", "pelk: --frames takes a whole number of frames"},
+        {"--headless --frames 10 --capture 5", "pelk: --capture takes FRAME FILE"},
+        {"--headless --frames 10 --capture 0 shot.png", "pelk: --capture takes a frame from 1, not 0"},
+        {"--headless --frames 10 --screenshot /tmp", "pelk: --screenshot: /tmp is a folder"},
+        {"--headless --frames 10 --screenshot /nowhere/shot.png", "pelk: --screenshot: the folder /nowhere of"},
+    };
+    for (const auto& [arguments, line] : refused) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun run = runPelk(arguments, folder);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.errors.find(line), std::string::npos) << excerpt(run.errors);
+        EXPECT_EQ(run.errors.find("resizing"), std::string::npos) << "the game started";
+    }
     fs::remove_all(folder);
 }
 

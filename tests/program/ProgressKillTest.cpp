@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "game/data/CommandChecksum.h"
+#include "game/data/PuzzleData.h"
+#include "kit/storage/LocalFiles.h"
+#include "kit/xml/XmlDocument.h"
 
 extern char** environ;
 
@@ -37,6 +40,23 @@ struct Folders {
     // Each kind of run keeps its own log, so that a failure shows both the killed run and the start after it.
     fs::path log(const std::string& run) const { return root / (run + ".log"); }
 };
+
+// The gold of each of stage A's puzzles, as shipped: a count below it is refused, so no command gives one.
+kit::XmlDocument shippedFile(const fs::path& relative) {
+    const auto bytes = kit::LocalFiles::read(fs::path(PELK_SOURCE_DIR) / "assets/puzzles" / relative);
+    return kit::XmlDocument::parse(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+}
+
+std::vector<int> stageAGolds() {
+    const auto stage = shippedFile("A.xml");
+    std::vector<int> golds;
+    for (const auto& puzzle : stage.root().children("Puzzle")) {
+        pelk::PuzzleData data;
+        const auto file = shippedFile(fs::path("A") / (puzzle.attributeText("name") + ".xml"));
+        golds.push_back(data.initWithXML(file.root()) ? data.gold : 1);
+    }
+    return golds;
+}
 
 std::string signedCommand(const std::string& command) {
     return std::string("pelk://") + command + "*" + pelk::CommandChecksum::of(command);
@@ -120,6 +140,8 @@ TEST(ProgressUnderKill, everyStartAfterAKillReadsAConsistentStoreAndLosesNoConfi
     const int wholeRunMilliseconds =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wholeRun).count());
 
+    const std::vector<int> golds = stageAGolds();
+    ASSERT_EQ(golds.size(), static_cast<std::size_t>(PUZZLES));
     std::vector<int> confirmed(PUZZLES, 0);  // best that a run ending by itself wrote, 0 for none
     std::vector<std::vector<int>> attempted(PUZZLES);
     std::vector<int> lastRead(PUZZLES, 0);
@@ -129,7 +151,7 @@ TEST(ProgressUnderKill, everyStartAfterAKillReadsAConsistentStoreAndLosesNoConfi
         std::vector<int> counts(PUZZLES);
         std::string command = "cmd.save:s.A";
         for (int i = 0; i < PUZZLES; ++i) {
-            counts[i] = std::uniform_int_distribution<int>(1, 200)(random);
+            counts[i] = std::uniform_int_distribution<int>(golds[i], 200)(random);
             attempted[i].push_back(counts[i]);
             command += ":" + std::to_string(counts[i]);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "game/Platform.h"
@@ -92,6 +93,11 @@ void GameState::setVoteDone(bool value, bool shouldSave) { setOption(_voteDone, 
 
 std::shared_ptr<const PuzzleData> GameState::findPuzzle(const std::string& name) const {
     return _puzzleSource ? _puzzleSource(name) : nullptr;
+}
+
+int GameState::goldOf(const std::string& name) const {
+    auto puzzle = findPuzzle(name);
+    return puzzle ? puzzle->gold : 0;
 }
 
 int GameState::isLevelDone(const std::string& name) const {
@@ -311,7 +317,8 @@ GameState::Bytes GameState::buildSaveBytes() const {
     writer.writeByte(0);
     const auto& stages = PuzzleLister::instance().stageDatas();
     const int blocks = std::min(static_cast<int>(stages.size()), MAX_STAGE_BLOCKS);
-    writer.writeByte(blocks);
+    const int keptBlocks = std::min(static_cast<int>(_unknownStageBlocks.size()), MAX_STAGE_BLOCKS - blocks);
+    writer.writeByte(blocks + keptBlocks);
     for (int b = 0; b < blocks; ++b) {
         const auto& stage = *stages[static_cast<std::size_t>(b)];
         writer.writeUTF(stage.name);
@@ -325,6 +332,13 @@ GameState::Bytes GameState::buildSaveBytes() const {
                 writer.writeByte(0);
             }
         }
+    }
+    // Stages the assets lack this run go back as they were read, so that a stage that failed to load keeps its
+    // progress for the run that loads it again.
+    for (int b = 0; b < keptBlocks; ++b) {
+        const auto& [name, slots] = _unknownStageBlocks[static_cast<std::size_t>(b)];
+        writer.writeUTF(name);
+        for (const std::uint8_t byte : slots) writer.writeByte(byte);
     }
     writer.writeInt(static_cast<std::int32_t>(kit::WallClock::nowMilliseconds() / MILLISECONDS_PER_DAY));
     writer.writeInt(_resumeID);
@@ -400,11 +414,26 @@ bool GameState::loadBytes(const Bytes& bytes, bool latestSave) {
             kit::Log::line("[GameState] stage " + name + " holds " + std::to_string(stage->puzzles.size()) +
                            " puzzles, not 9: its progress has nine slots");
         }
+        if (!stage) {
+            StageSlots slots{};
+            for (auto& byte : slots) byte = static_cast<std::uint8_t>(reader.readUnsignedByte());
+            // Files come newest first: the first block met for a name is the latest.
+            const bool isKnown = std::any_of(_unknownStageBlocks.begin(), _unknownStageBlocks.end(),
+                                             [&](const auto& block) { return block.first == name; });
+            if (!isKnown) _unknownStageBlocks.emplace_back(name, slots);
+            continue;
+        }
         for (std::size_t slot = 0; slot < SLOTS_PER_STAGE; ++slot) {
             const int best = reader.readUnsignedByte();
             const int hints = reader.readUnsignedByte();
-            if (!stage || slot >= stage->puzzles.size()) continue;
+            if (slot >= stage->puzzles.size()) continue;
             const std::string& puzzle = stage->puzzles[slot];
+            // No one finishes a puzzle in fewer moves than its gold, its proven shortest solution: such a best is
+            // damage, and the file is refused from here on as one cut short would be.
+            if (const int gold = goldOf(puzzle); best != 0 && best < gold) {
+                throw std::runtime_error("best " + std::to_string(best) + " of " + puzzle + " is below its gold " +
+                                         std::to_string(gold));
+            }
             // Hints only ever grow: the largest count of any file is the one the player has seen.
             if (hints > getHintsPurchased(puzzle)) setHintsPurchased(puzzle, hints, false);
             if (isLevelDone(puzzle) != best) {
@@ -510,6 +539,11 @@ void GameState::importProgress(const std::vector<std::string>& commands) {
         const int count = importedCount(item);
         kit::Log::line("setting puzzle name: " + puzzle + " turns: " + std::to_string(count));
         if (count == 0) continue;
+        if (const int gold = goldOf(puzzle); count < gold) {
+            kit::Log::line("[GameState] import refused for " + puzzle + ": " + std::to_string(count) +
+                           " moves is below its gold " + std::to_string(gold));
+            continue;
+        }
         const int best = isLevelDone(puzzle);
         if (best != 0 && best <= count) continue;
         addLevelTime(puzzle, 1);

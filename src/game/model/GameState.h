@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -103,7 +104,8 @@ public:
     // Builds the progress stream and has the platform layer write it; true when it was written.
     bool saveBytes();
     // Applies one stored progress file; true when its version is one this reader knows. Throws
-    // kit::EndOfStreamError for a file cut short, keeping what it applied before.
+    // kit::EndOfStreamError for a file cut short and std::runtime_error for a best below its puzzle's gold,
+    // keeping what it applied before. The blocks of stages the assets lack are kept and written back.
     bool loadBytes(const Bytes& bytes, bool latestSave = true);
     void saveAchievementBytes();
 
@@ -124,6 +126,8 @@ private:
     using Grade = bool (GameState::*)(const std::string& name) const;
 
     std::shared_ptr<const PuzzleData> findPuzzle(const std::string& name) const;
+    // The fewest moves a result of the puzzle can have; 0 for a puzzle the assets lack.
+    int goldOf(const std::string& name) const;
     // Whether every puzzle of the stage has the grade, remembering a yes in the cache.
     bool isEveryPuzzle(const std::string& stage, std::map<std::string, bool>& cache, Grade grade) const;
     int perfectCount(const std::vector<std::string>& puzzles) const;
@@ -155,6 +159,9 @@ private:
     std::set<std::string> _oddStagesLogged;
     // A clipboard import and a launch argument may both arrive at a start.
     std::vector<std::vector<std::string>> _tempURLCommands;
+    // The slots of stages the assets lack, as the latest file holding each had them, in the order met.
+    using StageSlots = std::array<std::uint8_t, 2 * SLOTS_PER_STAGE>;
+    std::vector<std::pair<std::string, StageSlots>> _unknownStageBlocks;
 
     static inline PuzzleSource _puzzleSource;
 };

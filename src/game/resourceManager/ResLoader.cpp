@@ -2,6 +2,7 @@
 
 #include "game/resourceManager/ResManager.h"
 #include "game/resourceManager/ResStore.h"
+#include "game/utils/AssetFiles.h"
 #include "kit/render/GlContext.h"
 #include "kit/storage/FileLoader.h"
 #include "kit/util/Log.h"
@@ -73,6 +74,11 @@ void ResLoader::loadStore(const std::shared_ptr<ResStore>& store) {
     request.onComplete = [store, finished](kit::LocalFiles::Bytes& bytes) {
         if (store->wantsBytes()) {
             store->setData(std::move(bytes), finished);
+            return;
+        }
+        if (auto refused = AssetFiles::imageRefusal(bytes)) {
+            kit::Log::line("[ResLoader] image not decoded: " + store->name + ": " + *refused);
+            finished();
             return;
         }
         auto bitmap = kit::Bitmap::decode(bytes);

@@ -107,7 +107,10 @@ void VandrelAssetManager::enqueue(const Asset& asset) {
 void VandrelAssetManager::enqueueStorage(const std::filesystem::path& path) {
     AssetFiles::walk(
         path, [this](const std::string& line) { log(line); },
-        [this](const std::filesystem::path& file) { enqueueFile(file); });
+        [this](const std::filesystem::path& file) { enqueueFile(file); },
+        [this](const std::filesystem::path& folder, const std::string& reason) {
+            refuse(isUserFile(folder.string()), folder.string(), reason, "Folder skipped: " + folder.string() + ": " + reason);
+        });
 }
 
 void VandrelAssetManager::enqueueFile(const std::filesystem::path& path) {
@@ -182,6 +185,7 @@ void VandrelAssetManager::loadNext() {
 void VandrelAssetManager::loadPath(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name) {
     kit::FileLoader::Request request;
     request.owner = guard();
+    request.maxBytes = AssetFiles::maxBytesOf(kindOfPath(path));
     request.onComplete = [this, run, path, name](kit::LocalFiles::Bytes& bytes) {
         loadBytes(run, path, name, bytes);
         resume();
@@ -213,6 +217,8 @@ void VandrelAssetManager::loadBytes(const std::shared_ptr<Run>& run, const std::
         } else {
             log("Unsupported asset type: sound that does not decode (" + error + ")");
         }
+    } else if (auto refused = AssetFiles::imageRefusal(bytes)) {
+        refuse(isUserFile(path), path, *refused, "Image not decoded: '" + name + "': " + *refused);
     } else if (auto bitmap = kit::Bitmap::decode(bytes)) {
         addTexture(name, makeTexture(*bitmap));
     } else {
@@ -367,9 +373,15 @@ void VandrelAssetManager::buildPuzzle(const kit::XmlElement& root, const LoadedX
         return;
     }
     if (xml.isUserFile && _puzzles.count(name)) {
-        refuse(true, xml.path, "a shipped puzzle is named " + kit::Log::excerpt(name, 40), {});
+        const auto player = _playerPuzzlePaths.find(name);
+        refuse(true, xml.path,
+               player == _playerPuzzlePaths.end()
+                   ? "a shipped puzzle is named " + kit::Log::excerpt(name, 40)
+                   : "the player file " + player->second + " already gives the puzzle " + kit::Log::excerpt(name, 40),
+               {});
         return;
     }
+    if (xml.isUserFile) _playerPuzzlePaths[name] = xml.path;
     addPuzzle(name, puzzle);
 }
 
@@ -536,6 +548,7 @@ void VandrelAssetManager::purge() {
     _atlases.clear();
     _sounds.clear();
     _puzzles.clear();
+    _playerPuzzlePaths.clear();
     _stamps.clear();
     _themes.clear();
     _menus.clear();

@@ -205,6 +205,8 @@ private:
     Registry<kit::TextureAtlas> _atlases;
     Registry<kit::Sound> _sounds;
     Registry<PuzzleData> _puzzles;
+    // The file of each puzzle that came from the player's folder, for the refusal of a second file of its name.
+    std::map<std::string, std::string> _playerPuzzlePaths;
     Registry<StampData> _stamps;
     Registry<ThemeData> _themes;
     Registry<MenuData> _menus;

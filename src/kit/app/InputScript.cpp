@@ -115,7 +115,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
     std::string readError;
-    const auto bytes = LocalFiles::read(path, &readError);
+    const auto bytes = LocalFiles::read(path, &readError, MAX_SCRIPT_BYTES);
     if (!bytes) {
         error = "cannot read the script " + path + (readError.empty() ? "" : ": " + readError);
         return std::nullopt;
@@ -174,9 +174,10 @@ int InputScript::runToWait(Application& app, const Bitmap& lastFrame, std::strin
                 break;
             }
             case Kind::ClipboardLoad: {
-                const auto bytes = LocalFiles::read(command.file);
+                std::string readError;
+                const auto bytes = LocalFiles::read(command.file, &readError, MAX_CLIPBOARD_BYTES);
                 if (!bytes) {
-                    error = lineError(command.line, "cannot read " + command.file);
+                    error = lineError(command.line, "cannot read " + command.file + ": " + readError);
                     return -1;
                 }
                 if (!Desktop::instance().setClipboardText(std::string(bytes->begin(), bytes->end()))) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ class Bitmap;
 class InputScript {
 public:
     enum class Kind { Wait, Down, Move, Up, Key, Resize, Close, Shot, ClipboardSave, ClipboardLoad };
+    // Far above any script the tests write and any launch text; a larger file is refused, not read.
+    static constexpr std::size_t MAX_SCRIPT_BYTES = 64 * 1024 * 1024;
+    static constexpr std::size_t MAX_CLIPBOARD_BYTES = 1024 * 1024;
     struct Command {
         Kind kind = Kind::Wait;
         int line = 0;

@@ -41,6 +41,15 @@ std::optional<Bitmap> Bitmap::decode(const std::vector<std::uint8_t>& bytes) {
     return Bitmap(width, height, std::move(rgba));
 }
 
+std::optional<std::pair<int, int>> Bitmap::dimensions(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+        return std::nullopt;
+    }
+    return std::make_pair(width, height);
+}
+
 std::optional<Bitmap> Bitmap::load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/display/Rectangle.h"
@@ -21,6 +22,8 @@ public:
     // PNG or JPEG bytes; none (and a logged line) for anything it cannot decode.
     static std::optional<Bitmap> decode(const std::vector<std::uint8_t>& bytes);
     static std::optional<Bitmap> load(const std::string& path);
+    // Width and height as the PNG or JPEG header gives them, without decoding; none when there is no such header.
+    static std::optional<std::pair<int, int>> dimensions(const std::vector<std::uint8_t>& bytes);
     // Writes a PNG; false (and a logged line) when the file cannot be written.
     bool savePng(const std::string& path) const;
 

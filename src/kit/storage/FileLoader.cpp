@@ -1,7 +1,10 @@
 #include "kit/storage/FileLoader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 namespace kit {
 
@@ -28,23 +31,26 @@ void FileLoader::schedule() {
 void FileLoader::step() {
     _pendingStep = 0;
     if (_isFinished) return;
-    if (!_isOpen) {
-        std::error_code error;
-        if (std::filesystem::is_directory(_path, error)) return fail("cannot load " + _path.string() + ": it is a folder");
-        const auto size = std::filesystem::file_size(_path, error);
-        if (error) return fail("cannot load " + _path.string() + ": " + error.message());
-        _file.open(_path, std::ios::binary);
-        if (!_file) return fail("cannot open " + _path.string());
-        _totalBytes = static_cast<std::size_t>(size);
+    if (_descriptor < 0) {
+        std::string error;
+        _descriptor = LocalFiles::openToRead(_path, _request.maxBytes, _totalBytes, &error);
+        if (_descriptor < 0) return fail(error);
         _bytes.reserve(_totalBytes);
-        _isOpen = true;
     }
     const std::size_t offset = _bytes.size();
     _bytes.resize(offset + _request.chunkBytes);
-    _file.read(reinterpret_cast<char*>(_bytes.data() + offset), static_cast<std::streamsize>(_request.chunkBytes));
-    const auto count = static_cast<std::size_t>(std::max<std::streamsize>(_file.gcount(), 0));
-    _bytes.resize(offset + count);
-    if (_file.bad()) return fail("cannot read " + _path.string());
+    ssize_t count = 0;
+    do {
+        count = ::read(_descriptor, _bytes.data() + offset, _request.chunkBytes);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) return fail("cannot read " + _path.string() + ": " + std::strerror(errno));
+    _bytes.resize(offset + static_cast<std::size_t>(count));
+    // A regular file answers a short read only at its end.
+    const bool isAtEnd = static_cast<std::size_t>(count) < _request.chunkBytes;
+    if (_bytes.size() > _request.maxBytes) {
+        return fail("refused " + _path.string() + ": above the " + std::to_string(_request.maxBytes) +
+                    " bytes it may hold");
+    }
     // A file that grew while it loads reports its new length rather than a fraction above one.
     _totalBytes = std::max(_totalBytes, _bytes.size());
     if (_request.onProgress) {
@@ -56,7 +62,7 @@ void FileLoader::step() {
         // The notice may have ended the owner, and the completion would then run on what is gone.
         if (!_request.owner.isAlive()) return finish();
     }
-    if (!_file.eof()) {
+    if (!isAtEnd) {
         schedule();
         return;
     }
@@ -74,7 +80,8 @@ void FileLoader::fail(const std::string& error) {
 
 void FileLoader::finish() {
     _isFinished = true;
-    if (_file.is_open()) _file.close();
+    if (_descriptor >= 0) ::close(_descriptor);
+    _descriptor = -1;
     _bytes.clear();
     _request = Request{};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +25,8 @@ public:
         // Callbacks are skipped, and the load stops, once the owner is gone.
         Guard owner;
         std::size_t chunkBytes = DEFAULT_CHUNK_BYTES;
+        // Taken as LocalFiles::read takes a file: a regular one of at most this many bytes, else a failure.
+        std::size_t maxBytes = LocalFiles::DEFAULT_MAX_BYTES;
     };
 
     // Nothing is called before a later turn, not even the failure of a missing file.
@@ -46,10 +47,9 @@ private:
 
     LocalFiles::Path _path;
     Request _request;
-    std::ifstream _file;
+    int _descriptor = -1;
     LocalFiles::Bytes _bytes;
     std::size_t _totalBytes = 0;
-    bool _isOpen = false;
     bool _isFinished = false;
     RunLoop::TimeoutId _pendingStep = 0;
 };

@@ -125,14 +125,14 @@ void KeyValueStore::read() {
     const auto path = pathFor(_name);
     if (!LocalFiles::exists(path)) return;
     std::string error;
-    auto bytes = LocalFiles::read(path, &error);
-    if (!bytes) {
-        Log::line(LOG_PREFIX + _name + ": " + error);
-        return;
-    }
-    if (!readText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
-        Log::line(LOG_PREFIX + _name + ": unreadable store file, starting empty");
-    }
+    auto bytes = LocalFiles::read(path, &error, MAX_FILE_BYTES);
+    // An empty file holds nothing that a write could lose.
+    if (bytes && (bytes->empty() || readText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())))) return;
+    // A file that exists and could not be read may hold what the player earned; a store written from memory would
+    // replace it with less. It stays as it is, and this run keeps its values in memory only.
+    _isFileKept = true;
+    Log::line(LOG_PREFIX + _name + ": " + (bytes ? "unreadable store file" : error) +
+              "; running on values in memory, the file is kept as it is");
 }
 
 bool KeyValueStore::readText(std::string_view text) {
@@ -212,6 +212,10 @@ std::string KeyValueStore::toText() const {
 void KeyValueStore::write() {
     if (_batchDepth > 0) {
         _isWriteHeld = true;
+        return;
+    }
+    if (_isFileKept) {
+        _lastWriteSucceeded = false;
         return;
     }
     const std::string text = toText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +16,9 @@ namespace kit {
 class KeyValueStore {
 public:
     using Members = std::map<std::string, double>;
+
+    // Far above what a store of small values holds; a larger file is refused as unreadable.
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
     // Holds the store's writes while it lives and writes the file once at its end if a value was set meanwhile,
     // so that a run of sets costs one write of the whole file rather than one each. Batches nest; the outermost
@@ -43,7 +47,8 @@ public:
     std::optional<Members> object(const std::string& key) const;
 
     // Each setter that changes a value writes the file, or leaves it to the batch that holds the store; a failed
-    // write is logged and the value stays set in memory, and the next set writes even an unchanged value.
+    // write is logged and the value stays set in memory, and the next set writes even an unchanged value. A kept
+    // file (isFileKept) is not written, and every set answers lastWriteSucceeded false.
     void setNumber(const std::string& key, double value);
     void setText(const std::string& key, std::string value);
     void setObject(const std::string& key, Members members);
@@ -53,6 +58,8 @@ public:
 
     const std::string& name() const { return _name; }
     bool lastWriteSucceeded() const { return _lastWriteSucceeded; }
+    // The stored file existed and could not be read: it is never written over, and sets stay in memory.
+    bool isFileKept() const { return _isFileKept; }
 
     // The stored file's text, and its reader: a text that is no store is refused (false) and changes nothing.
     std::string toText() const;
@@ -79,6 +86,7 @@ private:
     bool _lastWriteSucceeded = true;
     int _batchDepth = 0;
     bool _isWriteHeld = false;
+    bool _isFileKept = false;
 };
 
 }  // namespace kit

@@ -1,6 +1,8 @@
 #include "kit/storage/LocalFiles.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,20 +83,78 @@ LocalFiles::Result LocalFiles::remove(const Path& path) {
     return {};
 }
 
-std::optional<LocalFiles::Bytes> LocalFiles::read(const Path& path, std::string* error) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+// Why a file of this status may not be read, or nothing.
+std::optional<std::string> refusal(const struct stat& status, std::size_t maxBytes) {
+    if (!S_ISREG(status.st_mode)) return std::string("it is ") + kindOf(status.st_mode) + ", not a regular file";
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        return std::to_string(status.st_size) + " bytes, above the " + std::to_string(maxBytes) + " it may hold";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int LocalFiles::openToRead(const Path& path, std::size_t maxBytes, std::size_t& size, std::string* error) {
+    struct stat status {};
+    // Looked at before opening: opening a device may already do something.
+    if (::stat(path.c_str(), &status) != 0) {
         if (error) *error = errnoText("cannot open", path);
-        return std::nullopt;
+        return -1;
     }
+    if (auto refused = refusal(status, maxBytes)) {
+        if (error) *error = "refused " + path.string() + ": " + *refused;
+        return -1;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (error) *error = errnoText("cannot open", path);
+        return -1;
+    }
+    // The entry may have been swapped between the look and the open.
+    if (::fstat(descriptor, &status) != 0 || refusal(status, maxBytes)) {
+        if (error) *error = "refused " + path.string() + ": " + refusal(status, maxBytes).value_or("it changed");
+        ::close(descriptor);
+        return -1;
+    }
+    size = static_cast<std::size_t>(status.st_size);
+    return descriptor;
+}
+
+std::optional<LocalFiles::Bytes> LocalFiles::read(const Path& path, std::string* error, std::size_t maxBytes) {
+    std::size_t size = 0;
+    const int descriptor = openToRead(path, maxBytes, size, error);
+    if (descriptor < 0) return std::nullopt;
     Bytes bytes;
+    bytes.reserve(size);
     std::uint8_t chunk[16384];
-    std::size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + count);
-    if (std::ferror(file.get())) {
-        if (error) *error = errnoText("cannot read", path);
-        return std::nullopt;
+    while (true) {
+        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            if (error) *error = errnoText("cannot read", path);
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + count);
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() > maxBytes) {
+            if (error) *error = "refused " + path.string() + ": above the " + std::to_string(maxBytes) + " bytes it may hold";
+            ::close(descriptor);
+            return std::nullopt;
+        }
     }
+    ::close(descriptor);
     return bytes;
 }
 

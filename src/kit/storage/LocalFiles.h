@@ -38,7 +38,15 @@ public:
     // Deletes a file, or a folder with everything in it.
     static Result remove(const Path& path);
 
-    static std::optional<Bytes> read(const Path& path, std::string* error = nullptr);
+    // What a reader takes when it names no limit of its own; each kind of stored file names a smaller one.
+    static constexpr std::size_t DEFAULT_MAX_BYTES = 64 * 1024 * 1024;
+
+    // A regular file only (links followed), opened without blocking and refused above maxBytes: a FIFO would
+    // block the game forever and a link to a device would fill its memory. The reason of a refusal goes to error.
+    static std::optional<Bytes> read(const Path& path, std::string* error = nullptr,
+                                     std::size_t maxBytes = DEFAULT_MAX_BYTES);
+    // Opens a file for reading by the same rules: a descriptor the caller closes, with the file's size, or -1.
+    static int openToRead(const Path& path, std::size_t maxBytes, std::size_t& size, std::string* error = nullptr);
     // Replaces the whole file, creating the folders on its path. The bytes go to a temporary file first, which is
     // flushed and renamed over the target, so a failed write leaves the previous file as it was.
     static Result write(const Path& path, const Bytes& bytes);

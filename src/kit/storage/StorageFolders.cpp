@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 
+#include "kit/storage/LocalFiles.h"
 #include "kit/sys/ApplicationId.h"
+#include "kit/util/Log.h"
 
 namespace kit {
 
@@ -67,7 +70,19 @@ Path cacheFolder() { return environmentPath("XDG_CACHE_HOME").value_or(home() / 
 // The documents entry of the user-dirs file: XDG_DOCUMENTS_DIR="$HOME/Documents".
 std::optional<Path> userDirsDocuments() {
     const Path configHome = environmentPath("XDG_CONFIG_HOME").value_or(home() / ".config");
-    std::ifstream file(configHome / "user-dirs.dirs");
+    // A few lines as written; anything larger is no user-dirs file.
+    constexpr std::size_t MAX_BYTES = 64 * 1024;
+    const Path path = configHome / "user-dirs.dirs";
+    if (!LocalFiles::exists(path)) return std::nullopt;
+    std::string error;
+    const auto bytes = LocalFiles::read(path, &error, MAX_BYTES);
+    if (!bytes) {
+        // Asked for at every resolve: said once.
+        static bool isLogged = false;
+        if (!std::exchange(isLogged, true)) Log::line("[StorageFolders] " + error + "; documents in ~/Documents");
+        return std::nullopt;
+    }
+    std::istringstream file(std::string(bytes->begin(), bytes->end()));
     std::string line;
     const std::string key = "XDG_DOCUMENTS_DIR=\"";
     while (std::getline(file, line)) {

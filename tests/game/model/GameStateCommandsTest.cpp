@@ -77,11 +77,11 @@ TEST_F(GameStateCommandsTest, importRecordsOnlyBetterResultsAndWritesProgressAnd
     state().setLevelDone("A2", 3, false);
     state().setLevelDone("A3", 5, false);
     kit::LogCapture log;
-    run("cmd.save:s.A:6:4:5:0:0:0:0:0:2");
+    run("cmd.save:s.A:6:4:5:0:0:0:0:0:3");
     EXPECT_EQ(state().isLevelDone("A1"), 6);
     EXPECT_EQ(state().isLevelDone("A2"), 3);  // worse than the best
     EXPECT_EQ(state().isLevelDone("A3"), 5);  // equal to the best
-    EXPECT_EQ(state().isLevelDone("A9"), 2);
+    EXPECT_EQ(state().isLevelDone("A9"), 3);
     EXPECT_EQ(state().getTotalLevelTime("A1"), 1);
     EXPECT_EQ(state().getTotalLevelTime("A2"), 0);
     EXPECT_EQ(platform.savedFiles.size(), 1u);
@@ -101,10 +101,24 @@ TEST_F(GameStateCommandsTest, anEmptySaveStillWritesBothFilesAndRaisesAnEmptyCha
     EXPECT_EQ(changes, (std::vector<Strings>{{}}));
 }
 
+TEST_F(GameStateCommandsTest, aCountBelowThePuzzlesGoldIsRefusedWithALineAndTheOthersImported) {
+    state().setLoadedPuzzles();
+    kit::LogCapture log;
+    // The world's puzzles have gold 3.
+    run("cmd.save:s.A:2:3:1:9");
+    EXPECT_EQ(state().isLevelDone("A1"), 0);
+    EXPECT_EQ(state().isLevelDone("A2"), 3);
+    EXPECT_EQ(state().isLevelDone("A3"), 0);
+    EXPECT_EQ(state().isLevelDone("A4"), 9);
+    EXPECT_TRUE(log.contains("[GameState] import refused for A1: 2 moves is below its gold 3"));
+    EXPECT_TRUE(log.contains("[GameState] import refused for A3: 1 moves is below its gold 3"));
+    EXPECT_EQ(changes, (std::vector<Strings>{{"A2", "A4"}}));
+}
+
 TEST_F(GameStateCommandsTest, countsGoToTheSelectedStageInOrderAndStopAtItsLastPuzzle) {
     state().setLoadedPuzzles();
-    run("cmd.save:s.B:1:2:3:4:5:6:7:8:9:10:11:12:s.Nowhere:3:3:s.C.extra:0:7:7:s.A");
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(state().isLevelDone("B" + std::to_string(i)), i);
+    run("cmd.save:s.B:3:4:5:6:7:8:9:10:11:12:13:14:s.Nowhere:3:3:s.C.extra:0:7:7:s.A");
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(state().isLevelDone("B" + std::to_string(i)), i + 2);
     EXPECT_EQ(state().isLevelDone("C1"), 0);
     EXPECT_EQ(state().isLevelDone("C2"), 7);
     EXPECT_EQ(state().isLevelDone("C3"), 7);
@@ -119,7 +133,7 @@ TEST_F(GameStateCommandsTest, onlyWholeCountsInTheIntRangeAreRecordedAndEachMove
         int recorded;
     };
     const std::vector<Case> cases = {
-        {"4", 4},           {"2.5", 2},  {" 7 ", 7},         {"0x10", 16}, {"2147483647", 255},
+        {"4", 4},           {"3.5", 3},  {" 7 ", 7},         {"0x10", 16}, {"2147483647", 255},
         {"-3", 0},          {"0", 0},    {"0.5", 0},         {"abc", 0},   {"", 0},
         {"1e999", 0},       {"-1e999", 0}, {"2147483648", 0}, {"1e10", 0},  {"NaN", 0},
     };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -343,9 +345,9 @@ TEST_F(GameStateTest, countsAboveAByteAreStoredAs255) {
 TEST_F(GameStateTest, stagesOfOtherThanNinePuzzlesKeepTheirSlots) {
     world.addStage("S", 1, 7);
     world.addStage("L", 2, 10);
-    state().setLevelDone("S7", 2, false);
-    state().setLevelDone("L9", 2, false);
-    state().setLevelDone("L10", 2, false);
+    state().setLevelDone("S7", 4, false);
+    state().setLevelDone("L9", 4, false);
+    state().setLevelDone("L10", 4, false);
     const Bytes saved = state().buildSaveBytes();
     // Two blocks of name and 18 bytes each, whatever the stage's size.
     EXPECT_EQ(saved.size(), 2u + 4 + 4 + 1 + 1 + 1 + 2 * (2 + 1 + 18) + 4 + 4 + 1);
@@ -353,8 +355,8 @@ TEST_F(GameStateTest, stagesOfOtherThanNinePuzzlesKeepTheirSlots) {
     kit::LogCapture log;
     EXPECT_TRUE(state().loadBytes(saved));
     EXPECT_TRUE(state().loadBytes(saved, false));
-    EXPECT_EQ(state().isLevelDone("S7"), 2);
-    EXPECT_EQ(state().isLevelDone("L9"), 2);
+    EXPECT_EQ(state().isLevelDone("S7"), 4);
+    EXPECT_EQ(state().isLevelDone("L9"), 4);
     EXPECT_EQ(state().isLevelDone("L10"), 0);
     // Once per stage, however many files the reader meets.
     EXPECT_EQ(log.lines(), (Strings{"[GameState] stage S holds 7 puzzles, not 9: its progress has nine slots",
@@ -415,13 +417,49 @@ TEST_F(GameStateTest, skipsTheBlockOfAStageTheGameNoLongerHas) {
     EXPECT_EQ(state().isLevelDone("Old1"), 0);
 }
 
+TEST_F(GameStateTest, theBlocksOfStagesTheAssetsLackAreWrittenBackUnchangedAsTheLatestFileHadThem) {
+    world.addStage("A", 1);
+    EXPECT_TRUE(state().loadBytes(progressFile(4, 0, {{"Gone", {{7, 1}, {0, 0}, {9, 2}}}, {"A", {{5, 0}}}})));
+    EXPECT_TRUE(state().loadBytes(progressFile(4, 0, {{"Gone", {{4, 0}}}, {"Lost", {{6, 3}}}}), false));
+    // Written back after the stages of this run, however many saves follow.
+    const Bytes expected = progressFile(4, 0, {{"A", {{5, 0}}}, {"Gone", {{7, 1}, {0, 0}, {9, 2}}}, {"Lost", {{6, 3}}}});
+    for (int save = 0; save < 3; ++save) {
+        const Bytes saved = state().buildSaveBytes();
+        ASSERT_EQ(saved.size(), expected.size());
+        // Up to the day number, which the clock decides.
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end() - 9, saved.begin()));
+        GameState::resetInstance();
+        EXPECT_TRUE(state().loadBytes(saved));
+    }
+    // Back in the assets, the stage takes its results from the kept block.
+    world.addStage("Gone", 2);
+    GameState::resetInstance();
+    EXPECT_TRUE(state().loadBytes(expected));
+    EXPECT_EQ(state().isLevelDone("Gone1"), 7);
+    EXPECT_EQ(state().isLevelDone("Gone3"), 9);
+    EXPECT_EQ(state().getHintsPurchased("Gone3"), 2);
+}
+
+TEST_F(GameStateTest, aBestBelowThePuzzlesGoldIsDamageThatStopsTheFileAsACutOneDoes) {
+    world.addStage("A", 1);
+    // The world's puzzles have gold 3: a flipped byte reads 1 for A2.
+    const Bytes flipped = progressFile(4, 10, {{"A", {{4, 0}, {1, 0}, {5, 0}}}});
+    EXPECT_THROW(state().loadBytes(flipped), std::runtime_error);
+    EXPECT_EQ(state().isLevelDone("A1"), 4);
+    EXPECT_EQ(state().isLevelDone("A2"), 0);
+    EXPECT_EQ(state().isLevelDone("A3"), 0);
+    // At the gold it is a result like any other.
+    EXPECT_TRUE(state().loadBytes(progressFile(4, 10, {{"A", {{4, 0}, {3, 0}}}})));
+    EXPECT_EQ(state().isLevelDone("A2"), 3);
+}
+
 TEST_F(GameStateTest, filesMergeTheBestResultsAndTakeTheTotalFromTheLatest) {
     world.addStage("A", 1);
     watchChanges();
     EXPECT_TRUE(state().loadBytes(progressFile(4, 40, {{"A", {{7, 0}}}}), true));
-    EXPECT_TRUE(state().loadBytes(progressFile(4, 90, {{"A", {{5, 0}, {2, 0}}}}), false));
+    EXPECT_TRUE(state().loadBytes(progressFile(4, 90, {{"A", {{5, 0}, {3, 0}}}}), false));
     EXPECT_EQ(state().isLevelDone("A1"), 5);
-    EXPECT_EQ(state().isLevelDone("A2"), 2);
+    EXPECT_EQ(state().isLevelDone("A2"), 3);
     EXPECT_EQ(state().getTurns(), 40);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], (Strings{"A1"}));

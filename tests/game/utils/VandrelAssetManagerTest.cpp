@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "game/data/ThemeData.h"
 #include "game/model/GameState.h"
 #include "game/scenes/Root.h"
+#include "game/utils/AssetFiles.h"
 #include "game/utils/VandrelAssetManager.h"
 #include "kit/render/Bitmap.h"
 #include "kit/render/HeadlessGl.h"
@@ -343,6 +345,16 @@ TEST_F(VandrelAssetManagerTest, everyRefusalOfAFileInThePlayersFolderIsLoggedWit
     write("Broken.xml", "<PuzzleData name=");
     write("notes.txt", "my puzzle ideas");
     write("Gone.xml", puzzle("Gone", R"(width="16" height="10")", 160));
+    write("Again.xml", puzzle("Good", R"(width="16" height="10")", 160));
+    // A header claiming 16000 x 16000: decoded, four gigabytes of pixels from a file of a few bytes.
+    const std::string hugeHeader("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0\0\0\0\0", 33);
+    write("Huge.png", hugeHeader);
+    ASSERT_EQ(::mkfifo((mine / "Fifo.xml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", mine / "Zero.xml");
+    fs::create_symlink(mine, mine / "loop");
+    fs::path deep = mine;
+    for (int depth = 1; depth <= AssetFiles::MAX_FOLDER_DEPTH + 1; ++depth) deep /= "d" + std::to_string(depth);
+    write((deep / "Deep.xml").lexically_relative(mine).string(), puzzle("Deep", R"(width="16" height="10")", 160));
     kit::LogCapture capture;
     assets->enqueue(mine);
     assets->enqueue(APP / "puzzles" / "StageA");
@@ -359,12 +371,22 @@ TEST_F(VandrelAssetManagerTest, everyRefusalOfAFileInThePlayersFolderIsLoggedWit
         "failed to load bytes: " + (mine / "Broken.xml").string() + ": <PuzzleData name=",
         "Puzzle file refused: " + (mine / "notes.txt").string() + ": not a puzzle file",
         "Puzzle file refused: " + (mine / "Gone.xml").string() + ": cannot be read: ",
+        "Puzzle file refused: " + (mine / "Huge.png").string() + ": its picture of 16000 x 16000 is larger than any the game ships",
+        "Puzzle file refused: " + (mine / "Fifo.xml").string() + ": cannot be read: refused " +
+            (mine / "Fifo.xml").string() + ": it is a FIFO, not a regular file",
+        "Puzzle file refused: " + (mine / "Zero.xml").string() + ": cannot be read: refused " +
+            (mine / "Zero.xml").string() + ": it is a device, not a regular file",
+        "Puzzle file refused: " + (mine / "loop").string() + ": a folder already read",
+        "Puzzle file refused: " + deep.string() + ": folders nested deeper than 8",
+        // Which of the two files is read first is the listing's affair; the other is refused, naming the first.
+        "already gives the puzzle Good",
     };
     for (const auto& line : expected) EXPECT_EQ(count(capture, line), 1u) << line;
     // The puzzle's own line about its colours is the only other one.
     EXPECT_EQ(capture.lines().size(), expected.size() + 1);
     EXPECT_EQ(count(capture, "data length: 159"), 1u);
     EXPECT_EQ(assets->getAllPuzzles().size(), 3u) << "Good and the two shipped ones";
+    EXPECT_EQ(assets->getTexture("Huge"), nullptr);
 }
 
 // The line is written whatever the verbose switch says, so it must not carry the file.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,32 @@ TEST_F(FileLoaderTest, missingFileFailsOnALaterTurnAndLoadsKeepTheirOrder) {
     EXPECT_TRUE(trace.empty());
     runTurns(3);
     EXPECT_EQ(trace, (std::vector<std::string>{"missing failed", "present 2/2", "present complete xy", "folder failed"}));
+}
+
+TEST_F(FileLoaderTest, aFifoADeviceOrAFileAboveTheLimitFailsWithoutBlocking) {
+    ASSERT_TRUE(LocalFiles::write(file, {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+    const auto fifo = folders.root / "data" / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero = folders.root / "data" / "zero";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    std::vector<std::string> trace;
+    std::vector<std::string> errors;
+    for (const auto& [path, name, limit] : {std::tuple{fifo, "fifo", std::size_t{100}},
+                                            std::tuple{zero, "zero", std::size_t{100}},
+                                            std::tuple{file, "ten", std::size_t{9}}}) {
+        auto request = recording(trace, name);
+        request.maxBytes = limit;
+        request.onFailure = [&trace, &errors, name = std::string(name)](const std::string& error) {
+            trace.push_back(name + " failed");
+            errors.push_back(error);
+        };
+        FileLoader::load(path, std::move(request));
+    }
+    runTurns(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"fifo failed", "zero failed", "ten failed"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"refused " + fifo.string() + ": it is a FIFO, not a regular file",
+                                                "refused " + zero.string() + ": it is a device, not a regular file",
+                                                "refused " + file.string() + ": 10 bytes, above the 9 it may hold"}));
 }
 
 TEST_F(FileLoaderTest, emptyFileCompletesWithNoBytes) {

@@ -123,16 +123,30 @@ TEST_F(KeyValueStoreTest, objectMemberReplacesAValueThatIsNoObject) {
     EXPECT_EQ(store.object("HintsPurchased"), (KeyValueStore::Members{{"SAL1_TwoSides", 1}}));
 }
 
-TEST_F(KeyValueStoreTest, unreadableFileIsRefusedWithALogLineAndTheStoreStartsEmpty) {
-    const char* corrupt[] = {"", "<store><number key=\"a\" value=\"1\"", "<other/>", "\x01\x02\x03"};
-    for (const char* text : corrupt) {
-        SCOPED_TRACE(text);
+TEST_F(KeyValueStoreTest, unreadableFileIsLoggedOnceAndKeptWhileTheStoreRunsInMemory) {
+    const std::string oversized(KeyValueStore::MAX_FILE_BYTES + 1, ' ');
+    const std::string corrupt[] = {"<store><number key=\"a\" value=\"1\"", "<other/>", "\x01\x02\x03", oversized};
+    for (const std::string& text : corrupt) {
+        SCOPED_TRACE(text.substr(0, 40));
         writeStoreFile(text);
         KeyValueStore::forgetAll();
         kit::LogCapture log;
-        EXPECT_FALSE(KeyValueStore::named("pelk").has("a"));
+        auto& store = KeyValueStore::named("pelk");
+        EXPECT_FALSE(store.has("a"));
+        EXPECT_TRUE(store.isFileKept());
         EXPECT_TRUE(log.contains("[KeyValueStore] pelk"));
+        EXPECT_TRUE(log.contains("the file is kept"));
+        store.setNumber("a", 2);
+        store.setObjectMember("unlocked", "x", 1);
+        EXPECT_EQ(store.number("a"), 2);
+        EXPECT_FALSE(store.lastWriteSucceeded());
+        EXPECT_EQ(LocalFiles::read(KeyValueStore::pathFor("pelk")), LocalFiles::Bytes(text.begin(), text.end()));
     }
+    // An empty file has nothing to lose.
+    writeStoreFile("");
+    KeyValueStore::forgetAll();
+    KeyValueStore::named("pelk").setNumber("a", 1);
+    EXPECT_TRUE(KeyValueStore::named("pelk").lastWriteSucceeded());
     // Entries that make no sense are skipped; the rest are kept.
     writeStoreFile("<store><number key=\"a\" value=\"x\"/><number value=\"2\"/><mystery key=\"m\"/>"
                    "<number key=\"b\" value=\"-2.5\"/></store>");

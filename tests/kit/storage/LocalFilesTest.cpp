@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,39 @@ TEST_F(LocalFilesTest, failuresAreAnsweredNotThrown) {
     EXPECT_FALSE(LocalFiles::write(progress / "file" / "inner", bytesOf("y")));
     EXPECT_FALSE(LocalFiles::createDirectories(progress / "file" / "inner"));
     EXPECT_TRUE(LocalFiles::list(progress / "missing").empty());
+}
+
+TEST_F(LocalFilesTest, readTakesRegularFilesOnlyWithinTheirLimitAndNeverBlocks) {
+    ASSERT_TRUE(LocalFiles::createDirectories(progress));
+    const auto fifo = progress / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zeroLink = progress / "zero";
+    std::filesystem::create_symlink("/dev/zero", zeroLink);
+    ASSERT_TRUE(LocalFiles::write(progress / "ten", bytesOf("0123456789")));
+    const auto link = progress / "link";
+    std::filesystem::create_symlink(progress / "ten", link);
+    struct Case {
+        std::filesystem::path path;
+        std::size_t maxBytes;
+        const char* refusal;
+    };
+    // Without a bound, the link to /dev/zero filled the memory and the FIFO blocked for ever.
+    const Case refused[] = {
+        {fifo, LocalFiles::DEFAULT_MAX_BYTES, "it is a FIFO, not a regular file"},
+        {zeroLink, LocalFiles::DEFAULT_MAX_BYTES, "it is a device, not a regular file"},
+        {progress, LocalFiles::DEFAULT_MAX_BYTES, "it is a folder, not a regular file"},
+        {progress / "ten", 9, "10 bytes, above the 9 it may hold"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.path.string());
+        std::string error;
+        EXPECT_FALSE(LocalFiles::read(c.path, &error, c.maxBytes));
+        EXPECT_EQ(error, "refused " + c.path.string() + ": " + c.refusal);
+        std::size_t size = 0;
+        EXPECT_EQ(LocalFiles::openToRead(c.path, c.maxBytes, size), -1);
+    }
+    // A link to a regular file, and a file at its limit, are read.
+    EXPECT_EQ(LocalFiles::read(link, nullptr, 10), bytesOf("0123456789"));
 }
 
 TEST_F(LocalFilesTest, listsExistsAndDeletes) {
