@@ -2,11 +2,13 @@
 // renderer and silent audio, with both clocks stepped by hand, for tests and screenshots:
 //
 //   pelk --headless --frames N [--screenshot FILE] [--capture FRAME FILE]... [--size WIDTHxHEIGHT]
-//        [--script FILE] [--audio-file FILE] [pelk://...]
+//        [--script FILE] [--audio-file FILE] [--frame-times FILE] [pelk://...]
 //
 // steps N frames of 1/60 s, writes frame FRAME (from 1) to each FILE given with --capture and the last frame to
 // the --screenshot FILE, and exits 0. --audio-file writes the run's sound, mixed as a device would play it, to a
 // WAV file (16-bit stereo, 44.1 kHz) over the stepped clock. It exits sooner, with the game's own code, when the game quits itself.
+// --frame-times FILE writes, a line a frame, the frame's number and the CPU milliseconds the game's thread spent on
+// it (the frame and the clock's turns before it, up to its swap), for scripts/bench.
 // A bad argument (a count that is no whole number, a picture that could not be written) ends it with one line and
 // code 2 before a window opens.
 // A "pelk://" argument is a launch command, handed to the game as the phone hands it a link it was opened with.
@@ -43,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -75,6 +78,7 @@ struct Options {
     std::string launchCommand;
     std::string audioFile;
     std::optional<kit::InputScript> script;
+    std::string frameTimes;
     std::string error;
 };
 
@@ -141,6 +145,9 @@ Options readOptions(int argc, char** argv) {
         } else if (flag == "--audio-file") {
             if (!hasValue) fail("--audio-file takes FILE");
             if (hasValue) options.audioFile = argv[++i];
+        } else if (flag == "--frame-times") {
+            if (!hasValue) fail("--frame-times takes FILE");
+            if (hasValue) options.frameTimes = argv[++i];
         } else if (flag.rfind("pelk://", 0) == 0) {
             options.launchCommand = flag;
         } else {
@@ -164,6 +171,14 @@ void stepFrame(kit::Application& app, double& clockMilliseconds) {
     app.runTurn(FRAME_SECONDS);
 }
 
+// The CPU time of the calling thread alone: the software renderer's own threads and other programs on the machine
+// do not count.
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 bool savePicture(const kit::Bitmap& shot, const std::string& path) {
     if (shot.savePng(path)) return true;
     std::fprintf(stderr, "pelk: the picture %s could not be written\n", path.c_str());
@@ -172,6 +187,11 @@ bool savePicture(const kit::Bitmap& shot, const std::string& path) {
 
 // `firstWait` is the script's first wait, whose commands before it have run.
 int runHeadless(kit::Application& app, const Options& options, kit::InputScript& script, int firstWait) {
+    std::FILE* frameTimes = nullptr;
+    if (!options.frameTimes.empty() && !(frameTimes = std::fopen(options.frameTimes.c_str(), "w"))) {
+        std::fprintf(stderr, "pelk: cannot write %s\n", options.frameTimes.c_str());
+        return 1;
+    }
     double clockMilliseconds = 0;
     kit::RunLoop::instance().setClockSource([&clockMilliseconds] { return clockMilliseconds; });
     kit::Bitmap shot;
@@ -192,11 +212,14 @@ int runHeadless(kit::Application& app, const Options& options, kit::InputScript&
             const bool isCaptured = capture != options.captures.end() || frame == options.frames ||
                                     (i == count - 1 && script.needsFrame());
             app.setOnDrawn(isCaptured ? std::function<void()>([&] { shot = app.readBackBuffer(); }) : nullptr);
+            const double cpuBefore = frameTimes ? threadCpuMilliseconds() : 0;
             stepFrame(app, clockMilliseconds);
+            if (frameTimes) std::fprintf(frameTimes, "%d %.3f\n", frame, threadCpuMilliseconds() - cpuBefore);
             if (capture != options.captures.end() && !savePicture(shot, capture->second)) result = 1;
         }
     }
     app.setOnDrawn(nullptr);
+    if (frameTimes && std::fclose(frameTimes) != 0) result = 1;
     if (!options.screenshot.empty() && !savePicture(shot, options.screenshot)) result = 1;
     if (auto code = kit::Desktop::instance().requestedExit()) result = *code;
     // Ended on the stepped clock, so the file holds exactly the frames that were run.

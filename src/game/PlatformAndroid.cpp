@@ -500,13 +500,21 @@ Platform::Bytes PlatformAndroid::buildResumeBytes(const ResumeData& resume) {
 std::shared_ptr<ResumeData> PlatformAndroid::readResumeBytes(const Bytes& bytes, std::int32_t id) {
     kit::ByteReader reader(bytes);
     const int version = reader.readShort();
-    if (version < 1) return nullptr;
+    if (version < 1 || version > RESUME_VERSION) {
+        kit::Log::line("[Platform] resume record refused: version " + std::to_string(version) + " is not one of 1 to " +
+                       std::to_string(RESUME_VERSION));
+        return nullptr;
+    }
+    // Another id is a record of an earlier sleep, not damage.
     if (reader.readInt() != id) return nullptr;
     auto resume = std::make_shared<ResumeData>();
     resume->puzzle = reader.readUTF();
     resume->turns = reader.readInt();
     for (auto& colour : resume->grid) colour = reader.readInt();
-    if (version >= 2 && reader.readInt() != RESUME_END_MARKER) return nullptr;
+    if (version >= 2 && reader.readInt() != RESUME_END_MARKER) {
+        kit::Log::line("[Platform] resume record refused: its end marker is not " + std::to_string(RESUME_END_MARKER));
+        return nullptr;
+    }
     return resume;
 }
 

@@ -122,6 +122,31 @@ TEST_F(PlatformAndroidBytesTest, resumeRecordIsAnsweredOnlyWhenItsIdMatchesAndIt
     EXPECT_THROW(PlatformAndroid::readResumeBytes(cut, 9), kit::EndOfStreamError);
 }
 
+// A version this game never wrote, or a record whose end marker is damaged, is no record, with one line; a
+// record of an earlier sleep (another id) is not damage and says nothing.
+TEST_F(PlatformAndroidBytesTest, aResumeRecordOfAnUnknownVersionOrDamagedIsRefusedWithOneLine) {
+    struct Case {
+        int version;
+        std::int32_t id;
+        std::int32_t marker;
+        const char* line;
+    };
+    const Case cases[] = {
+        {9, 9, 12345, "[Platform] resume record refused: version 9 is not one of 1 to 2"},
+        {3, 9, 12345, "[Platform] resume record refused: version 3 is not one of 1 to 2"},
+        {0, 9, 12345, "[Platform] resume record refused: version 0 is not one of 1 to 2"},
+        {-1, 9, 12345, "[Platform] resume record refused: version -1 is not one of 1 to 2"},
+        {2, 9, 12346, "[Platform] resume record refused: its end marker is not 12345"},
+        {2, 8, 12345, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        kit::LogCapture log;
+        EXPECT_EQ(PlatformAndroid::readResumeBytes(resumeFile(c.version, c.id, "A1", 1, c.marker), 9), nullptr);
+        EXPECT_EQ(log.lines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    }
+}
+
 // Stored files --------------------------------------------------------------------------------------------
 
 using kit::LocalFiles;

@@ -211,15 +211,23 @@ TEST(PelkProgramAudio, aSessionOfOverlappingMusicButtonsAndRewardsRecordsNoSampl
 }
 
 // What a hibernation with a puzzle open leaves: the resume record in the cache and the progress file that names
-// its id. The two-sides puzzle, two moves in: its left half (columns 0 to 7) colour 3, its right half colour 1.
-void writeHibernation(const fs::path& folder) {
+// its id. As written by default, the two-sides puzzle, two moves in: its left half (columns 0 to 7) colour 3, its
+// right half colour 1.
+struct Hibernation {
+    int version = 2;
+    std::string puzzle = "SAL1_TwoSides";
+    int turns = 2;
+    int leftColour = 3;
+};
+
+void writeHibernation(const fs::path& folder, const Hibernation& left = {}) {
     constexpr std::int32_t RESUME_ID = 424242;
     kit::ByteWriter resume;
-    resume.writeShort(2);
+    resume.writeShort(static_cast<std::int16_t>(left.version));
     resume.writeInt(RESUME_ID);
-    resume.writeUTF("SAL1_TwoSides");
-    resume.writeInt(2);
-    for (int cell = 0; cell < 160; ++cell) resume.writeInt(cell % 16 < 8 ? 3 : 1);
+    resume.writeUTF(left.puzzle);
+    resume.writeInt(left.turns);
+    for (int cell = 0; cell < 160; ++cell) resume.writeInt(cell % 16 < 8 ? left.leftColour : 1);
     resume.writeInt(12345);
     kit::ByteWriter progress;
     progress.writeShort(4);
@@ -259,6 +267,39 @@ TEST(PelkProgramResume, aStartAfterAHibernationShowsThePuzzleLeftOpen) {
     // yellow) below it.
     EXPECT_EQ(lookOf(picture->pixelAt(180, 135)), Look::Red) << nameOf(lookOf(picture->pixelAt(180, 135)));
     EXPECT_EQ(lookOf(picture->pixelAt(180, 400)), Look::Yellow) << nameOf(lookOf(picture->pixelAt(180, 400)));
+}
+
+// A record that does not fit is no record: the start names why in one line and shows the title page.
+TEST(PelkProgramResume, aRecordThatDoesNotFitIsRefusedWithOneLineAndTheMenuStarts) {
+    struct Case {
+        Hibernation left;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{9, "SAL1_TwoSides", 2, 3}, "[Platform] resume record refused: version 9 is not one of 1 to 2"},
+        {{2, "SAL1_TwoSides", 2147483647, 3}, "[Table] resume record refused: 2147483647 moves are not 0 to 255"},
+        {{2, "SAL1_TwoSides", 2, 4},
+         "[Table] resume record refused: cell 0 holds 4 where the puzzle takes a colour from 1 to 3"},
+        {{2, "SCL1_Rings1", 2, 3}, "[Table] resume record refused: puzzle SCL1_Rings1 is in the locked stage C"},
+    };
+    const fs::path folder = fs::temp_directory_path() / ("pelk-program-bad-resume-" + std::to_string(::getpid()));
+    const fs::path shot = fs::path(PELK_SCREENSHOT_DIR) / "refused_resume_640x960.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::remove_all(folder);
+        writeHibernation(folder, c.left);
+        const ProgramRun run = runPelk("--headless --size 450x675 --frames 700 --screenshot '" + shot.string() + "'",
+                                       folder, false);
+        EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
+        EXPECT_EQ(run.errors.find("runtime error"), std::string::npos) << excerpt(run.errors);
+        EXPECT_NE(run.errors.find(std::string(c.line) + "\n"), std::string::npos) << excerpt(run.errors);
+        EXPECT_EQ(run.errors.find("resume record refused"), run.errors.rfind("resume record refused"));
+        const auto picture = kit::Bitmap::load(shot.string());
+        ASSERT_TRUE(picture);
+        // The title page's cream Classic button, where a resumed puzzle would show its grid.
+        EXPECT_EQ(lookOf(picture->pixelAt(135, 372)), Look::Cream) << nameOf(lookOf(picture->pixelAt(135, 372)));
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

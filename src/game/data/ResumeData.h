@@ -13,9 +13,16 @@ namespace pelk {
 class ResumeData {
 public:
     static constexpr int CELL_COUNT = PuzzleData::CELL_COUNT;
+    // The most moves a result can hold (one byte of the progress stream).
+    static constexpr int MAX_TURNS = 255;
 
     // Takes its id from the calendar clock, so two records made in the same millisecond share it.
     ResumeData();
+
+    // Why the record cannot be put on the puzzle, shown in a theme of that many colours; empty when it can. Its
+    // moves are 0 to MAX_TURNS, and a cell is without paper (0) exactly where the puzzle's is, since no move adds
+    // or takes paper, and holds one of the theme's colours everywhere else.
+    std::string refusalFor(const PuzzleData& puzzle, int themeColours) const;
 
     std::string puzzle;
     int turns = 0;

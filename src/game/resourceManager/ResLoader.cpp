@@ -4,6 +4,7 @@
 #include "game/resourceManager/ResStore.h"
 #include "game/utils/AssetFiles.h"
 #include "kit/render/GlContext.h"
+#include "kit/render/ImageDecoder.h"
 #include "kit/storage/FileLoader.h"
 #include "kit/util/Log.h"
 
@@ -76,18 +77,22 @@ void ResLoader::loadStore(const std::shared_ptr<ResStore>& store) {
             store->setData(std::move(bytes), finished);
             return;
         }
+        // The size check reads only the header, so it runs here, before the picture goes to the decoder.
         if (auto refused = AssetFiles::imageRefusal(bytes)) {
             kit::Log::line("[ResLoader] image not decoded: " + store->name + ": " + *refused);
             finished();
             return;
         }
-        auto bitmap = kit::Bitmap::decode(bytes);
-        if (!bitmap) {
-            kit::Log::line("[ResLoader] Unsupported asset type: undecodable image " + store->name);
-            finished();
-            return;
-        }
-        store->setData(std::move(*bitmap), finished);
+        kit::ImageDecoder::instance().decode(
+            std::move(bytes), [store, finished](std::optional<kit::Bitmap> bitmap, const std::string& error) {
+                if (!bitmap) {
+                    kit::Log::line("[ResLoader] Unsupported asset type: undecodable image " + store->name + " (" +
+                                   error + ")");
+                    finished();
+                    return;
+                }
+                store->setData(std::move(*bitmap), finished);
+            });
     };
     request.onFailure = [finished](const std::string& error) {
         kit::Log::line("[ResLoader] IO error: " + error);

@@ -2,14 +2,22 @@
 
 #include "game/resourceManager/ResManager.h"
 #include "kit/render/Texture.h"
+#include "kit/render/TextureUpload.h"
 
 namespace pelk {
 
 void ResStoreTexture::setData(LoadedData data, std::function<void()> onDone) {
-    if (const auto* bitmap = std::get_if<kit::Bitmap>(&data); bitmap && !bitmap->isEmpty()) {
-        setResource(kit::Texture::fromBitmap(*bitmap, ResManager::scaleFactor, ResManager::useMipMaps));
+    auto* bitmap = std::get_if<kit::Bitmap>(&data);
+    if (!bitmap || bitmap->isEmpty()) {
+        if (onDone) onDone();
+        return;
     }
-    if (onDone) onDone();
+    kit::TextureUpload::start(std::move(*bitmap), ResManager::scaleFactor, ResManager::useMipMaps,
+                              [this, onDone = std::move(onDone)](std::shared_ptr<kit::Texture> texture) {
+                                  setResource(std::move(texture));
+                                  if (onDone) onDone();
+                              },
+                              guard());
 }
 
 void ResStoreTexture::destroy() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "game/Platform.h"
@@ -30,6 +31,7 @@
 #include "kit/render/TextureAtlas.h"
 #include "kit/sound/Sound.h"
 #include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundDecoder.h"
 #include "kit/sound/SoundTransform.h"
 #include "kit/ui/ScrollContainer.h"
 #include "kit/text/TextFonts.h"
@@ -191,21 +193,33 @@ void Root::cacheStageThumbnails(const std::shared_ptr<const StageData>& stage, s
 }
 
 void Root::startMusic() {
-    _musicStart = kit::Juggler::instance().delayCall(
-        [this] {
-            const auto bytes = MENU_MUSIC.bytes();
-            std::string error;
-            auto music = kit::Sound::fromBytes({bytes.begin(), bytes.end()}, &error);
+    // Decoded a slice a frame while the delay runs, so that no frame pays for the whole piece.
+    const auto bytes = MENU_MUSIC.bytes();
+    kit::SoundDecoder::decode(
+        {bytes.begin(), bytes.end()},
+        [this](std::shared_ptr<kit::Sound> music, const std::string& error) {
             if (!music) {
                 kit::Log::line("menu music: " + error);
                 return;
             }
-            soundInstance = music->playMusic(kit::Sound::LOOP_FOREVER);
-            startedMusic = !SysAudio::isMusicPlaying() && GameState::instance().enabledMusic();
-            // Silent rather than stopped, so the menu can fade it in later.
-            if (!startedMusic && soundInstance) soundInstance->setVolume(0);
+            _menuMusic = std::move(music);
+            if (_isMusicDue) playMusic();
+        },
+        guard());
+    _musicStart = kit::Juggler::instance().delayCall(
+        [this] {
+            _isMusicDue = true;
+            if (_menuMusic) playMusic();
         },
         MUSIC_DELAY, guard());
+}
+
+void Root::playMusic() {
+    // The channel keeps the sound for as long as it plays.
+    soundInstance = std::exchange(_menuMusic, nullptr)->playMusic(kit::Sound::LOOP_FOREVER);
+    startedMusic = !SysAudio::isMusicPlaying() && GameState::instance().enabledMusic();
+    // Silent rather than stopped, so the menu can fade it in later.
+    if (!startedMusic && soundInstance) soundInstance->setVolume(0);
 }
 
 void Root::playIntro() {

@@ -17,6 +17,7 @@ class DisplayObject;
 class Event;
 class Image;
 class RenderTexture;
+class Sound;
 class SoundChannel;
 class Texture;
 class TextureAtlas;
@@ -128,6 +129,7 @@ private:
     void onIntroStickerDone();
     void createMenu();
     void onMenuShown();
+    void playMusic();
 
     int _cachedThumbStage = 0;
     bool _doneIntroSticker = false;
@@ -146,6 +148,9 @@ private:
     kit::TweenHandle _ratioTween;
     kit::TweenHandle _loadingFadeOut;
     kit::DelayedCallHandle _musicStart;
+    // The decoded menu loop until it plays, and whether its delay is over.
+    std::shared_ptr<kit::Sound> _menuMusic;
+    bool _isMusicDue = false;
     kit::DelayedCallHandle _introStickerDone;
     kit::TweenHandle _titlePeelX;
     kit::TweenHandle _titlePeelY;

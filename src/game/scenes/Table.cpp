@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/Platform.h"
+#include "game/data/ColourTheme.h"
 #include "game/data/Constants.h"
 #include "game/data/GameStateEvent.h"
 #include "game/data/LayoutData.h"
@@ -46,6 +47,7 @@
 #include "kit/ui/Check.h"
 #include "kit/ui/ScrollContainer.h"
 #include "kit/ui/TextInput.h"
+#include "kit/util/Log.h"
 
 namespace pelk {
 
@@ -414,8 +416,44 @@ void Table::onAdded() {
         _eventMap.addMap(*runtimeStage, kit::Stage::ACTIVATE, kit::listen(this, &Table::onActivate));
     }
     auto record = GameState::instance().resume;
-    // A record of a puzzle deleted since (a player's own) is no record.
-    if (record && Root::puzzle(record->puzzle)) startResume(std::move(record));
+    if (!record) return;
+    if (const std::string refusal = resumeRefusal(*record); !refusal.empty()) {
+        kit::Log::line("[Table] resume record refused: " + refusal);
+        return;
+    }
+    startResume(std::move(record));
+}
+
+std::string Table::resumeRefusal(const ResumeData& record) const {
+    // A player's own puzzle may have been deleted since.
+    const auto puzzle = Root::puzzle(record.puzzle);
+    if (!puzzle) return "no puzzle is named " + record.puzzle;
+    if (std::string refusal = openRefusal(record.puzzle); !refusal.empty()) return refusal;
+    const auto theme = ColourTheme::findTheme(puzzle->theme());
+    return record.refusalFor(*puzzle, theme ? theme->numColours : 0);
+}
+
+std::string Table::openRefusal(const std::string& puzzleName) const {
+    // The developer puzzle list opens any puzzle, whatever its stage and whether that stage is open.
+    if (Constants::developerMode) return {};
+    const PuzzleLister& lister = PuzzleLister::instance();
+    const auto stage = lister.getStageForPuzzle(puzzleName);
+    if (!stage) return "puzzle " + puzzleName + " is in no stage";
+    GameState& state = GameState::instance();
+    for (const auto& [groupName, group] : lister.puzzleGroups()) {
+        const int place = getNumberOfPuzzle(stage->name, group->stages);
+        if (place < 0) continue;
+        // In a sequence a stage opens once every stage before it is passed.
+        for (int before = 0; group->unlockType == PuzzleGroup::SEQUENCE && before < place; ++before) {
+            if (!state.isStageDone(group->stages[static_cast<std::size_t>(before)])) {
+                return "puzzle " + puzzleName + " is in the locked stage " + stage->name;
+            }
+        }
+        if (groupName == GROUP_CLASSIC && puzzleName != TUTORIAL_PUZZLE && state.isLevelDone(TUTORIAL_PUZZLE) == 0) {
+            return "puzzle " + puzzleName + " waits for the tutorial";
+        }
+    }
+    return {};
 }
 
 void Table::startResume(std::shared_ptr<ResumeData> record) {

@@ -245,6 +245,11 @@ private:
     bool recordResult(const PuzzleData& puzzle, Reward reward, int numTurns);
 
     // Resume.
+    // Why the record is no record: its puzzle is unknown or cannot be opened now, or it does not fit the puzzle;
+    // empty when it is used.
+    std::string resumeRefusal(const ResumeData& record) const;
+    // Why the puzzle cannot be opened from the menu now; empty when it can.
+    std::string openRefusal(const std::string& puzzleName) const;
     void startResume(std::shared_ptr<ResumeData> record);
     void buildResumeCover();
     void scrollToStageOf(const std::string& puzzleName);

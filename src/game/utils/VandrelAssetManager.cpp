@@ -19,8 +19,10 @@
 #include "game/utils/AssetName.h"
 #include "game/utils/NameOrder.h"
 #include "kit/render/Bitmap.h"
+#include "kit/render/ImageDecoder.h"
 #include "kit/render/Texture.h"
 #include "kit/render/TextureAtlas.h"
+#include "kit/render/TextureUpload.h"
 #include "kit/sound/Sound.h"
 #include "kit/sound/SoundChannel.h"
 #include "kit/storage/FileLoader.h"
@@ -187,8 +189,7 @@ void VandrelAssetManager::loadPath(const std::shared_ptr<Run>& run, const std::s
     request.owner = guard();
     request.maxBytes = AssetFiles::maxBytesOf(kindOfPath(path));
     request.onComplete = [this, run, path, name](kit::LocalFiles::Bytes& bytes) {
-        loadBytes(run, path, name, bytes);
-        resume();
+        if (loadBytes(run, path, name, bytes)) resume();
     };
     request.onFailure = [this, path](const std::string& error) {
         refuse(isUserFile(path), path, "cannot be read: " + error, "IO error: " + error);
@@ -203,7 +204,7 @@ void VandrelAssetManager::loadPath(const std::shared_ptr<Run>& run, const std::s
     kit::FileLoader::load(path, std::move(request));
 }
 
-void VandrelAssetManager::loadBytes(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name,
+bool VandrelAssetManager::loadBytes(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name,
                                     Bytes& bytes) {
     const std::string kind = kindOfPath(path);
     if (kind == "atf") {
@@ -219,11 +220,29 @@ void VandrelAssetManager::loadBytes(const std::shared_ptr<Run>& run, const std::
         }
     } else if (auto refused = AssetFiles::imageRefusal(bytes)) {
         refuse(isUserFile(path), path, *refused, "Image not decoded: '" + name + "': " + *refused);
-    } else if (auto bitmap = kit::Bitmap::decode(bytes)) {
-        addTexture(name, makeTexture(*bitmap));
     } else {
-        log("Unsupported asset type: content that is no image ('" + name + "')");
+        // Decoded away from the game thread and put on the GPU over as many frames as it needs; the item is done
+        // when the texture is whole.
+        kit::ImageDecoder::instance().decode(
+            std::move(bytes),
+            [this, name](std::optional<kit::Bitmap> bitmap, const std::string&) {
+                if (!bitmap) {
+                    log("Unsupported asset type: content that is no image ('" + name + "')");
+                    resume();
+                    return;
+                }
+                kit::TextureUpload::start(
+                    std::move(*bitmap), textureScale(), _useMipMaps,
+                    [this, name](std::shared_ptr<kit::Texture> texture) {
+                        addTexture(name, std::move(texture));
+                        resume();
+                    },
+                    guard());
+            },
+            guard());
+        return false;
     }
+    return true;
 }
 
 void VandrelAssetManager::loadEmbedded(const std::shared_ptr<Run>& run, const EmbeddedAsset& asset) {
@@ -252,8 +271,11 @@ void VandrelAssetManager::addXml(Run& run, std::string_view text, const std::str
 }
 
 std::shared_ptr<kit::Texture> VandrelAssetManager::makeTexture(const kit::Bitmap& bitmap) const {
-    const double scale = _scaleFactor > 0 ? _scaleFactor : kit::TextField::contentScale();
-    return kit::Texture::fromBitmap(bitmap, scale, _useMipMaps);
+    return kit::Texture::fromBitmap(bitmap, textureScale(), _useMipMaps);
+}
+
+double VandrelAssetManager::textureScale() const {
+    return _scaleFactor > 0 ? _scaleFactor : kit::TextField::contentScale();
 }
 
 bool VandrelAssetManager::isUserFile(const std::string& path) const {

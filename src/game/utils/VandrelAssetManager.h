@@ -168,7 +168,8 @@ private:
     void resume();
     void loadNext();
     void loadPath(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name);
-    void loadBytes(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name, Bytes& bytes);
+    // False when the item finishes later (an image being decoded), which then resumes the run itself.
+    bool loadBytes(const std::shared_ptr<Run>& run, const std::string& path, const std::string& name, Bytes& bytes);
     void loadEmbedded(const std::shared_ptr<Run>& run, const EmbeddedAsset& asset);
     // The path is empty for an embedded asset; the name is what a refusal shows.
     void addXml(Run& run, std::string_view text, const std::string& path, const std::string& shownName);
@@ -190,6 +191,7 @@ private:
     void addKeepingFirst(Registry<Record>& registry, const std::string& name, std::shared_ptr<Record> record,
                          const std::string& duplicateLine);
     std::shared_ptr<kit::Texture> makeTexture(const kit::Bitmap& bitmap) const;
+    double textureScale() const;
     bool isUserFile(const std::string& path) const;
     void log(const std::string& text) const;
 

@@ -18,6 +18,7 @@
 #include "kit/input/TouchProcessor.h"
 #include "kit/render/Bitmap.h"
 #include "kit/render/GlContext.h"
+#include "kit/render/ImageDecoder.h"
 #include "kit/render/Painter.h"
 #include "kit/sys/Desktop.h"
 #include "kit/sys/System.h"
@@ -444,6 +445,8 @@ void Application::logGlErrors() {
 
 int Application::run() {
     if (!isValid()) return 1;
+    // Frames go on while pictures decode; runs stepped by hand wait for them instead.
+    ImageDecoder::instance().setWaitsForDecoding(false);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     _isTimedByLoop = true;

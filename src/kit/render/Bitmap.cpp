@@ -25,15 +25,23 @@ Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba) : Bitmap(w
 }
 
 std::optional<Bitmap> Bitmap::decode(const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    auto bitmap = decode(bytes, error);
+    if (!bitmap) Log::line("[Bitmap] " + error);
+    return bitmap;
+}
+
+std::optional<Bitmap> Bitmap::decode(const std::vector<std::uint8_t>& bytes, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        Log::line("[Bitmap] no image data");
+        error = "no image data";
         return std::nullopt;
     }
     int width = 0, height = 0, channels = 0;
     unsigned char* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
-        Log::line(std::string("[Bitmap] cannot decode image: ") + stbi_failure_reason());
+        // The decoder keeps its reason per thread.
+        error = std::string("cannot decode image: ") + stbi_failure_reason();
         return std::nullopt;
     }
     std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

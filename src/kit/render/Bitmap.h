@@ -21,6 +21,8 @@ public:
 
     // PNG or JPEG bytes; none (and a logged line) for anything it cannot decode.
     static std::optional<Bitmap> decode(const std::vector<std::uint8_t>& bytes);
+    // The same without the log line: `error` says why. Safe on any thread.
+    static std::optional<Bitmap> decode(const std::vector<std::uint8_t>& bytes, std::string& error);
     static std::optional<Bitmap> load(const std::string& path);
     // Width and height as the PNG or JPEG header gives them, without decoding; none when there is no such header.
     static std::optional<std::pair<int, int>> dimensions(const std::vector<std::uint8_t>& bytes);

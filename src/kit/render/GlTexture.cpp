@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include "kit/display/Redraw.h"
 #include "kit/render/GlContext.h"
 #include "kit/util/Log.h"
@@ -33,6 +35,21 @@ GlTexture::GlTexture(int pixelWidth, int pixelHeight, const std::uint8_t* premul
 }
 
 GlTexture::~GlTexture() { release(); }
+
+void GlTexture::uploadRows(int firstRow, int rowCount, const std::uint8_t* premultipliedRgba) {
+    if (!isContextAlive() || _name == 0 || !premultipliedRgba) return;
+    firstRow = std::clamp(firstRow, 0, _pixelHeight);
+    rowCount = std::clamp(rowCount, 0, _pixelHeight - firstRow);
+    if (rowCount == 0) return;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _pixelWidth, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
+    if (_hasMipMaps && firstRow + rowCount == _pixelHeight) glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    Redraw::mark();
+}
 
 bool GlTexture::isContextAlive() const { return _generation != 0 && GlContext::generation() == _generation; }
 

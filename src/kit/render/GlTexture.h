@@ -16,6 +16,10 @@ public:
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
 
+    // Replaces the rows from `firstRow` (top row 0) with premultiplied pixels, `rowCount` rows of the full width;
+    // the mipmaps are made again when the last row goes in.
+    void uploadRows(int firstRow, int rowCount, const std::uint8_t* premultipliedRgba);
+
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }
     bool hasMipMaps() const { return _hasMipMaps; }

@@ -22,15 +22,19 @@ std::shared_ptr<Texture> Texture::fromPixels(int pixelWidth, int pixelHeight, co
     if (rgba && !isPremultiplied && pixelWidth > 0 && pixelHeight > 0) {
         const std::size_t count = static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight);
         premultiplied.assign(rgba, rgba + count * 4);
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint8_t* p = &premultiplied[i * 4];
-            const unsigned alpha = p[3];
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * alpha + 127) / 255);
-        }
+        premultiply(premultiplied.data(), count);
         rgba = premultiplied.data();
     }
     auto base = std::make_shared<GlTexture>(pixelWidth, pixelHeight, rgba, mipMaps);
     return std::shared_ptr<Texture>(new Texture(std::move(base), scale));
+}
+
+void Texture::premultiply(std::uint8_t* rgba, std::size_t pixelCount) {
+    for (std::size_t i = 0; i < pixelCount; ++i) {
+        std::uint8_t* p = rgba + i * 4;
+        const unsigned alpha = p[3];
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * alpha + 127) / 255);
+    }
 }
 
 std::shared_ptr<Texture> Texture::empty(double width, double height, double scale) {

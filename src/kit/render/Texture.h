@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     // RGBA pixels, top row first.
     static std::shared_ptr<Texture> fromPixels(int pixelWidth, int pixelHeight, const std::uint8_t* rgba,
                                                double scale = 1, bool isPremultiplied = false, bool mipMaps = false);
+    // Straight alpha to premultiplied, in place.
+    static void premultiply(std::uint8_t* rgba, std::size_t pixelCount);
     // A transparent texture of the size in points.
     static std::shared_ptr<Texture> empty(double width, double height, double scale = 1);
     // A region of the parent in the parent's points; the frame, when given, places the region inside a larger

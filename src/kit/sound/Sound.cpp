@@ -25,13 +25,26 @@ std::shared_ptr<Sound> Sound::fromBytes(const std::vector<std::uint8_t>& bytes, 
         if (error) *error = std::string("cannot decode sound: ") + Mix_GetError();
         return nullptr;
     }
+    return std::make_shared<Sound>(chunk, lengthOf(*chunk));
+}
+
+std::shared_ptr<Sound> Sound::fromSamples(std::vector<std::uint8_t> samples) {
+    if (!SoundMixer::instance().open() || samples.empty()) return nullptr;
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
+    if (chunk == nullptr) return nullptr;
+    auto sound = std::make_shared<Sound>(chunk, lengthOf(*chunk));
+    // The vector's buffer moves with it, so the chunk's pointer stays good.
+    sound->_samples = std::move(samples);
+    return sound;
+}
+
+double Sound::lengthOf(const Mix_Chunk& chunk) {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     const double bytesPerMillisecond = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
-    const double length = bytesPerMillisecond > 0 ? chunk->alen / bytesPerMillisecond : 0;
-    return std::make_shared<Sound>(chunk, length);
+    return bytesPerMillisecond > 0 ? chunk.alen / bytesPerMillisecond : 0;
 }
 
 Sound::Sound(Mix_Chunk* chunk, double lengthMilliseconds) : _chunk(chunk), _lengthMilliseconds(lengthMilliseconds) {}

@@ -19,6 +19,8 @@ public:
 
     // None when the bytes are no sound the mixer can decode; `error` then says why.
     static std::shared_ptr<Sound> fromBytes(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+    // Samples already in the open mixer's format (SoundDecoder makes them); none when the mixer cannot open.
+    static std::shared_ptr<Sound> fromSamples(std::vector<std::uint8_t> samples);
 
     ~Sound();
     Sound(const Sound&) = delete;
@@ -37,8 +39,12 @@ public:
     Sound(Mix_Chunk* chunk, double lengthMilliseconds);
 
 private:
+    static double lengthOf(const Mix_Chunk& chunk);
+
     Mix_Chunk* _chunk;
     double _lengthMilliseconds;
+    // The samples of a sound made from them: the chunk only points at them.
+    std::vector<std::uint8_t> _samples;
 };
 
 }  // namespace kit

@@ -26,6 +26,8 @@ public:
     // Runs the call once at least `milliseconds` from now, on a later turn; a zero delay still waits for runDue.
     TimeoutId setTimeout(std::function<void()> call, double milliseconds, Guard owner = {});
     void clearTimeout(TimeoutId id);
+    // True while the call waits: neither run nor cleared nor dropped.
+    bool isPending(TimeoutId id) const { return _dueById.count(id) != 0; }
     // Runs the call on the next turn.
     TimeoutId post(std::function<void()> call, Guard owner = {}) { return setTimeout(std::move(call), 0, std::move(owner)); }
 

@@ -250,8 +250,17 @@ protected:
             ratios.push_back(root->loadingCircle()->ratio());
         }
     }
+    // Steps of 0.05 s of the animation clock, each after the millisecond clock's turns in it (one every 10 ms).
     void advance(double seconds) {
-        for (; seconds > 1e-9; seconds -= 0.05) kit::Juggler::instance().advanceTime(std::min(0.05, seconds));
+        constexpr int TURNS = 5;
+        for (; seconds > 1e-9; seconds -= 0.05) {
+            const double step = std::min(0.05, seconds);
+            for (int turn = 0; turn < TURNS; ++turn) {
+                now += step * 1000 / TURNS;
+                loop.runDue();
+            }
+            kit::Juggler::instance().advanceTime(step);
+        }
     }
     // Finishes the stage asked for last; the root then asks for the next one.
     void finishStage() {

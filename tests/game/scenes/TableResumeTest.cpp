@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PuzzleFlowWorld.h"
+#include "game/data/Constants.h"
 #include "game/data/PuzzleLister.h"
 #include "game/data/ResumeData.h"
 #include "game/view/ScreenshotSupport.h"
@@ -21,6 +22,7 @@
 #include "kit/storage/StorageFolders.h"
 #include "kit/text/TextField.h"
 #include "kit/ui/TextInput.h"
+#include "kit/util/Log.h"
 
 namespace {
 
@@ -258,24 +260,64 @@ TEST(TableResume, theCoverTextCanBeReadOnTheShippedBackground) {
     }
 }
 
-// A record of a puzzle the game no longer knows (a player's own, deleted since) is no record.
-TEST(TableResume, aRecordOfAnUnknownPuzzleIsNoRecord) {
-    PuzzleFlowWorld world;
-    auto record = std::make_shared<pelk::ResumeData>();
-    record->puzzle = "NoSuchPuzzle";
-    GameState::instance().resume = record;
-    Table& table = world.start();
-    world.advance(1);
-    EXPECT_FALSE(table.isResuming());
-    EXPECT_FALSE(table.resumeCover());
-    EXPECT_TRUE(table.pages()->visible());
-    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
-    EXPECT_TRUE(world.table->openedPuzzles.empty());
+// A record is used only when its puzzle is known and may be opened now, its moves fit a byte and every cell fits the
+// puzzle's paper and theme; anything else is no record, with one line, and the menu starts as it would without.
+TEST(TableResume, aRecordThatDoesNotFitIsNoRecord) {
+    struct Case {
+        const char* puzzle;
+        bool passesTheTutorial;
+        int turns;
+        // A cell of the record changed, if any, and its colour.
+        int cell;
+        int colour;
+        const char* line;
+    };
+    const std::string refused = "[Table] resume record refused: ";
+    const Case cases[] = {
+        {"NoSuchPuzzle", true, 1, -1, 0, "no puzzle is named NoSuchPuzzle"},
+        {"SCL1_Rings1", true, 1, -1, 0, "puzzle SCL1_Rings1 is in the locked stage C"},
+        {BOX, false, 1, -1, 0, "puzzle SAL2_Box waits for the tutorial"},
+        {"SpareTwoSides", true, 1, -1, 0, "puzzle SpareTwoSides is in no stage"},
+        {BOX, true, 2147483647, -1, 0, "2147483647 moves are not 0 to 255"},
+        {BOX, true, -5, -1, 0, "-5 moves are not 0 to 255"},
+        {BOX, true, 1, 20, 4, "cell 20 holds 4 where the puzzle takes a colour from 1 to 3"},
+        {BOX, true, 1, 20, 2147483647, "cell 20 holds 2147483647 where the puzzle takes a colour from 1 to 3"},
+        {BOX, true, 1, 20, 0, "cell 20 holds 0 where the puzzle takes a colour from 1 to 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        PuzzleFlowWorld world;
+        auto spare = std::make_shared<pelk::PuzzleData>(*world.assets->getPuzzle(TWO_SIDES));
+        spare->name = "SpareTwoSides";
+        world.assets->addPuzzle(spare->name, spare);
+        if (c.passesTheTutorial) GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+        auto record = std::make_shared<pelk::ResumeData>();
+        record->puzzle = c.puzzle;
+        record->turns = c.turns;
+        record->grid = world.assets->getPuzzle(BOX)->colours();
+        if (c.cell >= 0) record->grid[static_cast<std::size_t>(c.cell)] = c.colour;
+        GameState::instance().resume = record;
+
+        kit::LogCapture log;
+        Table& table = world.start();
+        world.advance(1);
+        EXPECT_FALSE(table.isResuming());
+        EXPECT_FALSE(table.resumeCover());
+        EXPECT_TRUE(table.pages()->visible());
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
+        EXPECT_TRUE(world.table->openedPuzzles.empty());
+        std::vector<std::string> refusals;
+        for (const auto& line : log.lines()) {
+            if (line.find("resume record") != std::string::npos) refusals.push_back(line);
+        }
+        EXPECT_EQ(refusals, std::vector<std::string>{refused + c.line});
+    }
 }
 
 // The pages scroll behind the cover to the record's stage when its page is open, in the group that holds it; a
-// locked stage or a puzzle of no stage leaves them on the title page over the classic pages; the puzzle opens
-// every time, and once it is left the chosen group's pages are there to swipe to.
+// locked stage or a puzzle of no stage (which only the developer list opens) leaves them on the title page over
+// the classic pages; the puzzle opens every time, and once it is left the chosen group's pages are there to swipe
+// to.
 TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
     struct Case {
         const char* puzzle;
@@ -292,6 +334,7 @@ TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.puzzle) + (c.passesAandB ? ", A and B passed" : ""));
         PuzzleFlowWorld world;
+        if (c.pageIndex == Table::TITLE_PAGE) pelk::Constants::developerMode = true;
         auto spare = std::make_shared<pelk::PuzzleData>(*world.assets->getPuzzle(TWO_SIDES));
         spare->name = "SpareTwoSides";
         world.assets->addPuzzle(spare->name, spare);

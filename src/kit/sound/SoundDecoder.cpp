@@ -1,0 +1,114 @@
+#include "kit/sound/SoundDecoder.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <mpg123.h>
+
+#include "kit/sound/Sound.h"
+#include "kit/sound/SoundMixer.h"
+#include "kit/time/RunLoop.h"
+
+namespace kit {
+
+void SoundDecoder::decode(std::vector<std::uint8_t> bytes, Callback onDecoded, Guard owner) {
+    auto decoder = std::make_shared<SoundDecoder>(std::move(bytes), std::move(onDecoded), std::move(owner));
+    decoder->schedule(0);
+}
+
+SoundDecoder::SoundDecoder(std::vector<std::uint8_t> bytes, Callback onDecoded, Guard owner)
+    : _bytes(std::move(bytes)), _onDecoded(std::move(onDecoded)), _owner(std::move(owner)) {}
+
+SoundDecoder::~SoundDecoder() {
+    if (_decoder) mpg123_delete(_decoder);
+    if (_stream) SDL_FreeAudioStream(_stream);
+}
+
+void SoundDecoder::schedule(double milliseconds) {
+    RunLoop::instance().setTimeout([self = shared_from_this()] { self->decodeSlice(); }, milliseconds, _owner);
+}
+
+void SoundDecoder::decodeSlice() {
+    if (!_isFed) {
+        _isFed = true;
+        if (!SoundMixer::instance().open()) return finish(nullptr, std::string("no audio mixer: ") + Mix_GetError());
+        if (_bytes.empty()) return finish(nullptr, "no bytes");
+        int result = MPG123_OK;
+        _decoder = mpg123_new(nullptr, &result);
+        if (!_decoder) return finish(nullptr, std::string("cannot decode sound: ") + mpg123_plain_strerror(result));
+        mpg123_param(_decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        // 16-bit samples at whatever rate and channels the file has; the stream converts them to the mixer's.
+        mpg123_format_none(_decoder);
+        const long* rates = nullptr;
+        std::size_t rateCount = 0;
+        mpg123_rates(&rates, &rateCount);
+        for (std::size_t i = 0; i < rateCount; ++i) {
+            mpg123_format(_decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        }
+        if (mpg123_open_feed(_decoder) != MPG123_OK ||
+            mpg123_feed(_decoder, _bytes.data(), _bytes.size()) != MPG123_OK) {
+            return finish(nullptr, std::string("cannot decode sound: ") + mpg123_strerror(_decoder));
+        }
+        _bytes = {};
+    }
+    unsigned char buffer[16384];
+    std::size_t sliceBytes = 0;
+    for (;;) {
+        std::size_t done = 0;
+        const int result = mpg123_read(_decoder, buffer, sizeof buffer, &done);
+        if (result == MPG123_NEW_FORMAT) {
+            std::string error;
+            if (!openStream(error)) return finish(nullptr, error);
+            continue;
+        }
+        if (done > 0 && _stream && SDL_AudioStreamPut(_stream, buffer, static_cast<int>(done)) != 0) {
+            return finish(nullptr, std::string("cannot convert sound: ") + SDL_GetError());
+        }
+        sliceBytes += done;
+        if (result == MPG123_NEED_MORE || result == MPG123_DONE) break;
+        if (result != MPG123_OK) return finish(nullptr, std::string("cannot decode sound: ") + mpg123_strerror(_decoder));
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        mpg123_getformat(_decoder, &rate, &channels, &encoding);
+        if (static_cast<double>(sliceBytes) >= SLICE_SECONDS * static_cast<double>(rate) * channels * 2) {
+            schedule(FRAME_MILLISECONDS);
+            return;
+        }
+    }
+    if (!_stream) return finish(nullptr, "cannot decode sound: no audio in the bytes");
+    SDL_AudioStreamFlush(_stream);
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(_stream)));
+    const int got = SDL_AudioStreamGet(_stream, samples.data(), static_cast<int>(samples.size()));
+    samples.resize(static_cast<std::size_t>(std::max(0, got)));
+    if (samples.empty()) return finish(nullptr, "cannot decode sound: no audio in the bytes");
+    finish(Sound::fromSamples(std::move(samples)), {});
+}
+
+bool SoundDecoder::openStream(std::string& error) {
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    mpg123_getformat(_decoder, &rate, &channels, &encoding);
+    if (_stream) {
+        error = "cannot decode sound: its format changes in mid-file";
+        return false;
+    }
+    int frequency = 0, mixerChannels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &mixerChannels);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate), format,
+                           static_cast<Uint8>(mixerChannels), frequency);
+    if (!stream) {
+        error = std::string("cannot convert sound: ") + SDL_GetError();
+        return false;
+    }
+    _stream = stream;
+    return true;
+}
+
+void SoundDecoder::finish(std::shared_ptr<Sound> sound, const std::string& error) {
+    auto onDecoded = std::move(_onDecoded);
+    _onDecoded = nullptr;
+    if (onDecoded && _owner.isAlive()) onDecoded(std::move(sound), error);
+}
+
+}  // namespace kit
