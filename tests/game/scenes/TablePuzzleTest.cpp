@@ -15,6 +15,7 @@
 #include "kit/display/Quad.h"
 #include "kit/sound/SoundTransform.h"
 #include "kit/storage/StorageFolders.h"
+#include "kit/sys/RecordingDesktop.h"
 #include "kit/text/TextField.h"
 #include "kit/ui/List.h"
 #include "kit/util/Log.h"
@@ -209,6 +210,42 @@ TEST(TablePuzzle, homeSlidesThePuzzleAwayAndWritesProgress) {
     EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 1);
     // And the next tap opens a puzzle again.
     world.openFromPlace(TWO_SIDES);
+}
+
+// While a puzzle is open the screen stays awake and a black cover hides the menu's background; both are undone
+// whichever way the puzzle is left.
+TEST(TablePuzzle, aPuzzleKeepsTheScreenAwakeAndCoversTheBackgroundUntilItIsLeft) {
+    for (bool isSolved : {false, true}) {
+        SCOPED_TRACE(isSolved ? "solved" : "home");
+        PuzzleFlowWorld world;
+        auto desktop = std::make_shared<kit::RecordingDesktop>();
+        const std::shared_ptr<void> restore(nullptr, [previous = kit::Desktop::install(desktop)](void*) {
+            kit::Desktop::install(previous);
+        });
+        Table& table = world.start();
+        world.chooseClassic();
+        pelk::Game& scene = world.openFromPlace(TWO_SIDES);
+        ASSERT_FALSE(desktop->screenSaverEnabled.empty());
+        EXPECT_FALSE(desktop->screenSaverEnabled.back());
+        ASSERT_TRUE(table.bgCover());
+        world.advance(Table::COVER_FADE_IN_DELAY_SECONDS + Table::COVER_FADE_IN_SECONDS);
+        EXPECT_DOUBLE_EQ(table.bgCover()->alpha(), 1);
+        EXPECT_TRUE(table.bgCover()->visible());
+        EXPECT_FALSE(world.background->visible());
+
+        desktop->screenSaverEnabled.clear();
+        if (isSolved) {
+            world.playSolution();
+        } else {
+            world.tap(*scene.puzzleView()->homeButton());
+        }
+        ASSERT_TRUE(world.playUntilMenu());
+        world.advance(Table::COVER_FADE_OUT_SECONDS + 0.1);
+        EXPECT_TRUE(world.background->visible());
+        EXPECT_DOUBLE_EQ(table.bgCover()->alpha(), 0);
+        EXPECT_FALSE(table.bgCover()->visible());
+        EXPECT_EQ(desktop->screenSaverEnabled, std::vector<bool>{true});
+    }
 }
 
 // Without a thumbnail on its place a puzzle opens at full size.
