@@ -32,7 +32,7 @@ std::vector<std::string> split(std::string_view text, char separator) {
 std::shared_ptr<InvokerAndroid> InvokerAndroid::atLaunch() {
     auto invoker = std::make_shared<InvokerAndroid>();
     const std::string clipboard = kit::Desktop::instance().clipboardText();
-    if (!clipboard.empty()) invoker->onPelkURLInvoke(clipboard);
+    if (!clipboard.empty()) invoker->onPelkURLInvoke(clipboard, TextSource::CLIPBOARD);
     return invoker;
 }
 
@@ -84,17 +84,20 @@ void InvokerAndroid::onInvoke(kit::InvokeEvent& event) {
     showTranscript();
 }
 
-void InvokerAndroid::onPelkURLInvoke(std::string_view text) {
+void InvokerAndroid::onPelkURLInvoke(std::string_view text, TextSource source) {
     if (isTooLong(text.size())) return;
     append({"Processing pelk arg:", text});
-    readCommand(text);
+    readCommand(text, source);
     showTranscript();
 }
 
-void InvokerAndroid::readCommand(std::string_view text) {
-    if (text.substr(0, 7) == SCHEME) text.remove_prefix(7);
+void InvokerAndroid::readCommand(std::string_view text, TextSource source) {
+    const bool hasScheme = text.substr(0, 7) == SCHEME;
+    if (hasScheme) text.remove_prefix(7);
     const auto pieces = split(text, '*');
     if (pieces.size() != 2) {
+        // An ordinary copied text (a password, say) is neither a false alarm at every start nor the log's business.
+        if (source == TextSource::CLIPBOARD && !hasScheme) return;
         kit::Log::line("[Invoker] launch text refused, it is no command*checksum: " + kit::Log::excerpt(text, 60));
         return;
     }

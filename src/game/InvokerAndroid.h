@@ -33,8 +33,11 @@ public:
     InvokerAndroid();
     ~InvokerAndroid() override;
 
+    // Where a text came from: whatever else the player copied is not a refused command.
+    enum class TextSource { LAUNCH_ARGUMENT, CLIPBOARD };
+
     // Reads one command text, with or without the scheme; a text that fails any test changes nothing.
-    void onPelkURLInvoke(std::string_view text);
+    void onPelkURLInvoke(std::string_view text, TextSource source = TextSource::LAUNCH_ARGUMENT);
 
     // Every line the reader wrote, each ending with a line break.
     const std::string& transcript() const;
@@ -42,7 +45,7 @@ public:
 
 private:
     void onInvoke(kit::InvokeEvent& event);
-    void readCommand(std::string_view text);
+    void readCommand(std::string_view text, TextSource source);
     // Appends one line made of the parts.
     void append(std::initializer_list<std::string_view> parts);
     void showTranscript();

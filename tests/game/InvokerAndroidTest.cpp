@@ -148,6 +148,25 @@ TEST_F(InvokerAndroidTest, theReaderIsMadeAtAnEmptyClipboardAndHearsALaterLaunch
     EXPECT_TRUE(isSaveApplied());
 }
 
+TEST_F(InvokerAndroidTest, anOrdinaryClipboardTextIsNoRefusalAndStaysOutOfTheLog) {
+    state().setLoadedPuzzles();
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"correct horse battery staple", false},
+        {"a note: with colons", false},
+        {"pelk://cmd.save:s.A:4", true},
+    };
+    for (const auto& [text, isRefusalLogged] : cases) {
+        SCOPED_TRACE(text);
+        desktop->clipboard = text;
+        kit::LogCapture log;
+        auto invoker = InvokerAndroid::atLaunch();
+        EXPECT_EQ(log.contains("[Invoker] launch text refused"), isRefusalLogged);
+        if (!isRefusalLogged) EXPECT_FALSE(log.contains(text));
+        invoker->dispose();
+    }
+    EXPECT_EQ(state().isLevelDone("A1"), 0);
+}
+
 TEST_F(InvokerAndroidTest, clipboardTextAtLaunchIsReadUnchanged) {
     desktop->clipboard = signedText(SAVE_A);
     auto invoker = InvokerAndroid::atLaunch();
