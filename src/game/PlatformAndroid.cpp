@@ -77,11 +77,10 @@ PlatformAndroid::PlatformAndroid()
     _eventMap.addMap(service, Notice::ACHIEVEMENT_UNLOCK_FAILED, kit::listen(this, &PlatformAndroid::onServiceFailure));
     _eventMap.addMap(service, Notice::ACHIEVEMENTS_VIEW_DISMISSED,
                      kit::listen(this, &PlatformAndroid::onAchievementsViewDismissed));
-    // The local stand-in has no titles of its own: its screen lists the game-side names.
+    // The local stand-in has no titles of its own: its screen lists the configured ones.
     if (auto* local = dynamic_cast<kit::LocalGameService*>(&service)) {
-        local->setScreenPresenter(kit::AchievementsScreen::presenter([](const std::string& id) {
-            return GameServiceAchievements::nameFor(id).value_or(id);
-        }));
+        local->setScreenPresenter(kit::AchievementsScreen::presenter(
+            [](const std::string& id) { return GameServiceAchievements::titleFor(id); }));
     }
     logService("Harness Loaded version: 2.2.0");
     sweepStaleTemporaries();

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view REVIEW_PREFIX = "review.";
 constexpr std::string_view ACHIEVEMENT_PREFIX = "achievement.";
+constexpr std::string_view ACHIEVEMENT_TITLE_PREFIX = "achievementTitle.";
 
 std::string_view trimmed(std::string_view text) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -66,6 +67,9 @@ std::optional<Configuration> Configuration::fromText(std::string_view text) {
         } else if (startsWith(key, ACHIEVEMENT_PREFIX) &&
                    GameServiceAchievements::isGameSideName(key.substr(ACHIEVEMENT_PREFIX.size()))) {
             read._achievementIds.emplace(key.substr(ACHIEVEMENT_PREFIX.size()), value);
+        } else if (startsWith(key, ACHIEVEMENT_TITLE_PREFIX) &&
+                   GameServiceAchievements::isGameSideName(key.substr(ACHIEVEMENT_TITLE_PREFIX.size()))) {
+            read._achievementTitles.emplace(key.substr(ACHIEVEMENT_TITLE_PREFIX.size()), value);
         } else {
             // A misspelt key would otherwise leave its setting silently empty.
             return std::nullopt;
@@ -96,6 +100,12 @@ std::optional<std::string> Configuration::reviewAddress(std::string_view storeKi
 std::optional<std::string> Configuration::achievementId(std::string_view name) const {
     auto found = _achievementIds.find(name);
     if (found == _achievementIds.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> Configuration::achievementTitle(std::string_view name) const {
+    auto found = _achievementTitles.find(name);
+    if (found == _achievementTitles.end()) return std::nullopt;
     return found->second;
 }
 

@@ -10,8 +10,8 @@
 namespace pelk {
 
 // The settings built into the game (the embedded "config.txt"): the command checksum text, the analytics session
-// key, the review addresses, the credits texts and the game-service identifiers. Read once, on first use; a plain
-// value afterwards, never changed.
+// key, the review addresses, the credits texts, and the game-service identifiers with the titles the achievements
+// are listed by. Read once, on first use; a plain value afterwards, never changed.
 //
 // Nothing here writes to the log, and the checksum text is open to CommandChecksum alone, so that it cannot reach
 // a log line or a transcript. A text that fails any check gives an invalid configuration, whose values are all
@@ -37,6 +37,8 @@ public:
     const std::string& creditsArtName() const { return _creditsArtName; }
     // The service identifier of a game-side achievement name; none for a name the service does not know.
     std::optional<std::string> achievementId(std::string_view name) const;
+    // The title a game-side achievement name is listed by; none for a name given no title.
+    std::optional<std::string> achievementTitle(std::string_view name) const;
 
 private:
     friend class CommandChecksum;
@@ -52,6 +54,7 @@ private:
     std::string _creditsDesignAndCodeName;
     std::string _creditsArtName;
     std::map<std::string, std::string, std::less<>> _achievementIds;
+    std::map<std::string, std::string, std::less<>> _achievementTitles;
 };
 
 }  // namespace pelk

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/Configuration.h"
+#include "kit/util/Log.h"
 
 namespace pelk {
 
@@ -33,6 +34,14 @@ std::optional<std::string> GameServiceAchievements::nameFor(std::string_view ser
         if (serviceId == entry.serviceId) return entry.name;
     }
     return std::nullopt;
+}
+
+std::string GameServiceAchievements::titleFor(std::string_view serviceId) {
+    const auto name = nameFor(serviceId);
+    if (!name) return std::string(serviceId);
+    if (auto title = Configuration::instance().achievementTitle(*name)) return *title;
+    kit::Log::line("achievement without a title: " + *name);
+    return *name;
 }
 
 }  // namespace pelk

@@ -33,6 +33,9 @@ public:
     // None for a name the service has no entry for.
     static std::optional<std::string> serviceIdFor(std::string_view name);
     static std::optional<std::string> nameFor(std::string_view serviceId);
+    // How the local stand-in of the service lists an identifier: by its configured title; an achievement without
+    // one by its game-side name (logged), an identifier the table lacks as it is.
+    static std::string titleFor(std::string_view serviceId);
 };
 
 }  // namespace pelk

@@ -40,6 +40,7 @@
 #include "kit/input/Touch.h"
 #include "kit/input/TouchEvent.h"
 #include "kit/sound/SoundChannel.h"
+#include "kit/service/AchievementsScreen.h"
 #include "kit/service/Analytics.h"
 #include "kit/sound/SoundTransform.h"
 #include "kit/text/TextField.h"
@@ -586,6 +587,11 @@ void Table::onKeyPress(kit::KeyboardEvent& event) {
         event.preventDefault();
         event.stopImmediatePropagation();
     };
+    // The service's screen lies over everything: Back is its own.
+    if (auto* runtimeStage = stage(); runtimeStage && kit::AchievementsScreen::closeShown(*runtimeStage)) {
+        swallow();
+        return;
+    }
     if (_busyAnimating) {
         swallow();
         return;

@@ -77,4 +77,14 @@ void AchievementsScreen::close() {
     dismiss();
 }
 
+bool AchievementsScreen::closeShown(Stage& stage) {
+    for (int index = stage.numChildren() - 1; index >= 0; --index) {
+        if (auto screen = std::dynamic_pointer_cast<AchievementsScreen>(stage.getChildAt(index))) {
+            screen->close();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace kit

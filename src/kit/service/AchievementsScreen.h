@@ -37,6 +37,9 @@ public:
     const std::string& listText() const;
     // Takes the screen off the stage and sends the dismissal; a second call does nothing.
     void close();
+    // Closes the screen shown on `stage`, for a Back key that must reach it before what lies under it; false when
+    // none is shown.
+    static bool closeShown(Stage& stage);
 
 private:
     void onTouch(TouchEvent& event);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,25 @@ TEST(Configuration, theShippedFileIsCompleteAndGivesEveryValue) {
     EXPECT_FALSE(configuration.achievementId("zen_1").has_value());
 }
 
+TEST(Configuration, everyAchievementHasItsOwnTitleAndOneWithoutStillReads) {
+    const Configuration& shippedOne = Configuration::instance();
+    std::set<std::string> titles;
+    for (std::string_view name : GameServiceAchievements::NAMES) {
+        const auto title = shippedOne.achievementTitle(name);
+        ASSERT_TRUE(title.has_value()) << name;
+        EXPECT_NE(*title, name);
+        titles.insert(*title);
+    }
+    EXPECT_EQ(titles.size(), GameServiceAchievements::NAMES.size());
+    EXPECT_EQ(shippedOne.achievementTitle("perfected_5"), "5 perfect puzzles");
+
+    // A missing title costs the list a readable line, not the configuration.
+    auto untitled = Configuration::fromText(withLine("achievementTitle.perfected_5", ""));
+    ASSERT_TRUE(untitled.has_value());
+    EXPECT_FALSE(untitled->achievementTitle("perfected_5").has_value());
+    EXPECT_EQ(untitled->achievementId("perfected_5"), shippedOne.achievementId("perfected_5"));
+}
+
 TEST(Configuration, aTextThatFailsAnyCheckIsRefusedWhole) {
     const struct {
         const char* what;
@@ -61,6 +81,7 @@ TEST(Configuration, aTextThatFailsAnyCheckIsRefusedWhole) {
         {"a session key of 19", withLine("analytics.sessionKey", "analytics.sessionKey=PK3F7Q9M2X8R4T6V1W5")},
         {"no review page for a store that has one", withLine("review.amazon", "")},
         {"no maker", withLine("credits.maker", "")},
+        {"a title for an achievement the game does not have", shipped() + "achievementTitle.zen_1=Zen\n"},
     };
     kit::LogCapture log;
     for (const auto& c : cases) {

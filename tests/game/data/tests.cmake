@@ -2,6 +2,7 @@ target_sources(game_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CompletionDataTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigurationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConstantsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameServiceAchievementsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameTimeRecorderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutDataAutoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutDataTest.cpp

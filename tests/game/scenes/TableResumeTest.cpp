@@ -19,6 +19,7 @@
 #include "kit/sound/SoundTransform.h"
 #include "kit/render/Bitmap.h"
 #include "kit/render/RenderTexture.h"
+#include "kit/service/AchievementsScreen.h"
 #include "kit/storage/StorageFolders.h"
 #include "kit/text/TextField.h"
 #include "kit/ui/TextInput.h"
@@ -375,6 +376,27 @@ TEST(TableResume, theResumeScrollsToTheStageOfThePuzzleWhenItsPageIsOpen) {
         EXPECT_FALSE(built.empty());
         EXPECT_EQ(table.pages()->horizontalPageCount(), Table::FIRST_STAGE_PAGE + static_cast<int>(built.size()));
     }
+}
+
+// Over the options page the service's achievements screen takes Back first; the page stays until the next Back.
+TEST(TableResume, theBackKeyClosesTheAchievementsScreenBeforeTheOptionsPage) {
+    PuzzleFlowWorld world;
+    Table& table = world.start();
+    world.tap(*table.titlePage()->iButton());
+    world.advance(1);
+    ASSERT_EQ(table.pages()->horizontalPageIndex(), Table::CREDITS_PAGE);
+    int dismissed = 0;
+    auto screen = kit::AchievementsScreen::show(*world.stage, {"Stage 1 done"}, [&] { ++dismissed; });
+
+    EXPECT_TRUE(pressKey(world, kit::KeyboardEvent::BACK));
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(world.stage->getChildIndex(screen.get()), -1);
+    world.advance(1.2);
+    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::CREDITS_PAGE);
+
+    EXPECT_TRUE(pressKey(world, kit::KeyboardEvent::BACKSPACE));
+    world.advance(1.2);
+    EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
 }
 
 // What the Back key does where; Backspace is the same key on this target, unless a text input takes it.

@@ -58,6 +58,19 @@ TEST_F(AchievementsScreenTest, listsTheUnlockedOnTopAndATapAnywhereClosesItOnce)
     EXPECT_EQ(dismissed, 1);
 }
 
+TEST_F(AchievementsScreenTest, backClosesTheShownScreenAndLeavesWhatLiesUnder) {
+    auto under = std::make_shared<kit::Sprite>();
+    stage->addChild(under);
+    EXPECT_FALSE(AchievementsScreen::closeShown(*stage));
+    int dismissed = 0;
+    AchievementsScreen::show(*stage, {"first"}, [&] { ++dismissed; });
+    EXPECT_TRUE(AchievementsScreen::closeShown(*stage));
+    EXPECT_EQ(dismissed, 1);
+    ASSERT_EQ(stage->numChildren(), 1);
+    EXPECT_EQ(stage->getChildAt(0), under);
+    EXPECT_FALSE(AchievementsScreen::closeShown(*stage));
+}
+
 TEST_F(AchievementsScreenTest, withNothingUnlockedItSaysSo) {
     auto screen = AchievementsScreen::show(*stage, {}, [] {});
     EXPECT_EQ(screen->listText(), AchievementsScreen::NONE_UNLOCKED);
