@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the progress-file reader, as the newest and as an older file, over the shipped stages.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "game/model/GameState.h"
-#include "kit/storage/EndOfStreamError.h"
 #include "kit/storage/KeyValueStore.h"
 #include "FuzzWorld.h"
 
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bool latest : {true, false}) {
         try {
             pelk::GameState::instance().loadBytes(bytes, latest);
-        } catch (const kit::EndOfStreamError&) {
+        } catch (const std::exception&) {
+            // Damage (a file cut short, a best below its gold), refused as the platform layer refuses it.
         }
     }
     // Whatever was read must write back as a well-formed file that reads again.
