@@ -161,7 +161,9 @@ TEST_F(InvokerAndroidTest, anOrdinaryClipboardTextIsNoRefusalAndStaysOutOfTheLog
         kit::LogCapture log;
         auto invoker = InvokerAndroid::atLaunch();
         EXPECT_EQ(log.contains("[Invoker] launch text refused"), isRefusalLogged);
-        if (!isRefusalLogged) EXPECT_FALSE(log.contains(text));
+        if (!isRefusalLogged) {
+            EXPECT_FALSE(log.contains(text));
+        }
         invoker->dispose();
     }
     EXPECT_EQ(state().isLevelDone("A1"), 0);
