@@ -107,6 +107,96 @@ Game::Game()
     }
 }
 
+void Game::onForcePuzzle(PuzzleGridCSEvent& event) { forcePuzzle(event.puzzleData); }
+
+void Game::onTransPuzzle(PuzzleGridCSEvent& event) { transitionPuzzle(event.puzzleData, event.point); }
+
+void Game::onDoneTrans(PuzzleGridCSEvent& event) { forcePuzzle(event.puzzleData); }
+
+void Game::onCompletePuzzle() {
+    cancelHintBox();
+    _lastPuzzleTime = GameTimeRecorder::stopPuzzle(_nextPuzzle->name);
+    if (auto* found = host()) found->completeActivePuzzle(*this);
+}
+
+void Game::onGotoLvlSel() {
+    cancelHintBox();
+    GameTimeRecorder::stopPuzzle(_nextPuzzle->name);
+    if (auto* found = host()) found->discardActivePuzzle(*this);
+}
+
+void Game::onShowHintSelect(HintEvent&) { showHintSelect(); }
+
+void Game::onShowHintReset(HintEvent&) { showHintReset(); }
+
+void Game::onHintFadeOutTouch(kit::TouchEvent& event) {
+    // The touch that ends here began here: a touch stays with the object it began on.
+    if (event.getTouch(_currentHintFadeOut.get(), kit::Touch::ENDED)) cancelHintBox();
+}
+
+void Game::onHintClose() { cancelHintBox(); }
+
+void Game::onHintNew() {
+    auto& state = GameState::instance();
+    const std::string& name = _nextPuzzle->name;
+    // Saved at once: a revealed move stays revealed.
+    state.setHintsPurchased(name, state.getHintsPurchased(name) + 1);
+    showHintNumber(1);
+}
+
+void Game::onHintPlay() {
+    if (GameState::instance().getHintsPurchased(_nextPuzzle->name) > 0) showHintNumber(1);
+}
+
+void Game::onHintReset() {
+    cancelHintBox();
+    _showHintsAfterTransition = true;
+    if (auto* session = dynamic_cast<PuzzleGridSessionController*>(_currentGridController.get())) {
+        session->resetPuzzle();
+    } else if (_gridModel->puzzleData) {
+        transitionPuzzle(_gridModel->puzzleData);
+    }
+}
+
+void Game::onHintDoMove() {
+    // A refold takes no moves; the overlay closes when the refolded puzzle is forced.
+    if (_displayState == DisplayState::TRANSITION || !_currentGridController) return;
+    const TurnData turn = _currentHintTurn;
+    if (_paletteModel->currentColour != static_cast<int>(turn.colour)) {
+        kit::Log::line("Wrong colour selected");
+        return;
+    }
+    cancelHintBox();
+    // Counted and heard like any other move; a move the model refuses still moves the replay on.
+    const kit::Guard alive = guard();
+    _currentGridController->takeMove({turn.x, turn.y});
+    if (!alive.isAlive()) return;
+    _gridModel->hintStage = turn.turnNumber;
+    if (GameState::instance().getHintsPurchased(_nextPuzzle->name) > turn.turnNumber) {
+        showHintNumber(turn.turnNumber + 1, NEXT_HINT_DELAY_SECONDS);
+    }
+}
+
+void Game::onTutorialColourPicked() {
+    removeAllTutorialSticker();
+    const auto layout = Root::layout(TUTORIAL_LAYOUT);
+    const kit::Point scale = stickerScale();
+    showFillStickers(layout.get(), scale);
+    showScoreStickers(layout.get(), scale);
+    // The model of this attempt; a restart before the first move leaves the fill stickers up.
+    tutorialEvents.addMap(*_gridModel, PuzzleGridMVEvent::UPDATE_CELL, kit::listen(this, &Game::onTutorialCellChanged));
+}
+
+void Game::onTutorialCellChanged(kit::Event& event) {
+    // Only the first changed cell counts.
+    if (auto* model = event.currentTarget()) {
+        tutorialEvents.removeMap(*model, PuzzleGridMVEvent::UPDATE_CELL,
+                                 kit::listen(this, &Game::onTutorialCellChanged));
+    }
+    sendAway(std::exchange(_tutSticker2Box, nullptr), {SEND_AWAY, SEND_AWAY});
+    sendAway(std::exchange(_tutSticker2Arrow, nullptr), {SEND_AWAY, SEND_AWAY});
+}
+
 void Game::forcePuzzle(std::shared_ptr<PuzzleData> puzzle, ReadyCallback onDone) {
     if (!puzzle) return;
     cancelHintBox();
@@ -171,49 +261,8 @@ void Game::restore(const ResumeData& record) {
     }
 }
 
-void Game::dispose() {
-    _isLeaving = true;
-    _ratingPromptChecks.clear();
-    _gradeCall = {};
-    _slideTween = {};
-    _hintPopupTween = {};
-    _hintFadeOutTween = {};
-    _closingHintTweens.clear();
-    _tutorialTweens.clear();
-    _tutorialCalls.clear();
-    hintPopupEvents.removeAllMappedEvents();
-    hintFadeOutEvents.removeAllMappedEvents();
-    tutorialEvents.removeAllMappedEvents();
-    _puzzleView->dispose();
-    if (_menuView) _menuView->dispose();
-    if (_menuController) _menuController->dispose();
-    dropModelAndController();
-    kit::Sprite::dispose();
-    for (auto* face : {&sticker1Texture, &sticker2Texture, &sticker3Texture}) {
-        if (auto made = std::exchange(*face, nullptr)) made->dispose();
-    }
-}
-
 std::array<std::shared_ptr<Sticker>, 6> Game::tutorialStickers() const {
     return {_tutSticker1Box, _tutSticker1Arrow, _tutSticker2Box, _tutSticker2Arrow, _tutSticker3Box, _tutSticker3Arrow};
-}
-
-void Game::onForcePuzzle(PuzzleGridCSEvent& event) { forcePuzzle(event.puzzleData); }
-
-void Game::onTransPuzzle(PuzzleGridCSEvent& event) { transitionPuzzle(event.puzzleData, event.point); }
-
-void Game::onDoneTrans(PuzzleGridCSEvent& event) { forcePuzzle(event.puzzleData); }
-
-void Game::onCompletePuzzle() {
-    cancelHintBox();
-    _lastPuzzleTime = GameTimeRecorder::stopPuzzle(_nextPuzzle->name);
-    if (auto* found = host()) found->completeActivePuzzle(*this);
-}
-
-void Game::onGotoLvlSel() {
-    cancelHintBox();
-    GameTimeRecorder::stopPuzzle(_nextPuzzle->name);
-    if (auto* found = host()) found->discardActivePuzzle(*this);
 }
 
 void Game::transitionPuzzle(std::shared_ptr<PuzzleData> puzzle, std::optional<kit::Point> coord) {
@@ -354,10 +403,6 @@ void Game::doAnimOutComplete(const CompleteCallback& onDone) {
 
 PuzzleHost* Game::host() const { return dynamic_cast<PuzzleHost*>(parent()); }
 
-void Game::onShowHintSelect(HintEvent&) { showHintSelect(); }
-
-void Game::onShowHintReset(HintEvent&) { showHintReset(); }
-
 void Game::showHintSelect() {
     // No hints while the tutorial teaches the first puzzle.
     if (_paletteModel->isTutorial) return;
@@ -438,35 +483,6 @@ void Game::cancelHintBox() {
     }
 }
 
-void Game::onHintFadeOutTouch(kit::TouchEvent& event) {
-    // The touch that ends here began here: a touch stays with the object it began on.
-    if (event.getTouch(_currentHintFadeOut.get(), kit::Touch::ENDED)) cancelHintBox();
-}
-
-void Game::onHintClose() { cancelHintBox(); }
-
-void Game::onHintNew() {
-    auto& state = GameState::instance();
-    const std::string& name = _nextPuzzle->name;
-    // Saved at once: a revealed move stays revealed.
-    state.setHintsPurchased(name, state.getHintsPurchased(name) + 1);
-    showHintNumber(1);
-}
-
-void Game::onHintPlay() {
-    if (GameState::instance().getHintsPurchased(_nextPuzzle->name) > 0) showHintNumber(1);
-}
-
-void Game::onHintReset() {
-    cancelHintBox();
-    _showHintsAfterTransition = true;
-    if (auto* session = dynamic_cast<PuzzleGridSessionController*>(_currentGridController.get())) {
-        session->resetPuzzle();
-    } else if (_gridModel->puzzleData) {
-        transitionPuzzle(_gridModel->puzzleData);
-    }
-}
-
 void Game::openHintsAfterReset() {
     if (!std::exchange(_showHintsAfterTransition, false)) return;
     // The finished refold's model is still current, and fresh: the hint menu opens, not the reset popup.
@@ -496,25 +512,6 @@ void Game::showHintNumber(int number, double delaySeconds) {
     // The palette stays touchable, so that the player can pick the circled colour.
     grid->setTouchable(false);
     addChild(overlay);
-}
-
-void Game::onHintDoMove() {
-    // A refold takes no moves; the overlay closes when the refolded puzzle is forced.
-    if (_displayState == DisplayState::TRANSITION || !_currentGridController) return;
-    const TurnData turn = _currentHintTurn;
-    if (_paletteModel->currentColour != static_cast<int>(turn.colour)) {
-        kit::Log::line("Wrong colour selected");
-        return;
-    }
-    cancelHintBox();
-    // Counted and heard like any other move; a move the model refuses still moves the replay on.
-    const kit::Guard alive = guard();
-    _currentGridController->takeMove({turn.x, turn.y});
-    if (!alive.isAlive()) return;
-    _gridModel->hintStage = turn.turnNumber;
-    if (GameState::instance().getHintsPurchased(_nextPuzzle->name) > turn.turnNumber) {
-        showHintNumber(turn.turnNumber + 1, NEXT_HINT_DELAY_SECONDS);
-    }
 }
 
 void Game::checkRatingPrompt() {
@@ -566,16 +563,6 @@ void Game::runTutorial() {
     }
     peelOn(&Game::_tutSticker1Box, 1.5, "fold_next_4");
     peelOn(&Game::_tutSticker1Arrow, 1.8, "fold_next_5");
-}
-
-void Game::onTutorialColourPicked() {
-    removeAllTutorialSticker();
-    const auto layout = Root::layout(TUTORIAL_LAYOUT);
-    const kit::Point scale = stickerScale();
-    showFillStickers(layout.get(), scale);
-    showScoreStickers(layout.get(), scale);
-    // The model of this attempt; a restart before the first move leaves the fill stickers up.
-    tutorialEvents.addMap(*_gridModel, PuzzleGridMVEvent::UPDATE_CELL, kit::listen(this, &Game::onTutorialCellChanged));
 }
 
 // The fill box and its arrow, pointing at the middle of the first puzzle's boundary.
@@ -639,16 +626,6 @@ void Game::showScoreStickers(const LayoutData* layout, const kit::Point& scale) 
     scoreSticker.animationNode->setPosition(-PEEL_X, scoreBox.rotation == 90 ? PEEL_Y : -PEEL_Y);
     peelOn(&Game::_tutSticker3Box, 1, "fold_next_4");
     peelOn(&Game::_tutSticker3Arrow, 1.2, "fold_next_5");
-}
-
-void Game::onTutorialCellChanged(kit::Event& event) {
-    // Only the first changed cell counts.
-    if (auto* model = event.currentTarget()) {
-        tutorialEvents.removeMap(*model, PuzzleGridMVEvent::UPDATE_CELL,
-                                 kit::listen(this, &Game::onTutorialCellChanged));
-    }
-    sendAway(std::exchange(_tutSticker2Box, nullptr), {SEND_AWAY, SEND_AWAY});
-    sendAway(std::exchange(_tutSticker2Arrow, nullptr), {SEND_AWAY, SEND_AWAY});
 }
 
 void Game::removeAllTutorialSticker() {
@@ -743,6 +720,29 @@ kit::Point Game::colourInScene(int colour) const {
     const auto& palette = _puzzleView->pallettView();
     if (!palette) return {};
     return palette->getTransformationMatrix(this).transformPoint({palette->getColourXCoord(colour), 0});
+}
+
+void Game::dispose() {
+    _isLeaving = true;
+    _ratingPromptChecks.clear();
+    _gradeCall = {};
+    _slideTween = {};
+    _hintPopupTween = {};
+    _hintFadeOutTween = {};
+    _closingHintTweens.clear();
+    _tutorialTweens.clear();
+    _tutorialCalls.clear();
+    hintPopupEvents.removeAllMappedEvents();
+    hintFadeOutEvents.removeAllMappedEvents();
+    tutorialEvents.removeAllMappedEvents();
+    _puzzleView->dispose();
+    if (_menuView) _menuView->dispose();
+    if (_menuController) _menuController->dispose();
+    dropModelAndController();
+    kit::Sprite::dispose();
+    for (auto* face : {&sticker1Texture, &sticker2Texture, &sticker3Texture}) {
+        if (auto made = std::exchange(*face, nullptr)) made->dispose();
+    }
 }
 
 }  // namespace pelk

@@ -52,6 +52,52 @@ std::vector<std::uint8_t> fontBytes(std::string_view name) {
 
 }  // namespace
 
+Root::Root() {
+    registerFonts();
+    if (auto* platform = Platform::instance()) {
+        if (auto stage = platform->stage.lock()) {
+            _eventMap.addMap(*stage, kit::Stage::DEACTIVATE, kit::listen(this, &Root::onDeactivate));
+        }
+    }
+    _eventMap.addMap(*this, kit::Event::ADDED_TO_STAGE, kit::listen(this, &Root::onAddedToStage));
+}
+
+Root::~Root() = default;
+
+void Root::onAddedToStage() {
+    if (_onStage) return;
+    _onStage = true;
+    if (_nativeBackground) _nativeBackground->removeFromParent();
+    _nativeBackground.reset();
+}
+
+void Root::onDeactivate() {
+    if (soundInstance) soundInstance->setVolume(0);
+    startedMusic = false;
+}
+
+void Root::onQueueProgress(double progress) {
+    if (progressBar) progressBar->setRatio(progress * QUEUE_SHARE);
+    if (progress != 1) return;
+    GameState::instance().setLoadedPuzzles();
+    cacheThumb();
+}
+
+void Root::onIntroStickerDone() {
+    _doneIntroSticker = true;
+    if (_doneIntroLoad) createMenu();
+}
+
+void Root::onMenuShown() {
+    newTable->setTouchable(true);
+    if (!titleSquareSticker || !newTable->titlePage()) return;
+    // Held through the move: the root's list is the square's only owner until the title page takes it.
+    const auto square = titleSquareSticker;
+    square->removeFromParent();
+    square->setY(square->y() - (newTable->pages() ? newTable->pages()->y() : 0));
+    newTable->titlePage()->addChild(square);
+}
+
 std::shared_ptr<kit::Texture> Root::texture(const std::string& name) {
     return assets ? assets->getTexture(name) : nullptr;
 }
@@ -82,48 +128,6 @@ const std::shared_ptr<kit::RenderTexture>& Root::makeRenderCanvas() {
     }
     return renderCanvas;
 }
-
-// Construction ----------------------------------------------------------------------------------------------
-
-Root::Root() {
-    registerFonts();
-    if (auto* platform = Platform::instance()) {
-        if (auto stage = platform->stage.lock()) {
-            _eventMap.addMap(*stage, kit::Stage::DEACTIVATE, kit::listen(this, &Root::onDeactivate));
-        }
-    }
-    _eventMap.addMap(*this, kit::Event::ADDED_TO_STAGE, kit::listen(this, &Root::onAddedToStage));
-}
-
-Root::~Root() = default;
-
-// Handlers --------------------------------------------------------------------------------------------------
-
-void Root::onAddedToStage() {
-    if (_onStage) return;
-    _onStage = true;
-    if (_nativeBackground) _nativeBackground->removeFromParent();
-    _nativeBackground.reset();
-}
-
-void Root::onDeactivate() {
-    if (soundInstance) soundInstance->setVolume(0);
-    startedMusic = false;
-}
-
-void Root::onQueueProgress(double progress) {
-    if (progressBar) progressBar->setRatio(progress * QUEUE_SHARE);
-    if (progress != 1) return;
-    GameState::instance().setLoadedPuzzles();
-    cacheThumb();
-}
-
-void Root::onIntroStickerDone() {
-    _doneIntroSticker = true;
-    if (_doneIntroLoad) createMenu();
-}
-
-// Actions ---------------------------------------------------------------------------------------------------
 
 void Root::start(std::shared_ptr<kit::DisplayObject> splash, const kit::Bitmap& splashPixels,
                  std::shared_ptr<VandrelAssetManager> assetManager, const kit::Bitmap& preloadImage,
@@ -287,16 +291,6 @@ void Root::createMenu() {
         .onStart([this] { newTable->setVisible(true); })
         .onComplete([this] { onMenuShown(); });
     _menuFadeIn = fadeIn;
-}
-
-void Root::onMenuShown() {
-    newTable->setTouchable(true);
-    if (!titleSquareSticker || !newTable->titlePage()) return;
-    // Held through the move: the root's list is the square's only owner until the title page takes it.
-    const auto square = titleSquareSticker;
-    square->removeFromParent();
-    square->setY(square->y() - (newTable->pages() ? newTable->pages()->y() : 0));
-    newTable->titlePage()->addChild(square);
 }
 
 // The menu scene owns the open puzzle, so it writes the record; before the menu there is nothing to resume.

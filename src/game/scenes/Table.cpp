@@ -137,6 +137,207 @@ Table::Table() : backgroundSt(std::make_shared<kit::SoundTransform>(1)) {
     if (auto* platform = Platform::instance()) platform->loginGamecenter();
 }
 
+void Table::onAdded() {
+    if (_hasLookedForResume) return;
+    _hasLookedForResume = true;
+    if (auto* runtimeStage = stage()) {
+        _eventMap.addMap(*runtimeStage, kit::KeyboardEvent::KEY_DOWN, kit::listen(this, &Table::onKeyPress));
+        _eventMap.addMap(*runtimeStage, kit::Stage::DEACTIVATE, kit::listen(this, &Table::onDeactivate));
+        _eventMap.addMap(*runtimeStage, kit::Stage::ACTIVATE, kit::listen(this, &Table::onActivate));
+    }
+    auto record = GameState::instance().resume;
+    if (!record) return;
+    if (const std::string refusal = resumeRefusal(*record); !refusal.empty()) {
+        kit::Log::line("[Table] resume record refused: " + refusal);
+        return;
+    }
+    startResume(std::move(record));
+}
+
+void Table::onResumeTimeout() {
+    _pages->setVisible(true);
+    // The scene that never got ready goes with the resume, so that nothing is left waiting on the menu.
+    if (_isInPuzzle) dropOpenPuzzle();
+    _busyAnimating = false;
+    if (_pageInd) _pageInd->setTouchable(true);
+    setCanSleep(true);
+    doneResume(nullptr);
+}
+
+void Table::onKeyPress(kit::KeyboardEvent& event) {
+    if (event.keyCode != kit::KeyboardEvent::BACK && event.keyCode != kit::KeyboardEvent::BACKSPACE) return;
+    // A key a focused text input takes is typing, not Back; the input may hear it before or after this scene.
+    if (event.isDefaultPrevented) return;
+    if (event.keyCode == kit::KeyboardEvent::BACKSPACE && kit::TextInput::focused()) return;
+    const auto swallow = [&event] {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+    };
+    // The service's screen lies over everything: Back is its own.
+    if (auto* runtimeStage = stage(); runtimeStage && kit::AchievementsScreen::closeShown(*runtimeStage)) {
+        swallow();
+        return;
+    }
+    if (_busyAnimating) {
+        swallow();
+        return;
+    }
+    if (_isInPuzzle) {
+        discardActivePuzzle(*_isInPuzzle);
+        swallow();
+        return;
+    }
+    if (_pages->horizontalPageIndex() != TITLE_PAGE) {
+        pagesScrollControl(TITLE_PAGE, 0, BACK_SCROLL_SECONDS);
+        swallow();
+    }
+}
+
+void Table::onDeactivate() {
+    backgroundSt->volume = 0;
+    backgroundSt->applyTo(backgroundSC.get());
+    setCanSleep(true);
+}
+
+void Table::onActivate() {
+    if (!_isInPuzzle || GameState::instance().enabledGameMusic()) fadeMusicTo(1, MUSIC_IN_SECONDS, 0);
+}
+
+void Table::onScroll() {
+    if (_pages->viewWidth() <= 0) return;
+    const double position = _pages->horizontalScrollPosition() / _pages->viewWidth();
+    const int shown = static_cast<int>(std::floor(position));
+    const auto& pages = _pages->children();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const int index = static_cast<int>(i);
+        pages[i]->setVisible(index == shown || index == shown + 1);
+    }
+    if (_pageInd) _pageInd->setSelected(position - 1, 0);
+    setIndicatorAlpha(position);
+}
+
+void Table::pagePanel_startScroll() {
+    _currentPressTouch.reset();
+    _isScrolling = true;
+    _pages->setTouchable(false);
+}
+
+void Table::pagePanel_stopScroll() {
+    _currentPressTouch.reset();
+    _isScrolling = false;
+    _pages->setTouchable(true);
+    updatePageButtonsForIndex(_pages->horizontalPageIndex());
+}
+
+void Table::pagePanel_changeHandler() {
+    if (isInPuzzle()) return;
+    for (const auto& [name, theme] : _allThemes) theme->unloadAssets();
+    const int index = _pages->horizontalPageIndex();
+    if (index == CREDITS_PAGE || index == TITLE_PAGE) {
+        pagesRemoveAllStages();
+        _titlePage->refreshPercentage();
+    }
+}
+
+void Table::pageIndicator_changeHandler() {
+    pagesScrollControl(_pageInd->getSelected() + 1, 0, INDICATOR_SCROLL_SECONDS);
+}
+
+void Table::pageIndicator_pressIcon() {}
+
+void Table::onPressNextStage() {
+    const int next = _pages->horizontalPageIndex() + 1;
+    if (next >= _pages->horizontalPageCount()) return;
+    pagesScrollControl(next, 0, PAGE_BUTTON_SCROLL_SECONDS);
+}
+
+void Table::onPressPrevStage() {
+    const int previous = _pages->horizontalPageIndex() - 1;
+    if (previous < 0) return;
+    pagesScrollControl(previous, 0, PAGE_BUTTON_SCROLL_SECONDS);
+}
+
+void Table::onUpdateData(GameStateEvent& event) {
+    GameState& state = GameState::instance();
+    const PuzzleLister& lister = PuzzleLister::instance();
+    for (const std::string& name : event.updatedLevels) {
+        const auto puzzle = Root::puzzle(name);
+        const auto stage = puzzle ? lister.getStageForPuzzle(name) : nullptr;
+        if (!stage) continue;
+        const int best = state.isLevelDone(name);
+        const Reward reward = rewardForBest(best, puzzle->gold, puzzle->silver);
+        if (auto shown = std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name))) {
+            addStageIcon(*shown, *puzzle, *stage, reward, best, StagePage::ANIM_CLOUD);
+        } else if (auto page = builtStagePage(stage->name)) {
+            // Out of sight: drawn at once, so that the group shows the new result when it is chosen again.
+            addStageIcon(*page, *puzzle, *stage, reward, best);
+        }
+    }
+    if (!isInPuzzle()) {
+        refreshIsTutorial();
+        refreshStagePagesAll(false);
+    }
+    state.checkAchievements();
+}
+
+void Table::onPressClassic() {
+    if (!isScrolling()) setPagesClassic();
+}
+
+void Table::onPressPremium() {
+    if (!isScrolling()) setPagesPremium();
+}
+
+void Table::onPressIButton() { pagesScrollControl(CREDITS_PAGE, 0, CREDITS_SCROLL_SECONDS); }
+
+void Table::onPressDebugButton() {
+    if (!_debugPage) {
+        _debugPage = DebugPage::create();
+        if (!_debugPage) return;
+        _eventMap.addMap(*_debugPage, PuzzleMenuVCEvent::GOTO_LEVEL_SELECT,
+                         kit::listen(this, &Table::onMenuGotoPuzzle));
+    }
+    addChild(_debugPage);
+}
+
+void Table::onMenuGotoPuzzle(PuzzleMenuVCEvent& event) {
+    // Any puzzle, whatever its stage and whether that stage is open.
+    if (event.puzzle) gotoPuzzle(event.puzzle->name);
+}
+
+void Table::onPressToggleMusic() {
+    const bool value = _creditsPage->musicCheck()->isSelected();
+    GameState::instance().setEnabledMusic(value);
+    if (value) fadeMusicTo(1, MUSIC_IN_SECONDS, 0);
+    else fadeMusicTo(0, MUSIC_OUT_SECONDS, 0);
+}
+
+void Table::onPressToggleGameMusic() {
+    GameState::instance().setEnabledGameMusic(_creditsPage->gameMusicCheck()->isSelected());
+}
+
+void Table::onPressToggleSoundFX() {
+    if (auto* platform = Platform::instance()) platform->logoutGamecenter();
+    GameState::instance().setEnabledSoundFX(_creditsPage->soundFXCheck()->isSelected());
+}
+
+void Table::onTouchPuzzle(kit::TouchEvent& event) {
+    if (isScrolling() || isInPuzzle()) return;
+    auto* image = dynamic_cast<kit::DisplayObject*>(event.currentTarget());
+    if (!image) return;
+    if (auto began = event.getTouch(image, kit::Touch::BEGAN)) {
+        _currentPressTouch = began;
+        return;
+    }
+    auto ended = event.getTouch(image, kit::Touch::ENDED);
+    if (!ended || ended != _currentPressTouch) return;
+    _currentPressTouch.reset();
+    const std::string name = image->name();
+    if (_currentPuzzleGroup == GROUP_CLASSIC && _lastIsTutorial && name != TUTORIAL_PUZZLE) return;
+    _openPuzzleDC = kit::Juggler::instance().delayCall([this, name] { gotoPuzzle(name); }, PUZZLE_OPEN_DELAY_SECONDS,
+                                                       guard());
+}
+
 std::shared_ptr<kit::DisplayObject> Table::drawResultIcon(Reward reward) { return StagePage::drawResultIcon(reward); }
 
 void Table::setMusic(std::shared_ptr<kit::SoundChannel> music, bool isAudible) {
@@ -144,32 +345,10 @@ void Table::setMusic(std::shared_ptr<kit::SoundChannel> music, bool isAudible) {
     if (!isAudible) backgroundSt->volume = 0;
 }
 
-void Table::dispose() {
-    cancelScheduled();
-    _eventMap.removeAllMappedEvents();
-    if (auto scene = std::exchange(_isInPuzzle, nullptr)) scene->dispose();
-    // Kept for the run while off the screen, so not always among the children.
-    if (_debugPage && _debugPage->parent() != this) _debugPage->dispose();
-    kit::Sprite::dispose();
-}
-
-void Table::cancelScheduled() {
-    for (auto* call : {&_menuDisableDC, &_groupScrollDC, &_autoScrollDC, &_openPuzzleDC, &_landingSoundDC,
-                       &_resumeTimeout, &_resumeOpenDC}) {
-        *call = {};
-    }
-    for (auto* tween : {&_backgroundSoundTween, &_nextButtonFade, &_prevButtonFade, &_growTween, &_bgCoverFade,
-                        &_discardSlide, &_shrinkTween, &_resumeCoverFade}) {
-        *tween = {};
-    }
-}
-
 int Table::getNumberOfPuzzle(const std::string& name, const std::vector<std::string>& list) {
     const auto found = std::find(list.begin(), list.end(), name);
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
-
-// ---- Opening, leaving and completing a puzzle
 
 std::shared_ptr<Game> Table::gotoPuzzle(const std::string& name, Game::ReadyCallback doneFunc) {
     auto puzzle = Root::puzzle(name);
@@ -406,25 +585,6 @@ bool Table::recordResult(const PuzzleData& puzzle, Reward reward, int numTurns) 
     return true;
 }
 
-// ---- Resume, Back key and activation
-
-void Table::onAdded() {
-    if (_hasLookedForResume) return;
-    _hasLookedForResume = true;
-    if (auto* runtimeStage = stage()) {
-        _eventMap.addMap(*runtimeStage, kit::KeyboardEvent::KEY_DOWN, kit::listen(this, &Table::onKeyPress));
-        _eventMap.addMap(*runtimeStage, kit::Stage::DEACTIVATE, kit::listen(this, &Table::onDeactivate));
-        _eventMap.addMap(*runtimeStage, kit::Stage::ACTIVATE, kit::listen(this, &Table::onActivate));
-    }
-    auto record = GameState::instance().resume;
-    if (!record) return;
-    if (const std::string refusal = resumeRefusal(*record); !refusal.empty()) {
-        kit::Log::line("[Table] resume record refused: " + refusal);
-        return;
-    }
-    startResume(std::move(record));
-}
-
 std::string Table::resumeRefusal(const ResumeData& record) const {
     // A player's own puzzle may have been deleted since.
     const auto puzzle = Root::puzzle(record.puzzle);
@@ -543,16 +703,6 @@ void Table::doneResume(Game* scene) {
     _resume.reset();
 }
 
-void Table::onResumeTimeout() {
-    _pages->setVisible(true);
-    // The scene that never got ready goes with the resume, so that nothing is left waiting on the menu.
-    if (_isInPuzzle) dropOpenPuzzle();
-    _busyAnimating = false;
-    if (_pageInd) _pageInd->setTouchable(true);
-    setCanSleep(true);
-    doneResume(nullptr);
-}
-
 void Table::makeResume() {
     if (!_isInPuzzle || _isLeavingPuzzle) return;
     const auto snapshot = _isInPuzzle->snapshot();
@@ -577,47 +727,6 @@ void Table::makeResume() {
     if (auto* platform = Platform::instance()) platform->saveResume(snapshot->record);
     GameState::instance().saveToResume(snapshot->record);
 }
-
-void Table::onKeyPress(kit::KeyboardEvent& event) {
-    if (event.keyCode != kit::KeyboardEvent::BACK && event.keyCode != kit::KeyboardEvent::BACKSPACE) return;
-    // A key a focused text input takes is typing, not Back; the input may hear it before or after this scene.
-    if (event.isDefaultPrevented) return;
-    if (event.keyCode == kit::KeyboardEvent::BACKSPACE && kit::TextInput::focused()) return;
-    const auto swallow = [&event] {
-        event.preventDefault();
-        event.stopImmediatePropagation();
-    };
-    // The service's screen lies over everything: Back is its own.
-    if (auto* runtimeStage = stage(); runtimeStage && kit::AchievementsScreen::closeShown(*runtimeStage)) {
-        swallow();
-        return;
-    }
-    if (_busyAnimating) {
-        swallow();
-        return;
-    }
-    if (_isInPuzzle) {
-        discardActivePuzzle(*_isInPuzzle);
-        swallow();
-        return;
-    }
-    if (_pages->horizontalPageIndex() != TITLE_PAGE) {
-        pagesScrollControl(TITLE_PAGE, 0, BACK_SCROLL_SECONDS);
-        swallow();
-    }
-}
-
-void Table::onDeactivate() {
-    backgroundSt->volume = 0;
-    backgroundSt->applyTo(backgroundSC.get());
-    setCanSleep(true);
-}
-
-void Table::onActivate() {
-    if (!_isInPuzzle || GameState::instance().enabledGameMusic()) fadeMusicTo(1, MUSIC_IN_SECONDS, 0);
-}
-
-// ---- Pages and their scrolling
 
 void Table::buildPagePanel() {
     const auto bg = _tableLayout ? _tableLayout->item(MenuPage::BACKING_ITEM) : nullptr;
@@ -811,8 +920,6 @@ void Table::setIndicatorAlpha(double pagePosition) {
     if (_pageInd->alpha() != alpha) _pageInd->setAlpha(alpha);
 }
 
-// ---- Stage pages
-
 std::shared_ptr<StagePage> Table::makeStagePage(const StageData& data, int /*count*/,
                                                 const std::string& /*unlockType*/) {
     return std::make_shared<StagePage>(data, _tableLayout, kit::listen(this, &Table::onTouchPuzzle));
@@ -846,8 +953,6 @@ std::shared_ptr<StagePage> Table::builtStagePage(const std::string& stageName) c
     return nullptr;
 }
 
-// ---- Music, sound groups, visibility
-
 void Table::fadeMusicTo(double value, double duration, double delay) {
     const double target = SysAudio::isMusicPlaying() || !GameState::instance().enabledMusic() ? 0 : value;
     auto fade = kit::Juggler::instance().tween(backgroundSt, duration, {{"volume", target}});
@@ -875,141 +980,24 @@ void Table::setupSounds() {
     }
 }
 
-// ---- Handlers
+void Table::dispose() {
+    cancelScheduled();
+    _eventMap.removeAllMappedEvents();
+    if (auto scene = std::exchange(_isInPuzzle, nullptr)) scene->dispose();
+    // Kept for the run while off the screen, so not always among the children.
+    if (_debugPage && _debugPage->parent() != this) _debugPage->dispose();
+    kit::Sprite::dispose();
+}
 
-void Table::onScroll() {
-    if (_pages->viewWidth() <= 0) return;
-    const double position = _pages->horizontalScrollPosition() / _pages->viewWidth();
-    const int shown = static_cast<int>(std::floor(position));
-    const auto& pages = _pages->children();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const int index = static_cast<int>(i);
-        pages[i]->setVisible(index == shown || index == shown + 1);
+void Table::cancelScheduled() {
+    for (auto* call : {&_menuDisableDC, &_groupScrollDC, &_autoScrollDC, &_openPuzzleDC, &_landingSoundDC,
+                       &_resumeTimeout, &_resumeOpenDC}) {
+        *call = {};
     }
-    if (_pageInd) _pageInd->setSelected(position - 1, 0);
-    setIndicatorAlpha(position);
-}
-
-void Table::pagePanel_startScroll() {
-    _currentPressTouch.reset();
-    _isScrolling = true;
-    _pages->setTouchable(false);
-}
-
-void Table::pagePanel_stopScroll() {
-    _currentPressTouch.reset();
-    _isScrolling = false;
-    _pages->setTouchable(true);
-    updatePageButtonsForIndex(_pages->horizontalPageIndex());
-}
-
-void Table::pagePanel_changeHandler() {
-    if (isInPuzzle()) return;
-    for (const auto& [name, theme] : _allThemes) theme->unloadAssets();
-    const int index = _pages->horizontalPageIndex();
-    if (index == CREDITS_PAGE || index == TITLE_PAGE) {
-        pagesRemoveAllStages();
-        _titlePage->refreshPercentage();
+    for (auto* tween : {&_backgroundSoundTween, &_nextButtonFade, &_prevButtonFade, &_growTween, &_bgCoverFade,
+                        &_discardSlide, &_shrinkTween, &_resumeCoverFade}) {
+        *tween = {};
     }
-}
-
-void Table::pageIndicator_changeHandler() {
-    pagesScrollControl(_pageInd->getSelected() + 1, 0, INDICATOR_SCROLL_SECONDS);
-}
-
-void Table::pageIndicator_pressIcon() {}
-
-void Table::onPressNextStage() {
-    const int next = _pages->horizontalPageIndex() + 1;
-    if (next >= _pages->horizontalPageCount()) return;
-    pagesScrollControl(next, 0, PAGE_BUTTON_SCROLL_SECONDS);
-}
-
-void Table::onPressPrevStage() {
-    const int previous = _pages->horizontalPageIndex() - 1;
-    if (previous < 0) return;
-    pagesScrollControl(previous, 0, PAGE_BUTTON_SCROLL_SECONDS);
-}
-
-void Table::onUpdateData(GameStateEvent& event) {
-    GameState& state = GameState::instance();
-    const PuzzleLister& lister = PuzzleLister::instance();
-    for (const std::string& name : event.updatedLevels) {
-        const auto puzzle = Root::puzzle(name);
-        const auto stage = puzzle ? lister.getStageForPuzzle(name) : nullptr;
-        if (!stage) continue;
-        const int best = state.isLevelDone(name);
-        const Reward reward = rewardForBest(best, puzzle->gold, puzzle->silver);
-        if (auto shown = std::dynamic_pointer_cast<StagePage>(_pages->getChildByName(stage->name))) {
-            addStageIcon(*shown, *puzzle, *stage, reward, best, StagePage::ANIM_CLOUD);
-        } else if (auto page = builtStagePage(stage->name)) {
-            // Out of sight: drawn at once, so that the group shows the new result when it is chosen again.
-            addStageIcon(*page, *puzzle, *stage, reward, best);
-        }
-    }
-    if (!isInPuzzle()) {
-        refreshIsTutorial();
-        refreshStagePagesAll(false);
-    }
-    state.checkAchievements();
-}
-
-void Table::onPressClassic() {
-    if (!isScrolling()) setPagesClassic();
-}
-
-void Table::onPressPremium() {
-    if (!isScrolling()) setPagesPremium();
-}
-
-void Table::onPressIButton() { pagesScrollControl(CREDITS_PAGE, 0, CREDITS_SCROLL_SECONDS); }
-
-void Table::onPressDebugButton() {
-    if (!_debugPage) {
-        _debugPage = DebugPage::create();
-        if (!_debugPage) return;
-        _eventMap.addMap(*_debugPage, PuzzleMenuVCEvent::GOTO_LEVEL_SELECT,
-                         kit::listen(this, &Table::onMenuGotoPuzzle));
-    }
-    addChild(_debugPage);
-}
-
-void Table::onMenuGotoPuzzle(PuzzleMenuVCEvent& event) {
-    // Any puzzle, whatever its stage and whether that stage is open.
-    if (event.puzzle) gotoPuzzle(event.puzzle->name);
-}
-
-void Table::onPressToggleMusic() {
-    const bool value = _creditsPage->musicCheck()->isSelected();
-    GameState::instance().setEnabledMusic(value);
-    if (value) fadeMusicTo(1, MUSIC_IN_SECONDS, 0);
-    else fadeMusicTo(0, MUSIC_OUT_SECONDS, 0);
-}
-
-void Table::onPressToggleGameMusic() {
-    GameState::instance().setEnabledGameMusic(_creditsPage->gameMusicCheck()->isSelected());
-}
-
-void Table::onPressToggleSoundFX() {
-    if (auto* platform = Platform::instance()) platform->logoutGamecenter();
-    GameState::instance().setEnabledSoundFX(_creditsPage->soundFXCheck()->isSelected());
-}
-
-void Table::onTouchPuzzle(kit::TouchEvent& event) {
-    if (isScrolling() || isInPuzzle()) return;
-    auto* image = dynamic_cast<kit::DisplayObject*>(event.currentTarget());
-    if (!image) return;
-    if (auto began = event.getTouch(image, kit::Touch::BEGAN)) {
-        _currentPressTouch = began;
-        return;
-    }
-    auto ended = event.getTouch(image, kit::Touch::ENDED);
-    if (!ended || ended != _currentPressTouch) return;
-    _currentPressTouch.reset();
-    const std::string name = image->name();
-    if (_currentPuzzleGroup == GROUP_CLASSIC && _lastIsTutorial && name != TUTORIAL_PUZZLE) return;
-    _openPuzzleDC = kit::Juggler::instance().delayCall([this, name] { gotoPuzzle(name); }, PUZZLE_OPEN_DELAY_SECONDS,
-                                                       guard());
 }
 
 }  // namespace pelk

@@ -215,6 +215,61 @@ PuzzleAreaView::PuzzleAreaView()
     buildMenuBar(layout.get());
 }
 
+void PuzzleAreaView::onGridTouch(kit::TouchEvent& event) {
+    const PuzzleGridView* grid = _gridView.get();
+    if (!grid) return;
+    const char* type = PuzzleAreaVCEvent::TOUCH_DOWN;
+    auto touch = event.getTouch(grid, kit::Touch::BEGAN);
+    if (!touch) {
+        type = PuzzleAreaVCEvent::TOUCH_MOVED;
+        touch = event.getTouch(grid, kit::Touch::MOVED);
+    }
+    if (!touch) return;
+    // One unit a cell in the grid's own frame; cells outside the grid are sent too, and the controllers drop them.
+    const kit::Point at = touch->getLocation(grid);
+    PuzzleAreaVCEvent cell(type);
+    cell.point = {std::floor(at.x), std::floor(at.y)};
+    dispatchEvent(cell);
+}
+
+void PuzzleAreaView::onHomeTriggered() {
+    setDebugMenuUp(false);
+    dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_HOME);
+}
+
+void PuzzleAreaView::onResetTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_RESET); }
+
+void PuzzleAreaView::onHintTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_HINT); }
+
+void PuzzleAreaView::onMenuTopTouch(kit::TouchEvent& event) {
+    if (!Constants::developerMode || !event.getTouch(_menuTop.get(), kit::Touch::ENDED)) return;
+    setDebugMenuUp(!_debugMenuUp);
+}
+
+void PuzzleAreaView::onEditToggled() {
+    PuzzleMenuVCEvent event(PuzzleMenuVCEvent::TOGGLE_EDIT);
+    event.toggle = _editCheck->isSelected();
+    dispatchEvent(event);
+}
+
+void PuzzleAreaView::onBlockerTriggered() {
+    if (!_pallettView) return;
+    // The session controller hears palette presses on the palette view.
+    PuzzlePallettVCEvent event(PuzzlePallettVCEvent::PRESS_PALLETT);
+    event.colour = 0;
+    _pallettView->dispatchEvent(event);
+}
+
+void PuzzleAreaView::onPuzzleMenuTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_MENU); }
+
+void PuzzleAreaView::onSaveTriggered() {
+    PuzzleMenuVCEvent event(PuzzleMenuVCEvent::SAVE_PUZZLE);
+    event.name = _puzzleSaveName;
+    dispatchEvent(event);
+}
+
+void PuzzleAreaView::onLevelNameChanged() { _puzzleSaveName = _levelNameField->text(); }
+
 void PuzzleAreaView::buildMenuBar(const LayoutData* layout) {
     LayoutData::itemOrDefault(layout, "menu").applyTo(*_menuSprite);
     addChild(_menuSprite);
@@ -521,37 +576,6 @@ void PuzzleAreaView::dispatchAreaEvent(const char* type) {
     dispatchEvent(event);
 }
 
-void PuzzleAreaView::onGridTouch(kit::TouchEvent& event) {
-    const PuzzleGridView* grid = _gridView.get();
-    if (!grid) return;
-    const char* type = PuzzleAreaVCEvent::TOUCH_DOWN;
-    auto touch = event.getTouch(grid, kit::Touch::BEGAN);
-    if (!touch) {
-        type = PuzzleAreaVCEvent::TOUCH_MOVED;
-        touch = event.getTouch(grid, kit::Touch::MOVED);
-    }
-    if (!touch) return;
-    // One unit a cell in the grid's own frame; cells outside the grid are sent too, and the controllers drop them.
-    const kit::Point at = touch->getLocation(grid);
-    PuzzleAreaVCEvent cell(type);
-    cell.point = {std::floor(at.x), std::floor(at.y)};
-    dispatchEvent(cell);
-}
-
-void PuzzleAreaView::onHomeTriggered() {
-    setDebugMenuUp(false);
-    dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_HOME);
-}
-
-void PuzzleAreaView::onResetTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_RESET); }
-
-void PuzzleAreaView::onHintTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_HINT); }
-
-void PuzzleAreaView::onMenuTopTouch(kit::TouchEvent& event) {
-    if (!Constants::developerMode || !event.getTouch(_menuTop.get(), kit::Touch::ENDED)) return;
-    setDebugMenuUp(!_debugMenuUp);
-}
-
 void PuzzleAreaView::setDebugMenuUp(bool up) {
     if (!Constants::developerMode || up == _debugMenuUp) return;
     _debugMenuUp = up;
@@ -627,30 +651,6 @@ void PuzzleAreaView::buildDebugMenu() {
 
     addChild(_debugMenu);
 }
-
-void PuzzleAreaView::onEditToggled() {
-    PuzzleMenuVCEvent event(PuzzleMenuVCEvent::TOGGLE_EDIT);
-    event.toggle = _editCheck->isSelected();
-    dispatchEvent(event);
-}
-
-void PuzzleAreaView::onBlockerTriggered() {
-    if (!_pallettView) return;
-    // The session controller hears palette presses on the palette view.
-    PuzzlePallettVCEvent event(PuzzlePallettVCEvent::PRESS_PALLETT);
-    event.colour = 0;
-    _pallettView->dispatchEvent(event);
-}
-
-void PuzzleAreaView::onPuzzleMenuTriggered() { dispatchAreaEvent(PuzzleAreaVCEvent::PRESS_MENU); }
-
-void PuzzleAreaView::onSaveTriggered() {
-    PuzzleMenuVCEvent event(PuzzleMenuVCEvent::SAVE_PUZZLE);
-    event.name = _puzzleSaveName;
-    dispatchEvent(event);
-}
-
-void PuzzleAreaView::onLevelNameChanged() { _puzzleSaveName = _levelNameField->text(); }
 
 void PuzzleAreaView::dispose() {
     eventMap.removeAllMappedEvents();
