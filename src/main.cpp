@@ -115,6 +115,12 @@ Options readOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         const bool hasValue = i + 1 < argc;
+        // The flag's value, or none and its usage as the fault.
+        const auto value = [&](const char* usage) -> std::optional<std::string> {
+            if (hasValue) return std::string(argv[++i]);
+            fail(usage);
+            return std::nullopt;
+        };
         if (flag == "--headless") {
             options.isHeadless = true;
         } else if (flag == "--frames") {
@@ -122,8 +128,7 @@ Options readOptions(int argc, char** argv) {
             if (!frames) fail("--frames takes a whole number of frames, 0 to " + std::to_string(INT_MAX));
             options.frames = frames.value_or(-1);
         } else if (flag == "--screenshot") {
-            if (!hasValue) fail("--screenshot takes FILE");
-            if (hasValue) options.screenshot = picture("--screenshot", argv[++i]);
+            if (auto path = value("--screenshot takes FILE")) options.screenshot = picture("--screenshot", *path);
         } else if (flag == "--capture") {
             if (i + 2 >= argc) {
                 fail("--capture takes FRAME FILE");
@@ -138,16 +143,15 @@ Options readOptions(int argc, char** argv) {
                 fail("--size takes WIDTHxHEIGHT");
             }
         } else if (flag == "--script") {
-            if (!hasValue) fail("--script takes FILE");
-            std::string error;
-            if (hasValue) options.script = kit::InputScript::load(argv[++i], error);
-            if (!error.empty()) fail(error);
+            if (auto path = value("--script takes FILE")) {
+                std::string error;
+                options.script = kit::InputScript::load(*path, error);
+                if (!error.empty()) fail(error);
+            }
         } else if (flag == "--audio-file") {
-            if (!hasValue) fail("--audio-file takes FILE");
-            if (hasValue) options.audioFile = argv[++i];
+            options.audioFile = value("--audio-file takes FILE").value_or("");
         } else if (flag == "--frame-times") {
-            if (!hasValue) fail("--frame-times takes FILE");
-            if (hasValue) options.frameTimes = argv[++i];
+            options.frameTimes = value("--frame-times takes FILE").value_or("");
         } else if (flag.rfind("pelk://", 0) == 0) {
             options.launchCommand = flag;
         } else {
