@@ -33,6 +33,19 @@ int deviceMixVolume(double volume) {
     return SoundMixer::MASTER_VOLUME * (mixerVolume(volume) * MIX_MAX_VOLUME) / (MIX_MAX_VOLUME * MIX_MAX_VOLUME);
 }
 
+// The format the open mixer runs in; all zero when it is not open.
+struct MixSpec {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+};
+
+MixSpec mixSpec() {
+    MixSpec spec;
+    if (Mix_QuerySpec(&spec.frequency, &spec.format, &spec.channels) == 0) return {};
+    return spec;
+}
+
 }  // namespace
 
 SoundMixer& SoundMixer::instance() {
@@ -68,12 +81,9 @@ bool SoundMixer::open() {
     Mix_ReserveChannels(1);  // the music channel, so effects never take it
     Mix_ChannelFinished(&SoundMixer::onChannelEnded);
     if (!_isSilent) {
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        if (format == AUDIO_S16SYS) {
-            _deviceLimiter = std::make_unique<Limiter>(frequency, channels, MAKE_UP_GAIN);
+        const MixSpec spec = mixSpec();
+        if (spec.format == AUDIO_S16SYS) {
+            _deviceLimiter = std::make_unique<Limiter>(spec.frequency, spec.channels, MAKE_UP_GAIN);
             Mix_SetPostMix(&SoundMixer::onMixed, this);
             Mix_MasterVolume(MASTER_VOLUME);
         } else {
@@ -113,14 +123,12 @@ bool SoundMixer::startRecording(const std::string& path, std::string& error) {
         error = "the mix of an audio device is not recorded";
         return false;
     }
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+    const MixSpec spec = mixSpec();
+    if (spec.format != AUDIO_S16SYS) {
         error = "the mixer runs in a format that is not recorded";
         return false;
     }
-    _recorder = MixRecorder::open(path, frequency, channels, error);
+    _recorder = MixRecorder::open(path, spec.frequency, spec.channels, error);
     return _recorder != nullptr;
 }
 
@@ -141,12 +149,9 @@ std::shared_ptr<SoundChannel> SoundMixer::start(const std::shared_ptr<Sound>& so
     Mix_Chunk* played = whole;
     Mix_Chunk* offsetChunk = nullptr;
     if (start > 0) {
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
-        const auto frames = static_cast<Uint32>(start * frequency / 1000.0);
+        const MixSpec spec = mixSpec();
+        const int frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        const auto frames = static_cast<Uint32>(start * spec.frequency / 1000.0);
         const Uint32 offset = std::min<Uint32>(frames * static_cast<Uint32>(frameBytes), whole->alen);
         if (offset < whole->alen) {
             offsetChunk = Mix_QuickLoad_RAW(whole->abuf + offset, whole->alen - offset);
