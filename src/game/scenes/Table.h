@@ -12,6 +12,7 @@
 #include "game/scenes/Game.h"
 #include "game/scenes/PuzzleHost.h"
 #include "game/utils/EventMap.h"
+#include "kit/anim/DelayedCall.h"
 #include "kit/anim/ScheduledHandle.h"
 #include "kit/display/Sprite.h"
 
