@@ -20,6 +20,7 @@
 #include "kit/display/Image.h"
 #include "kit/display/ResizeEvent.h"
 #include "kit/display/Stage.h"
+#include "kit/render/ImageDecoder.h"
 #include "kit/render/Texture.h"
 #include "kit/service/Analytics.h"
 #include "kit/sys/System.h"
@@ -68,11 +69,6 @@ kit::Rectangle fittedViewport(double width, double height, double windowWidth, d
                                    std::max(windowHeight, PelkClip_resize::MIN_VIEWPORT_HEIGHT));
 }
 
-std::optional<kit::Bitmap> decodePicture(const Platform::Picture& picture) {
-    if (!picture) return std::nullopt;
-    return kit::Bitmap::decode(*picture);
-}
-
 }  // namespace
 
 // Construction ----------------------------------------------------------------------------------------------
@@ -98,6 +94,9 @@ PelkClip_resize::PelkClip_resize(kit::Application& gpuList) : mGpuList(&gpuList)
         isDesktopWindow() ? std::min(fullScreenWidth, fullScreenHeight / WIDEST_SERVED) : fullScreenWidth;
     Constants::scaleFactor = screenWidth > HD_WIDTH ? 2 : 1;
     Constants::sizeType = MobileDeviceInfo::SIZE_TYPE_IPHONE_5;
+
+    // First of all, so that the workers decode while the rest of the start-up is made.
+    requestPictures();
 
     _assets = std::make_shared<VandrelAssetManager>(Constants::scaleFactor);
     const bool isDebug = kit::System::isDebugBuild();
@@ -130,7 +129,41 @@ void PelkClip_resize::startAnalytics() {
     }
 }
 
+void PelkClip_resize::requestPictures() {
+    Platform* platform = Platform::instance();
+    if (!platform) return;
+    const bool isHD = Constants::scaleFactor != 1;
+    const auto ask = [this](const Platform::Picture& picture, kit::Bitmap& into, const char* name) {
+        if (!picture) return;
+        ++_picturesPending;
+        kit::ImageDecoder::instance().decode(
+            {picture->begin(), picture->end()},
+            [this, &into, name](std::optional<kit::Bitmap> bitmap, const std::string& error) {
+                if (bitmap) {
+                    into = std::move(*bitmap);
+                } else {
+                    kit::Log::line(std::string("start-up: the ") + name + " picture does not decode: " + error);
+                }
+                onPictureDecoded();
+            },
+            guard());
+    };
+    // The decoder hands them back in this order.
+    ask(isHD ? platform->BackgroundHD() : platform->Background(), _backgroundPixels, "splash");
+    ask(isHD ? platform->preloadImageHD() : platform->preloadImage(), _loadedBitmap, "preload");
+    platform->setBackground(nullptr);
+    platform->setBackgroundHD(nullptr);
+    platform->setPreloadImage(nullptr);
+    platform->setPreloadImageHD(nullptr);
+}
+
 void PelkClip_resize::createRoot() {
+    // The root starts with the preload atlas: until the pictures are in, it waits for them.
+    if (_picturesPending > 0) {
+        _isRootDue = true;
+        return;
+    }
+    _isRootDue = false;
     // As the GPU list does: it makes its root scene, puts it on its stage, then tells of it.
     auto root = std::make_shared<Root>();
     mGpuList->stage()->addChild(root);
@@ -148,9 +181,13 @@ void PelkClip_resize::onRootCreated(std::shared_ptr<Root> root) {
     if (_introAnimDone) _rootApp->playIntro();
     if (_background) _background->removeFromParent();
     if (auto* platform = Platform::instance()) platform->addAllResources(*_assets, _deviceInfo);
-    _rootApp->start(_background, _backgroundPixels, _assets, _loadedBitmap, _loadedXML);
+    _rootApp->start(_background, _background ? _background->texture() : nullptr, _assets, _loadedBitmap, _loadedXML);
     onContextDone = true;
     if (onSaveDone) join();
+}
+
+void PelkClip_resize::onPictureDecoded() {
+    if (--_picturesPending == 0 && _isRootDue) createRoot();
 }
 
 void PelkClip_resize::onSaveLoaded() {
@@ -177,8 +214,9 @@ void PelkClip_resize::onResize(kit::ResizeEvent& event) {
     kit::Stage& stage = *mGpuList->stage();
     stage.setStageSize(Constants::layoutWidth, Constants::layoutHeight);
     showScreen(screenArea());
-    // Built over the screen as it is measured now; the start-up layer reads nothing else of the resize.
-    if (!_isAdded) onAdded();
+    // Built over the screen as it is measured now; the start-up layer reads nothing else of the resize. Pictures
+    // still on their way are built when the root is made, over the screen measured then.
+    if (!_isAdded && _picturesPending == 0) onAdded();
     AutoSizer::instance().onResize();
     if (!Constants::tableLoaded) chooseLayoutSet();
 }
@@ -217,31 +255,22 @@ void PelkClip_resize::onAdded() {
     const double nativeWidth = native.width;
     const double nativeHeight = native.height;
 
-    if (platform) {
-        auto splash = decodePicture(isHD ? platform->BackgroundHD() : platform->Background());
-        platform->setBackground(nullptr);
-        platform->setBackgroundHD(nullptr);
-        if (splash) {
-            _backgroundPixels = std::move(*splash);
-            _background = std::make_shared<kit::Image>(kit::Texture::fromBitmap(_backgroundPixels));
-            _background->setSmoothing(true);
-            addChild(_background);
-            _background->setWidth(nativeWidth);
-            _background->setHeight(nativeHeight);
-            // The bars beside a desktop window's screen continue the table: the splash's colour at its edge.
-            if (isDesktopWindow()) {
-                const std::uint32_t edge = _backgroundPixels.pixelAt(0, _backgroundPixels.height() / 2);
-                mGpuList->stage()->setColour(edge & 0xFFFFFF);
-            }
+    if (!_backgroundPixels.isEmpty()) {
+        _background = std::make_shared<kit::Image>(kit::Texture::fromBitmap(_backgroundPixels));
+        _background->setSmoothing(true);
+        addChild(_background);
+        _background->setWidth(nativeWidth);
+        _background->setHeight(nativeHeight);
+        // The bars beside a desktop window's screen continue the table: the splash's colour at its edge.
+        if (isDesktopWindow()) {
+            const std::uint32_t edge = _backgroundPixels.pixelAt(0, _backgroundPixels.height() / 2);
+            mGpuList->stage()->setColour(edge & 0xFFFFFF);
         }
-
-        auto preload = decodePicture(isHD ? platform->preloadImageHD() : platform->preloadImage());
+    }
+    if (platform) {
         const auto xml = isHD ? platform->preloadImageXMLHD() : platform->preloadImageXML();
-        platform->setPreloadImage(nullptr);
-        platform->setPreloadImageHD(nullptr);
         platform->setPreloadImageXML(nullptr);
         platform->setPreloadImageXMLHD(nullptr);
-        if (preload) _loadedBitmap = std::move(*preload);
         if (xml) _loadedXML = *xml;
     }
     buildLogo();

@@ -75,6 +75,9 @@ public:
     bool isJoined() const { return _isJoined; }
 
 private:
+    // Has the workers decode the splash and the preload atlas, known from construction on.
+    void requestPictures();
+    void onPictureDecoded();
     void createRoot();
     void onRootCreated(std::shared_ptr<Root> root);
     void onSaveLoaded();
@@ -110,6 +113,9 @@ private:
     std::shared_ptr<kit::Image> _background;
     kit::Bitmap _backgroundPixels;
     kit::Bitmap _loadedBitmap;
+    // Pictures asked of the decoder and not back yet, and whether the root's creation waits for them.
+    int _picturesPending = 0;
+    bool _isRootDue = false;
     std::string _loadedXML;
     bool _isAdded = false;
 

@@ -21,6 +21,9 @@
 #include "game/view/Sticker.h"
 #include "game/view/TitlePage.h"
 #include "kit/display/Image.h"
+#include "kit/render/ImageDecoder.h"
+#include "kit/render/Texture.h"
+#include "kit/render/TextureAtlas.h"
 #include "kit/sound/SoundChannel.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
@@ -156,6 +159,41 @@ TEST_F(PelkClip_resizeTest, withNoResizeBeforeTheRootTheSplashIsBuiltAtRootCreat
     const auto clip = startUp().introClip();
     firstTurn();
     EXPECT_EQ(startUp().introClip(), clip);
+}
+
+// A window's frames go on while the workers decode the start-up pictures, so they may come after the first
+// resize and the root's turn: the root waits for them, as it starts with the preload atlas, and the start-up
+// runs from its join as it would have.
+TEST_F(PelkClip_resizeTest, picturesArrivingAfterTheFirstResizeStartTheRootWithThePreloadAtlasOnTheirTurn) {
+    auto& decoder = kit::ImageDecoder::instance();
+    decoder.setHoldsPictures(true);
+    launch(450, 675);
+    firstTurn();
+    advance(0.5);
+    EXPECT_EQ(Constants::layoutHeight, 960);
+    EXPECT_EQ(root(), nullptr);
+    EXPECT_EQ(startUp().splash(), nullptr);
+    EXPECT_EQ(startUp().introClip(), nullptr);
+    EXPECT_FALSE(app->isStarted());
+    EXPECT_FALSE(startUp().isJoined());
+
+    decoder.setHoldsPictures(false);
+    waitMilliseconds(1);
+    ASSERT_NE(root(), nullptr);
+    EXPECT_TRUE(app->isStarted());
+    EXPECT_TRUE(startUp().isJoined());
+    ASSERT_NE(root()->preloadAtlas(), nullptr);
+    EXPECT_GT(root()->preloadAtlas()->texture()->nativeWidth(), 0);
+    // The splash lies over the screen the resize measured, the bars in its colour, and its one upload is the
+    // root's background too.
+    ASSERT_NE(startUp().splash(), nullptr);
+    EXPECT_DOUBLE_EQ(startUp().splash()->width(), 450);
+    EXPECT_NE(app->stage()->colour(), 0u);
+    EXPECT_EQ(root()->background()->texture()->base(), startUp().splash()->texture()->base());
+    EXPECT_DOUBLE_EQ(root()->background()->texture()->width(), 640);
+    advance(7.71);
+    EXPECT_TRUE(startUp().isIntroDone());
+    EXPECT_NE(root()->titleSquare(), nullptr);
 }
 
 TEST_F(PelkClip_resizeTest, theProbeChoosesMidOrTallAndALaterResizeGoesBack) {

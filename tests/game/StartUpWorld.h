@@ -21,6 +21,7 @@
 #include "kit/app/Application.h"
 #include "kit/display/Stage.h"
 #include "kit/render/HeadlessGl.h"
+#include "kit/render/ImageDecoder.h"
 #include "kit/service/Analytics.h"
 #include "kit/sound/SoundMixer.h"
 #include "kit/storage/StorageFolders.h"
@@ -62,6 +63,7 @@ protected:
         kit::SoundMixer::instance().stopAll();
         loop.clear();
         loop.setClockSource(previousClock);
+        kit::ImageDecoder::instance().setHoldsPictures(false);
         kit::Desktop::install(previousDesktop);
         pelk::Root::assets.reset();
         pelk::PuzzleLister::instance().clear();

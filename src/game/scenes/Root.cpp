@@ -129,7 +129,7 @@ const std::shared_ptr<kit::RenderTexture>& Root::makeRenderCanvas() {
     return renderCanvas;
 }
 
-void Root::start(std::shared_ptr<kit::DisplayObject> splash, const kit::Bitmap& splashPixels,
+void Root::start(std::shared_ptr<kit::DisplayObject> splash, const std::shared_ptr<kit::Texture>& splashTexture,
                  std::shared_ptr<VandrelAssetManager> assetManager, const kit::Bitmap& preloadImage,
                  std::string_view preloadXML) {
     if (splash) {
@@ -140,7 +140,9 @@ void Root::start(std::shared_ptr<kit::DisplayObject> splash, const kit::Bitmap& 
         }
     }
     const double scaleFactor = Constants::scaleFactor;
-    auto backgroundTexture = kit::Texture::fromBitmap(splashPixels, scaleFactor, false);
+    // The splash's own upload, measured in points.
+    auto backgroundTexture =
+        splashTexture ? kit::Texture::atScale(splashTexture, scaleFactor) : kit::Texture::fromPixels(0, 0, nullptr);
     makeRenderCanvas();
     assets = std::move(assetManager);
     if (auto* platform = Platform::instance()) platform->loadSaveXML();

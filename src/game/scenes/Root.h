@@ -89,9 +89,10 @@ public:
     Root();
     ~Root() override;
 
-    // Called once, at root creation: `splash` is the start-up layer's splash picture and `splashPixels` its
-    // pixels; the preload atlas comes as its picture and its XML. Starts the asset queue.
-    void start(std::shared_ptr<kit::DisplayObject> splash, const kit::Bitmap& splashPixels,
+    // Called once, at root creation: `splash` is the start-up layer's splash picture and `splashTexture` its
+    // texture (or null), which the background shows too; the preload atlas comes as its picture and its XML.
+    // Starts the asset queue.
+    void start(std::shared_ptr<kit::DisplayObject> splash, const std::shared_ptr<kit::Texture>& splashTexture,
                std::shared_ptr<VandrelAssetManager> assetManager, const kit::Bitmap& preloadImage,
                std::string_view preloadXML);
     // Starts the menu loop after MUSIC_DELAY; silent when other music plays or the music option is off.

@@ -102,7 +102,7 @@ void ImageDecoder::poll(const std::shared_ptr<Request>& request) {
     RunLoop& loop = RunLoop::instance();
     // Earlier requests whose poll the run loop dropped will never be handed back; they hold up nothing.
     while (!_order.empty() && _order.front() != request && !loop.isPending(_order.front()->poll)) _order.pop_front();
-    if (_order.empty() || _order.front() != request) {
+    if (_holdsPictures || _order.empty() || _order.front() != request) {
         if (std::find(_order.begin(), _order.end(), request) != _order.end()) schedulePoll(request, POLL_MILLISECONDS);
         return;
     }

@@ -43,6 +43,9 @@ public:
     // the headless program) see each picture on the same turn on every machine. The shell's own loop turns it
     // off: a picture then comes on the first turn after its worker is done, and the frames go on meanwhile.
     void setWaitsForDecoding(bool waits) { _waitsForDecoding = waits; }
+    // On, nothing is handed back, decoded or not, until it is turned off: for tests of what runs while a picture
+    // is still on its way, on a clock stepped by hand.
+    void setHoldsPictures(bool holds) { _holdsPictures = holds; }
     unsigned workerCount() const { return _workerCount; }
     // Requests not yet handed back.
     std::size_t pendingCount() const { return _order.size(); }
@@ -56,6 +59,7 @@ private:
 
     const unsigned _workerCount;
     bool _waitsForDecoding = true;
+    bool _holdsPictures = false;
     // Game thread only: every request not yet handed back, oldest first.
     std::deque<std::shared_ptr<Request>> _order;
 

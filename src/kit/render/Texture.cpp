@@ -57,6 +57,20 @@ std::shared_ptr<Texture> Texture::fromTexture(const std::shared_ptr<Texture>& pa
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::atScale(const std::shared_ptr<Texture>& texture, double scale) {
+    if (!texture) return nullptr;
+    auto view = std::shared_ptr<Texture>(new Texture(texture->_base, scale));
+    const double ratio = texture->_scale / view->_scale;
+    const auto rescaled = [ratio](const Rectangle& r) {
+        return Rectangle{r.x * ratio, r.y * ratio, r.width * ratio, r.height * ratio};
+    };
+    view->_parent = texture;
+    view->_isRoot = false;
+    view->_region = rescaled(texture->_region);
+    if (texture->_frame) view->_frame = rescaled(*texture->_frame);
+    return view;
+}
+
 Point Texture::rootTexCoords(double u, double v) const {
     if (!_base) return {u, v};
     const double rootWidth = _base->pixelWidth() / _scale;

@@ -38,6 +38,9 @@ public:
     // (or offset) rectangle: frame x and y are the negated offset of the region inside the frame.
     static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,
                                                 std::optional<Rectangle> frame = std::nullopt);
+    // The same picture measured at another scale, on the same GL texture: one upload serves a layer drawn in
+    // window pixels and one drawn in points. Like a region, it keeps `texture` alive.
+    static std::shared_ptr<Texture> atScale(const std::shared_ptr<Texture>& texture, double scale);
 
     // The size in points: the frame's when there is one, else the region's.
     double width() const { return _frame ? _frame->width : _region.width; }

@@ -12,6 +12,7 @@
 #include "game/scenes/Root.h"
 #include "kit/render/HeadlessGl.h"
 #include "kit/render/RenderTexture.h"
+#include "kit/render/Texture.h"
 #include "kit/text/TextFonts.h"
 #include "kit/util/Log.h"
 #include "kit/xml/XmlDocument.h"
@@ -240,7 +241,8 @@ protected:
         root = std::make_shared<ThumbRoot>();
         stage->addChild(root);
         if (preloadXML.empty()) preloadXML = pelk::embedded::text("preload.xml");
-        root->start(nullptr, embeddedBitmap("Background.png"), assets, embeddedBitmap("preload.png"), preloadXML);
+        root->start(nullptr, kit::Texture::fromBitmap(embeddedBitmap("Background.png")), assets,
+                    embeddedBitmap("preload.png"), preloadXML);
     }
     // Millisecond turns until the asset queue is through.
     void loadQueue() {
@@ -329,8 +331,9 @@ TEST_F(RootSceneTest, anEmptyQueueLeavesTheCircleAtThreeQuartersAndStagesDoneAtO
     root = std::make_shared<ThumbRoot>();
     root->completesAtOnce = true;
     stage->addChild(root);
-    root->start(nullptr, embeddedBitmap("Background.png"), std::make_shared<pelk::VandrelAssetManager>(1),
-                embeddedBitmap("preload.png"), pelk::embedded::text("preload.xml"));
+    root->start(nullptr, kit::Texture::fromBitmap(embeddedBitmap("Background.png")),
+                std::make_shared<pelk::VandrelAssetManager>(1), embeddedBitmap("preload.png"),
+                pelk::embedded::text("preload.xml"));
     // An empty run reports its 1 at once: every stage is asked for within the same call.
     EXPECT_DOUBLE_EQ(root->loadingCircle()->ratio(), 0.75);
     EXPECT_EQ(root->requested.size(), 3u);

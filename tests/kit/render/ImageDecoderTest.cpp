@@ -123,6 +123,20 @@ TEST_F(ImageDecoderTest, withoutWaitingATurnGoesOnAndThePicturesStillComeInOrder
     for (int i = 0; i < 12; ++i) EXPECT_EQ(arrivals[i].index, i);
 }
 
+TEST_F(ImageDecoderTest, heldPicturesComeBackInOrderOnTheFirstTurnAfterTheHold) {
+    decoder->setHoldsPictures(true);
+    ask(pngOf(200, 20, 0xFF102030), 0);
+    ask(pngOf(3, 3, 0xFF102030), 1);
+    for (int i = 0; i < 5; ++i) turn();
+    EXPECT_TRUE(arrivals.empty());
+    EXPECT_EQ(decoder->pendingCount(), 2u);
+    decoder->setHoldsPictures(false);
+    turn();
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_EQ(arrivals[0].index, 0);
+    EXPECT_EQ(arrivals[1].width, 3);
+}
+
 TEST_F(ImageDecoderTest, aDecoderEndedWithWorkInFlightCallsNothingBack) {
     for (int i = 0; i < 8; ++i) ask(pngOf(500, 500, 0xFF808080), i);
     decoder.reset();

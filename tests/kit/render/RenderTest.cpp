@@ -293,6 +293,37 @@ TEST_F(RenderTest, aTrimmedImageMeasuresItsFrameAndDrawsItsRegionInside) {
     EXPECT_TRUE(isNear(pixel(pixels, 3, 3), 0));
 }
 
+// One upload shown at two scales: the view measures the picture in its own points and draws the same pixels.
+TEST_F(RenderTest, aTextureAtAnotherScaleSharesTheGlTextureAndDrawsTheSamePixels) {
+    kit::Bitmap picture(4, 2);
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 2; ++y) picture.setPixel(x, y, x < 2 ? 0xFFFF0000 : 0xFF0000FF);
+    }
+    const int before = kit::GlTexture::liveCount();
+    auto whole = kit::Texture::fromBitmap(picture);
+    auto halved = kit::Texture::atScale(whole, 2);
+    EXPECT_EQ(kit::GlTexture::liveCount(), before + 1);
+    EXPECT_EQ(halved->base(), whole->base());
+    EXPECT_DOUBLE_EQ(halved->width(), 2);
+    EXPECT_DOUBLE_EQ(halved->height(), 1);
+    EXPECT_DOUBLE_EQ(halved->nativeWidth(), 4);
+
+    whole.reset();
+    auto image = std::make_shared<kit::Image>(halved);
+    image->setSmoothing(false);
+    image->setScale(2);
+    auto canvas = kit::RenderTexture::create(4, 2);
+    canvas->draw(*image);
+    const kit::Bitmap pixels = canvas->readPixels();
+    for (int x = 0; x < 4; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(isNear(pixel(pixels, x, 1), x < 2 ? 0xFFFF0000 : 0xFF0000FF));
+    }
+    // A view's dispose lets go of its picture and leaves the GL texture to the others that show it.
+    kit::Texture::atScale(halved, 1)->dispose();
+    EXPECT_FALSE(halved->isDisposed());
+}
+
 TEST_F(RenderTest, glTexturesGoWithTheirLastHolder) {
     const int before = kit::GlTexture::liveCount();
     {
