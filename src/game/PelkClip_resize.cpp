@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/Platform.h"
 #include "game/animIntro.h"
@@ -256,16 +257,16 @@ void PelkClip_resize::onAdded() {
     const double nativeHeight = native.height;
 
     if (!_backgroundPixels.isEmpty()) {
-        _background = std::make_shared<kit::Image>(kit::Texture::fromBitmap(_backgroundPixels));
-        _background->setSmoothing(true);
-        addChild(_background);
-        _background->setWidth(nativeWidth);
-        _background->setHeight(nativeHeight);
         // The bars beside a desktop window's screen continue the table: the splash's colour at its edge.
         if (isDesktopWindow()) {
             const std::uint32_t edge = _backgroundPixels.pixelAt(0, _backgroundPixels.height() / 2);
             mGpuList->stage()->setColour(edge & 0xFFFFFF);
         }
+        _background = std::make_shared<kit::Image>(kit::Texture::fromBitmap(std::move(_backgroundPixels)));
+        _background->setSmoothing(true);
+        addChild(_background);
+        _background->setWidth(nativeWidth);
+        _background->setHeight(nativeHeight);
     }
     if (platform) {
         const auto xml = isHD ? platform->preloadImageXMLHD() : platform->preloadImageXML();

@@ -111,6 +111,7 @@ private:
     std::shared_ptr<kit::Tween> _animTween;
     std::shared_ptr<kit::Tween> _logoTween;
     std::shared_ptr<kit::Image> _background;
+    // The decoded splash until its texture takes it, and the preload atlas's picture.
     kit::Bitmap _backgroundPixels;
     kit::Bitmap _loadedBitmap;
     // Pictures asked of the decoder and not back yet, and whether the root's creation waits for them.

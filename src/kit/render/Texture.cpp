@@ -1,6 +1,7 @@
 #include "kit/render/Texture.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "kit/render/Bitmap.h"
@@ -14,6 +15,13 @@ Texture::Texture(std::shared_ptr<GlTexture> base, double scale)
 
 std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, double scale, bool mipMaps) {
     return fromPixels(bitmap.width(), bitmap.height(), bitmap.pixels().data(), scale, false, mipMaps);
+}
+
+std::shared_ptr<Texture> Texture::fromBitmap(Bitmap&& bitmap, double scale, bool mipMaps) {
+    Bitmap owned = std::exchange(bitmap, Bitmap());
+    std::vector<std::uint8_t>& pixels = owned.pixels();
+    premultiply(pixels.data(), pixels.size() / 4);
+    return fromPixels(owned.width(), owned.height(), pixels.empty() ? nullptr : pixels.data(), scale, true, mipMaps);
 }
 
 std::shared_ptr<Texture> Texture::fromPixels(int pixelWidth, int pixelHeight, const std::uint8_t* rgba, double scale,

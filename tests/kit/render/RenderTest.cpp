@@ -324,6 +324,26 @@ TEST_F(RenderTest, aTextureAtAnotherScaleSharesTheGlTextureAndDrawsTheSamePixels
     EXPECT_FALSE(halved->isDisposed());
 }
 
+// Pixels handed over are premultiplied once where they lie, as a copy is, and the bitmap is left empty.
+TEST_F(RenderTest, aBitmapHandedToItsTextureDrawsAsACopiedOne) {
+    kit::Bitmap picture(2, 1);
+    picture.setPixel(0, 0, 0x80FF8040);
+    picture.setPixel(1, 0, 0xFF204060);
+    kit::Bitmap handed = picture;
+    const auto drawn = [](std::shared_ptr<kit::Texture> texture) {
+        auto image = std::make_shared<kit::Image>(std::move(texture));
+        image->setSmoothing(false);
+        auto canvas = kit::RenderTexture::create(2, 1);
+        canvas->draw(*image);
+        return canvas->readPixels();
+    };
+    const kit::Bitmap copied = drawn(kit::Texture::fromBitmap(picture));
+    const kit::Bitmap taken = drawn(kit::Texture::fromBitmap(std::move(handed)));
+    EXPECT_TRUE(handed.isEmpty());
+    EXPECT_EQ(taken.countDifferentPixels(copied, 0), 0);
+    EXPECT_TRUE(isNear(pixel(taken, 1, 0), 0xFF204060));
+}
+
 TEST_F(RenderTest, glTexturesGoWithTheirLastHolder) {
     const int before = kit::GlTexture::liveCount();
     {
