@@ -11,6 +11,7 @@
 
 #include "kit/anim/Juggler.h"
 #include "kit/app/StatisticsDisplay.h"
+#include "kit/display/Image.h"
 #include "kit/display/Redraw.h"
 #include "kit/display/ResizeEvent.h"
 #include "kit/display/Stage.h"
@@ -20,6 +21,7 @@
 #include "kit/render/GlContext.h"
 #include "kit/render/ImageDecoder.h"
 #include "kit/render/Painter.h"
+#include "kit/render/Texture.h"
 #include "kit/sys/Desktop.h"
 #include "kit/sys/System.h"
 #include "kit/text/TextField.h"
@@ -116,6 +118,7 @@ Application::Application(Settings settings) : _settings(std::move(settings)), _f
     GlContext::contextMade();
     _painter = std::make_unique<Painter>();
     onWindowResized();
+    warmUpRenderer();
 }
 
 Application::~Application() {
@@ -295,6 +298,19 @@ void Application::onWindowResized() {
     // Told on the next turn, so the first one reaches listeners added after construction, and several
     // resizes of one turn arrive as one.
     _isResizePending = true;
+}
+
+void Application::warmUpRenderer() {
+    // Mesa's software renderer compiles the code of a kind of draw at its first draw: 5 ms on the build machine
+    // for a smoothed picture on the back buffer, which every start's first frame draws. One such picture drawn
+    // here, where no frame is timed, spares the first frame; that frame clears the back buffer. Its sides are no
+    // powers of two, like the splash's: the renderer compiles those apart.
+    Stage stage(3, 3);
+    stage.setViewport({0, 0, 3, 3});
+    auto picture = std::make_shared<Image>(Texture::fromPixels(3, 3, nullptr, 1, true));
+    picture->setSmoothing(true);
+    stage.addChild(picture);
+    _painter->renderStage(stage, _windowWidth, _windowHeight);
 }
 
 void Application::dispatchResize() {

@@ -139,6 +139,7 @@ private:
     void onQuitMessage();
     void setActive(bool isActive);
     void onWindowResized();
+    void warmUpRenderer();
     void dispatchResize();
     void renderFrame(double elapsedSeconds);
     void logGlErrors();

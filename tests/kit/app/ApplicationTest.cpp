@@ -30,6 +30,7 @@
 
 #include <GLES2/gl2.h>
 #include "kit/app/SmallWindow.h"
+#include "kit/render/GlTexture.h"
 
 // SDL's offscreen window leaks a little inside Mesa at exit; nothing of ours is hidden by this, as the other
 // test programs keep leak detection on.
@@ -245,6 +246,15 @@ TEST_F(ApplicationTest, theFirstFrameBackFromTheBackgroundAdvancesTheClockByOneF
     ASSERT_GT(stepsBeforeActivation, 0u);
     ASSERT_GT(recorder->steps.size(), stepsBeforeActivation);
     EXPECT_LE(recorder->steps[stepsBeforeActivation], 1.0 / 60 + 1e-9);
+}
+
+// The window's first draw, made before any frame so that the driver's compile is not a frame's, keeps nothing.
+TEST_F(ApplicationTest, aNewWindowKeepsNoTextureOfItsFirstDraw) {
+    app.reset();
+    const int textures = kit::GlTexture::liveCount();
+    app = kit::test::makeSmallWindow();
+    ASSERT_TRUE(app->isValid());
+    EXPECT_EQ(kit::GlTexture::liveCount(), textures);
 }
 
 TEST_F(ApplicationTest, theStartUpLayerIsDrawnAboveTheStage) {
