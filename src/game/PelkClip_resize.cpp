@@ -182,7 +182,8 @@ void PelkClip_resize::onRootCreated(std::shared_ptr<Root> root) {
     if (_introAnimDone) _rootApp->playIntro();
     if (_background) _background->removeFromParent();
     if (auto* platform = Platform::instance()) platform->addAllResources(*_assets, _deviceInfo);
-    _rootApp->start(_background, _background ? _background->texture() : nullptr, _assets, _loadedBitmap, _loadedXML);
+    _rootApp->start(_background, _background ? _background->texture() : nullptr, _assets, std::move(_loadedBitmap),
+                    _loadedXML);
     onContextDone = true;
     if (onSaveDone) join();
 }

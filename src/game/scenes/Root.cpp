@@ -130,7 +130,7 @@ const std::shared_ptr<kit::RenderTexture>& Root::makeRenderCanvas() {
 }
 
 void Root::start(std::shared_ptr<kit::DisplayObject> splash, const std::shared_ptr<kit::Texture>& splashTexture,
-                 std::shared_ptr<VandrelAssetManager> assetManager, const kit::Bitmap& preloadImage,
+                 std::shared_ptr<VandrelAssetManager> assetManager, kit::Bitmap preloadImage,
                  std::string_view preloadXML) {
     if (splash) {
         if (_onStage) {
@@ -143,10 +143,10 @@ void Root::start(std::shared_ptr<kit::DisplayObject> splash, const std::shared_p
     // The splash's own upload, measured in points.
     auto backgroundTexture =
         splashTexture ? kit::Texture::atScale(splashTexture, scaleFactor) : kit::Texture::fromPixels(0, 0, nullptr);
-    makeRenderCanvas();
     assets = std::move(assetManager);
     if (auto* platform = Platform::instance()) platform->loadSaveXML();
-    introAtlas = kit::TextureAtlas::fromXml(kit::Texture::fromBitmap(preloadImage, scaleFactor), preloadXML);
+    introAtlas =
+        kit::TextureAtlas::fromXml(kit::Texture::fromBitmap(std::move(preloadImage), scaleFactor), preloadXML);
 
     backgroundImage = std::make_shared<kit::Image>(backgroundTexture);
     addChild(backgroundImage);

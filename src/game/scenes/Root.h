@@ -77,7 +77,9 @@ public:
     static void playSound(const std::string& name);
     // The font name text fields use for the interface font; set by registerFonts().
     static inline std::string uiFont;
-    // The shared canvas the grid, the palette and the fold-down draw into; made once by makeRenderCanvas().
+    // The shared canvas the grid, the palette and the fold-down draw into; made once by makeRenderCanvas(), by
+    // the first puzzle that draws: at the start it would cost the first frame 2 ms (its 4 MB on the software
+    // renderer).
     static inline std::shared_ptr<kit::RenderTexture> renderCanvas;
 
     // Registers the embedded interface font (as uiFont) and the heavy face; again is harmless.
@@ -93,7 +95,7 @@ public:
     // texture (or null), which the background shows too; the preload atlas comes as its picture and its XML.
     // Starts the asset queue.
     void start(std::shared_ptr<kit::DisplayObject> splash, const std::shared_ptr<kit::Texture>& splashTexture,
-               std::shared_ptr<VandrelAssetManager> assetManager, const kit::Bitmap& preloadImage,
+               std::shared_ptr<VandrelAssetManager> assetManager, kit::Bitmap preloadImage,
                std::string_view preloadXML);
     // Starts the menu loop after MUSIC_DELAY; silent when other music plays or the music option is off.
     void startMusic();

@@ -283,13 +283,15 @@ protected:
 };
 
 TEST_F(RootSceneTest, startShowsTheSplashAsBackgroundAndFadesTheLoadingCircleIn) {
+    Root::renderCanvas.reset();
     start();
     ASSERT_NE(root->background(), nullptr);
     EXPECT_EQ(root->getChildIndex(root->background().get()), 0);
     EXPECT_DOUBLE_EQ(root->background()->width(), 640);
     EXPECT_DOUBLE_EQ(root->background()->height(), 1136);
     EXPECT_NE(Root::assets, nullptr);
-    ASSERT_NE(Root::renderCanvas, nullptr);
+    // Left to the first puzzle.
+    EXPECT_EQ(Root::renderCanvas, nullptr);
     const auto circle = root->loadingCircle();
     ASSERT_NE(circle, nullptr);
     // The mid layout's item "loading" over the start placement.
