@@ -41,6 +41,8 @@ void Texture::premultiply(std::uint8_t* rgba, std::size_t pixelCount) {
     for (std::size_t i = 0; i < pixelCount; ++i) {
         std::uint8_t* p = rgba + i * 4;
         const unsigned alpha = p[3];
+        // Unchanged: a test instead of three products, where most pictures are opaque (the splash is all).
+        if (alpha == 255) continue;
         for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * alpha + 127) / 255);
     }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "GlFixture.h"
 #include "kit/display/Image.h"
@@ -322,6 +323,24 @@ TEST_F(RenderTest, aTextureAtAnotherScaleSharesTheGlTextureAndDrawsTheSamePixels
     // A view's dispose lets go of its picture and leaves the GL texture to the others that show it.
     kit::Texture::atScale(halved, 1)->dispose();
     EXPECT_FALSE(halved->isDisposed());
+}
+
+// Every alpha rounds as (c × a + 127) ÷ 255, opaque pixels (passed over) and clear ones too.
+TEST_F(RenderTest, premultiplyingRoundsEveryAlphaAndKeepsOpaquePixels) {
+    const unsigned alphas[] = {0, 1, 127, 128, 254, 255};
+    const unsigned channels[] = {0, 1, 127, 128, 200, 255};
+    std::vector<std::uint8_t> pixels;
+    for (unsigned a : alphas) {
+        for (unsigned c : channels) {
+            pixels.insert(pixels.end(), {std::uint8_t(c), std::uint8_t(255 - c), 77, std::uint8_t(a)});
+        }
+    }
+    std::vector<std::uint8_t> expected = pixels;
+    for (std::size_t i = 0; i < expected.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) expected[i + c] = std::uint8_t((expected[i + c] * expected[i + 3] + 127) / 255);
+    }
+    kit::Texture::premultiply(pixels.data(), pixels.size() / 4);
+    EXPECT_EQ(pixels, expected);
 }
 
 // Pixels handed over are premultiplied once where they lie, as a copy is, and the bitmap is left empty.
