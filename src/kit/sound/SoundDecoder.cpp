@@ -12,7 +12,8 @@ namespace kit {
 
 void SoundDecoder::decode(std::vector<std::uint8_t> bytes, Callback onDecoded, Guard owner) {
     auto decoder = std::make_shared<SoundDecoder>(std::move(bytes), std::move(onDecoded), std::move(owner));
-    decoder->schedule(0);
+    // Not in the frame that asks, which is a busy one (the menu music is asked for in the start-up's first).
+    decoder->schedule(FRAME_MILLISECONDS);
 }
 
 SoundDecoder::SoundDecoder(std::vector<std::uint8_t> bytes, Callback onDecoded, Guard owner)

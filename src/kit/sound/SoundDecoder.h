@@ -27,7 +27,7 @@ public:
     // The sound, or none and the reason it did not decode.
     using Callback = std::function<void(std::shared_ptr<Sound> sound, const std::string& error)>;
 
-    // Never calls back within this call, nor once `owner` is gone.
+    // The first slice comes a frame later. Never calls back within this call, nor once `owner` is gone.
     static void decode(std::vector<std::uint8_t> bytes, Callback onDecoded, Guard owner = {});
 
     SoundDecoder(std::vector<std::uint8_t> bytes, Callback onDecoded, Guard owner);
