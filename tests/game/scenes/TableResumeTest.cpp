@@ -69,6 +69,14 @@ void playTwoMoves(PuzzleFlowWorld& world) {
     world.move(7, 5, 3);
 }
 
+// The two moves, a hibernation, and the next start over the record.
+Table& resumeAfterTwoMoves(PuzzleFlowWorld& world) {
+    Table& before = world.start();
+    playTwoMoves(world);
+    before.makeResume();
+    return world.restart();
+}
+
 // A puzzle left open mid-attempt comes back at the next start exactly as it was: its cells, its move count and its
 // target, behind the cover that fades once it shows; a completed attempt then records normally.
 TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
@@ -117,10 +125,7 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
 // popup, and the replay runs from the first move on the restored cells.
 TEST(TableResume, theHintButtonOfAResumedPuzzleOpensTheHintMenu) {
     PuzzleFlowWorld world;
-    Table& before = world.start();
-    playTwoMoves(world);
-    before.makeResume();
-    Table& table = world.restart();
+    Table& table = resumeAfterTwoMoves(world);
     ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && !table.resumeCover(); }, 4));
     Game& scene = *table.openPuzzle();
     ASSERT_EQ(world.moves(), 2);
@@ -234,10 +239,7 @@ TEST(TableResume, aMoveStillSpreadingComesBackFinished) {
 // taps and the Back key, and the late theme load changes nothing.
 TEST(TableResume, aResumeThatTimesOutLeavesAWorkingMenu) {
     PuzzleFlowWorld world;
-    Table& before = world.start();
-    playTwoMoves(world);
-    before.makeResume();
-    Table& table = world.restart();
+    Table& table = resumeAfterTwoMoves(world);
     ASSERT_TRUE(table.isResuming());
     // The animation clock alone runs on: the theme's atlas, loaded on the run loop, never comes in time.
     for (int frame = 0; frame < 60 * 11; ++frame) kit::Juggler::instance().advanceTime(1.0 / 60);
