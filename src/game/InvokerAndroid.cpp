@@ -1,5 +1,6 @@
 #include "game/InvokerAndroid.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/data/CommandChecksum.h"
@@ -25,6 +26,12 @@ std::vector<std::string> split(std::string_view text, char separator) {
         if (end == std::string_view::npos) return pieces;
         start = end + 1;
     }
+}
+
+// What a command's second piece is: the 32 lower-case hexadecimal digits of its checksum.
+bool isChecksumShaped(std::string_view text) {
+    const auto isDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), isDigit);
 }
 
 }  // namespace
@@ -95,9 +102,11 @@ void InvokerAndroid::readCommand(std::string_view text, TextSource source) {
     const bool hasScheme = text.substr(0, 7) == SCHEME;
     if (hasScheme) text.remove_prefix(7);
     const auto pieces = split(text, '*');
+    // An ordinary copied text (a password, say, even one with a star in it) is neither a false alarm at every start
+    // nor the log's business: without the scheme, only a text shaped as a signed command is one.
+    const bool isCommandShaped = pieces.size() == 2 && isChecksumShaped(pieces[1]);
+    if (source == TextSource::CLIPBOARD && !hasScheme && !isCommandShaped) return;
     if (pieces.size() != 2) {
-        // An ordinary copied text (a password, say) is neither a false alarm at every start nor the log's business.
-        if (source == TextSource::CLIPBOARD && !hasScheme) return;
         kit::Log::line("[Invoker] launch text refused, it is no command*checksum: " + kit::Log::excerpt(text, 60));
         return;
     }

@@ -347,17 +347,21 @@ void PelkClip_resize::showScreen(const kit::Rectangle& area) {
     setClipRect(kit::Rectangle{0, 0, area.width, area.height});
 }
 
-void PelkClip_resize::chooseLayoutSet() {
-    auto mid = parseLayout(Root::LayoutDataAutoMidXML);
-    auto tall = parseLayout(Root::LayoutDataAutoTallXML);
+bool PelkClip_resize::probesTall(std::shared_ptr<LayoutDataAuto> mid) {
     AutoSizer& sizer = AutoSizer::instance();
-    sizer.setCurrentLayout(mid);
+    sizer.setCurrentLayout(std::move(mid));
     auto probe = std::make_shared<LayoutProbe>();
     sizer.addElement(probe, "pallet_cells", true);
     sizer.removeElement(probe);
-    const bool isTall = probe->height < PROBE_HEIGHT;
+    return probe->height < PROBE_HEIGHT;
+}
+
+void PelkClip_resize::chooseLayoutSet() {
+    auto mid = parseLayout(Root::LayoutDataAutoMidXML);
+    auto tall = parseLayout(Root::LayoutDataAutoTallXML);
+    const bool isTall = probesTall(mid);
     Constants::autoSize = isTall ? "tall" : "mid";
-    if (isTall) sizer.setCurrentLayout(tall);
+    if (isTall) AutoSizer::instance().setCurrentLayout(tall);
     // The mid set is always loaded first, so the tall set only has to go over it.
     if (auto* platform = Platform::instance()) platform->loadLayout(isTall ? "layouts/iphone5" : "layouts/iphone");
 }

@@ -19,6 +19,7 @@ class Tween;
 
 namespace pelk {
 
+class LayoutDataAuto;
 class Root;
 class VandrelAssetManager;
 class animIntro;
@@ -52,6 +53,10 @@ public:
     static constexpr double WIDEST_SERVED = 960.0 / 640;
     static constexpr double TALLEST_SERVED = 1136.0 / 640;
     static constexpr const char* APP_VERSION = "1.2.2";
+
+    // Whether the screen takes the tall set: the palette strip that the mid layout sizes is shorter than
+    // PROBE_HEIGHT. Leaves the mid layout current.
+    static bool probesTall(std::shared_ptr<LayoutDataAuto> mid);
 
     // The GPU display list is the application's stage; the start-up layer is its overlay.
     explicit PelkClip_resize(kit::Application& gpuList);

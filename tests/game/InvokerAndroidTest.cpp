@@ -150,17 +150,22 @@ TEST_F(InvokerAndroidTest, theReaderIsMadeAtAnEmptyClipboardAndHearsALaterLaunch
 
 TEST_F(InvokerAndroidTest, anOrdinaryClipboardTextIsNoRefusalAndStaysOutOfTheLog) {
     state().setLoadedPuzzles();
+    const std::string forgedSignature(32, 'a');
     const std::vector<std::pair<std::string, bool>> cases = {
         {"correct horse battery staple", false},
         {"a note: with colons", false},
+        {"hunter2*secret", false},
+        {"cmd.save:s.A:4*" + forgedSignature.substr(1), false},
         {"pelk://cmd.save:s.A:4", true},
+        {"pelk://hunter2*secret", true},
+        {"cmd.save:s.A:4*" + forgedSignature, true},
     };
     for (const auto& [text, isRefusalLogged] : cases) {
         SCOPED_TRACE(text);
         desktop->clipboard = text;
         kit::LogCapture log;
         auto invoker = InvokerAndroid::atLaunch();
-        EXPECT_EQ(log.contains("[Invoker] launch text refused"), isRefusalLogged);
+        EXPECT_EQ(log.contains("[Invoker] launch"), isRefusalLogged);
         if (!isRefusalLogged) {
             EXPECT_FALSE(log.contains(text));
         }

@@ -240,6 +240,26 @@ TEST_F(PelkClip_resizeTest, theProbeChoosesMidOrTallAndALaterResizeGoesBack) {
     EXPECT_EQ(pelk::Root::assets->getLayout("PuzzleSession")->item("grid")->y, 20);
 }
 
+// The shipped mid layout probes 284 or 0, far from the threshold; a layout of one item probes it exactly.
+TEST_F(PelkClip_resizeTest, theProbeChoosesTallOnlyBelowItsThreshold) {
+    Constants::autoSize = "mid";
+    const struct {
+        const char* height;
+        bool isTall;
+    } cases[] = {{"77.9", true}, {"78", false}, {"78.1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        auto layout = std::make_shared<pelk::LayoutDataAuto>();
+        ASSERT_TRUE(layout->initWithXML(kit::XmlDocument::parse(
+            std::string(R"(<LayoutDataAuto name="Probe"><item name="pallet_cells"><property property="height" value=")") +
+            c.height + R"("/></item></LayoutDataAuto>)").root()));
+        EXPECT_EQ(pelk::PelkClip_resize::probesTall(layout), c.isTall);
+        EXPECT_EQ(pelk::AutoSizer::instance().currentLayout(), layout);
+    }
+    EXPECT_DOUBLE_EQ(pelk::PelkClip_resize::PROBE_HEIGHT, 78);
+    pelk::AutoSizer::instance().setCurrentLayout(nullptr);
+}
+
 TEST_F(PelkClip_resizeTest, aTallStartLoadsBothSetsWithTheTallOneOnTop) {
     launch(640, 1136, 326);
     firstTurn();

@@ -134,21 +134,26 @@ fs::path writeScript(const fs::path& folder, const std::string& text) {
 }
 
 // A tap on the title page's Classic button scrolls to stage A's page: the first puzzle's thumbnail at the top
-// left, blue over red, and the table where the button was.
-TEST(PelkProgramScript, aTapOnClassicOpensTheFirstStagePage) {
+// left, blue over red, and the table where the button was. A quick drag back, 340 pixels in three mouse events a
+// tenth of a second apart, pages back to the title page as a smooth drag does.
+TEST(PelkProgramScript, aTapOnClassicOpensTheFirstStagePageAndAQuickDragPagesBack) {
     const fs::path folder = fs::temp_directory_path() / ("pelk-program-script-" + std::to_string(::getpid()));
     const fs::path shots = PELK_SCREENSHOT_DIR;
     fs::create_directories(shots);
     const fs::path title = shots / "script_title_640x960.png";
     const fs::path stage = shots / "script_stage_640x960.png";
+    const fs::path back = shots / "script_dragged_back_640x960.png";
     // Classic is the cream button under the title square, 0.551 of the height down in a 450 × 675 window.
     const fs::path script = writeScript(folder, "# the title page has faded in by frame 660\n"
                                                 "wait 660\n"
                                                 "shot " + title.string() + "\n"
                                                 "tap 225 372\n"
                                                 "wait 120\n"
-                                                "shot " + stage.string() + "\n");
-    const ProgramRun run = runPelk("--headless --size 450x675 --frames 900 --script '" + script.string() + "'", folder);
+                                                "shot " + stage.string() + "\n"
+                                                "down 50 400\nwait 6\nmove 220 400\nwait 6\nmove 390 400\nwait 6\n"
+                                                "up 390 400\nwait 120\n"
+                                                "shot " + back.string() + "\n");
+    const ProgramRun run = runPelk("--headless --size 450x675 --frames 960 --script '" + script.string() + "'", folder);
     EXPECT_EQ(run.exitCode, 0) << excerpt(run.errors);
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos);
     fs::remove_all(folder);
@@ -161,6 +166,9 @@ TEST(PelkProgramScript, aTapOnClassicOpensTheFirstStagePage) {
     EXPECT_EQ(lookOf(after->pixelAt(135, 372)), Look::Table) << nameOf(lookOf(after->pixelAt(135, 372)));
     EXPECT_EQ(lookOf(after->pixelAt(112, 60)), Look::Blue) << nameOf(lookOf(after->pixelAt(112, 60)));
     EXPECT_EQ(lookOf(after->pixelAt(112, 120)), Look::Red) << nameOf(lookOf(after->pixelAt(112, 120)));
+    const auto dragged = kit::Bitmap::load(back.string());
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(lookOf(dragged->pixelAt(135, 372)), Look::Cream) << nameOf(lookOf(dragged->pixelAt(135, 372)));
 }
 
 // A script line the program cannot read ends it before any window, naming the line.

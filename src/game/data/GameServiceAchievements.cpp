@@ -37,9 +37,13 @@ std::optional<std::string> GameServiceAchievements::nameFor(std::string_view ser
 }
 
 std::string GameServiceAchievements::titleFor(std::string_view serviceId) {
+    return titleFor(serviceId, Configuration::instance());
+}
+
+std::string GameServiceAchievements::titleFor(std::string_view serviceId, const Configuration& configuration) {
     const auto name = nameFor(serviceId);
     if (!name) return std::string(serviceId);
-    if (auto title = Configuration::instance().achievementTitle(*name)) return *title;
+    if (auto title = configuration.achievementTitle(*name)) return *title;
     kit::Log::line("achievement without a title: " + *name);
     return *name;
 }

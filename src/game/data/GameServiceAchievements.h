@@ -8,6 +8,8 @@
 
 namespace pelk {
 
+class Configuration;
+
 // The achievements the game service knows: each game-side name with the identifier the service issued for it,
 // which the configuration holds. The platform layer reads the table both ways. Static.
 class GameServiceAchievements {
@@ -36,6 +38,8 @@ public:
     // How the local stand-in of the service lists an identifier: by its configured title; an achievement without
     // one by its game-side name (logged), an identifier the table lacks as it is.
     static std::string titleFor(std::string_view serviceId);
+    // The same with the titles of another configuration than the game's.
+    static std::string titleFor(std::string_view serviceId, const Configuration& configuration);
 };
 
 }  // namespace pelk

@@ -9,7 +9,9 @@
 #include "game/controllers/PuzzleGridSessionController.h"
 #include "game/data/PuzzleLister.h"
 #include "game/data/StageData.h"
+#include "game/events/HintEvent.h"
 #include "game/events/PuzzleAreaVCEvent.h"
+#include "game/events/PuzzleGridCSEvent.h"
 #include "game/events/PuzzleGridMVEvent.h"
 #include "game/events/PuzzleMenuVCEvent.h"
 #include "game/events/PuzzlePallettVCEvent.h"
@@ -19,6 +21,7 @@
 #include "game/view/PuzzleAreaView.h"
 #include "game/view/PuzzleGridView.h"
 #include "game/view/PuzzlePallettView.h"
+#include "kit/display/Button.h"
 #include "kit/text/TextField.h"
 #include "kit/util/Log.h"
 
@@ -257,6 +260,74 @@ TEST_F(SessionControllerTest, hintHomeAndPalettePressesReachTheSceneAndThePalett
     EXPECT_EQ(palette->currentColour, 3);
     controller->onDebugSetBlock();
     EXPECT_EQ(palette->currentColour, 0);
+}
+
+// Each sender fills only its event's own fields: as the area view, the palette view and the controller send them
+// in play, the others keep their defaults, and none bubbles or carries the kit's data.
+TEST_F(SessionControllerTest, asSentTheEventsCarryOnlyTheirOwnFields) {
+    bindGolden3();
+    std::vector<std::string> sent;
+    const auto record = kit::Listener::fromFunction([&sent](kit::Event& event) {
+        std::string line = event.type();
+        if (auto* area = dynamic_cast<PuzzleAreaVCEvent*>(&event)) {
+            if (event.type() == PuzzleAreaVCEvent::TOUCH_DOWN) {
+                line += " " + std::to_string(static_cast<int>(area->point.x)) + "," +
+                        std::to_string(static_cast<int>(area->point.y));
+            } else if (area->point.x != 0 || area->point.y != 0) {
+                line += " with a point";
+            }
+            if (area->colour != 0) line += " with a colour";
+        } else if (auto* press = dynamic_cast<PuzzlePallettVCEvent*>(&event)) {
+            line += " " + std::to_string(press->colour);
+        } else if (auto* scene = dynamic_cast<PuzzleGridCSEvent*>(&event)) {
+            if (scene->puzzleData) line += " " + scene->puzzleData->name;
+            if (scene->point) line += " with a point";
+            if (scene->menu) line += " with a menu";
+            if (scene->stage != 0) line += " with a stage";
+            if (event.type() == PuzzleGridCSEvent::COMPLETE_PUZZLE) {
+                line += " colour " + std::to_string(scene->colour);
+            } else if (scene->colour != 0) {
+                line += " with a colour";
+            }
+        } else if (auto* hint = dynamic_cast<HintEvent*>(&event)) {
+            line += " " + std::to_string(hint->hintStage);
+        }
+        if (event.bubbles()) line += " bubbling";
+        if (event.data().has_value()) line += " with data";
+        sent.push_back(line);
+    });
+    for (const char* type : {PuzzleAreaVCEvent::TOUCH_DOWN, PuzzleAreaVCEvent::PRESS_HINT,
+                             PuzzleAreaVCEvent::PRESS_RESET, PuzzleAreaVCEvent::PRESS_HOME}) {
+        view->addEventListener(type, record);
+    }
+    view->pallettView()->addEventListener(PuzzlePallettVCEvent::PRESS_PALLETT, record);
+    for (const char* type : {HintEvent::SHOW_HINT_SELECT, PuzzleGridCSEvent::TRANS_PUZZLE,
+                             PuzzleGridCSEvent::GOTO_LEVEL_SELECT, PuzzleGridCSEvent::COMPLETE_PUZZLE}) {
+        controller->addEventListener(type, record);
+    }
+    view->animIn();
+    advance(2);
+
+    tapOn(*view->hintButton());
+    const auto& strip = *view->pallettView();
+    for (int colour : {2, 1}) {
+        const kit::Point at = strip.localToGlobal({strip.getColourXCoord(colour), 50});
+        AreaViewTest::tap(at.x, at.y);
+    }
+    const auto tapCell = [this](int column, int row) {
+        const kit::Point at = onGrid(column + 0.5, row + 0.5);
+        AreaViewTest::tap(at.x, at.y);
+    };
+    tapCell(0, 0);
+    tapOn(*view->resetButton());
+    tapOn(*view->homeButton());
+    tapCell(2, 0);
+    tapCell(4, 0);
+    // The controller hears the view before this test does.
+    EXPECT_EQ(sent, (std::vector<std::string>{"shHntSel 0", "paPressHint", "onPressPallett 2", "onPressPallett 1",
+                                              "onTouchDown 0,0", "onTransPuzzle test", "paPressReset",
+                                              "onGotoLvlSel", "paPressHome", "onTouchDown 2,0",
+                                              "onCompletePuzzle colour 1", "onTouchDown 4,0"}));
 }
 
 TEST_F(SessionControllerTest, anEditedGridOfOneColourIsNotSolvedAndMovesGoOn) {

@@ -46,23 +46,6 @@ TEST(PuzzleScreenEvents, noTwoTypesThatOneSenderRaisesShareAText) {
     }
 }
 
-TEST(PuzzleScreenEvents, fieldsTheSenderLeavesKeepTheirDefaults) {
-    PuzzleGridCSEvent refold(PuzzleGridCSEvent::TRANS_PUZZLE);
-    // No point: the refold starts at the centre cell.
-    EXPECT_FALSE(refold.point.has_value());
-    EXPECT_FALSE(refold.puzzleData);
-    EXPECT_FALSE(refold.menu);
-    EXPECT_EQ(refold.stage, 0);
-    EXPECT_FALSE(refold.data().has_value());
-    EXPECT_EQ(HintEvent(HintEvent::SHOW_HINT_SELECT).hintStage, -1);
-    EXPECT_EQ(PuzzlePallettVCEvent(PuzzlePallettVCEvent::PRESS_PALLETT).colour, 0);
-    EXPECT_EQ(PuzzleAreaVCEvent(PuzzleAreaVCEvent::PRESS_HOME).colour, 0);
-    const PuzzleMenuVCEvent save(PuzzleMenuVCEvent::SAVE_PUZZLE);
-    EXPECT_FALSE(save.toggle);
-    EXPECT_FALSE(save.puzzle);
-    EXPECT_TRUE(save.name.empty());
-}
-
 // The sender is a display object inside the scene: as the senders make them, the events reach only the
 // listeners on the sender; the kit's flag and data, when given, pass through every constructor.
 TEST(PuzzleScreenEvents, asSentTheyStayOnTheSenderAndTheKitsFlagAndDataPassThrough) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,18 +9,25 @@
 #include "game/data/Configuration.h"
 #include "game/data/LayoutData.h"
 #include "game/data/PuzzleData.h"
+#include "game/data/SoundGroupData.h"
 #include "game/model/GameState.h"
 #include "game/model/GridModel.h"
 #include "game/model/ProgressWorld.h"
 #include "game/model/PuzzlePallettModel.h"
+#include "game/sounds/SoundManager.h"
 #include "game/view/HintOverlay.h"
 #include "game/view/HintPopupPleaseRate.h"
 #include "game/view/HintPopupReset.h"
 #include "game/view/HintPopupSelectNewUL.h"
 #include "game/view/HintPopupSelectNextUL.h"
+#include "game/view/IndentView.h"
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
 #include "kit/display/Quad.h"
+#include "kit/sound/Sound.h"
+#include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundMixer.h"
+#include "kit/storage/LocalFiles.h"
 #include "kit/sys/RecordingDesktop.h"
 #include "kit/text/TextField.h"
 #include "kit/util/Log.h"
@@ -224,6 +232,108 @@ TEST_F(GameHints, followingEveryRevealedHintSolvesAPuzzleOfEachStageInGold) {
         scene->removeFromParent();
         scene->dispose();
     }
+}
+
+// A hinted move that the grid model refuses is neither made nor counted: no move sound, the counter stays and the
+// cell keeps its colour; the replay still takes its number and goes on with the next revealed move. The puzzle's
+// move 2 picks move 1's colour on the cell beside move 1's, which move 1's fill is still folding, or, touched once
+// the fill has run, already holds: that one flexes, with the flex's sound.
+TEST_F(GameHints, aRefusedHintedMoveIsNeitherMadeNorCountedButTheReplayGoesOn) {
+    // Sound effects on, the move's sound group over the shipped sounds with no gap between plays.
+    for (const std::string name : {"fold_start_1", "fold_start_2", "fold_start_3", "fold_start_4",
+                                   PuzzleGridView::FLEX_SOUND}) {
+        const auto bytes = kit::LocalFiles::read(shippedAssetsDir() / "audio" / (name + ".mp3"));
+        ASSERT_TRUE(bytes) << name;
+        assets->addSound(name, kit::Sound::fromBytes(*bytes));
+    }
+    SoundGroupData moveSound;
+    moveSound.name = "fold_start";
+    moveSound.soundsPrefix = "fold_start";
+    ASSERT_TRUE(SoundManager::instance().addSoundGroup(moveSound));
+    SoundManager::instance().addLimit("fold_start", -1, 0);
+    GameState::instance().setEnabledSoundFX(true, false);
+    // What starts to sound at full volume during the call: the move's sound, the flex's or another; the fold clips
+    // sound the move's group at their own volumes.
+    const auto soundsOf = [this](const auto& act) {
+        const auto before = kit::SoundMixer::instance().playingEffects();
+        act();
+        std::vector<std::string> heard;
+        for (const auto& channel : kit::SoundMixer::instance().playingEffects()) {
+            if (std::find(before.begin(), before.end(), channel) != before.end() || channel->volume() != 1) continue;
+            std::string kind = "another";
+            if (channel->sound() == assets->getSound(PuzzleGridView::FLEX_SOUND)) kind = "flex";
+            for (char n = '1'; n <= '4'; ++n) {
+                if (channel->sound() == assets->getSound(std::string("fold_start_") + n)) kind = "move";
+            }
+            heard.push_back(kind);
+        }
+        return heard;
+    };
+    const auto flexes = [this] {
+        int count = 0;
+        const auto& clips = *scene->puzzleView()->gridView()->transitionContainer();
+        for (int i = 0; i < clips.numChildren(); ++i) count += dynamic_cast<IndentView*>(clips.getChildAt(i).get()) != nullptr;
+        return count;
+    };
+
+    useScreen(MID);
+    auto refused = std::make_shared<PuzzleData>(puzzle());
+    refused->name = "Refused";
+    const TurnData first = puzzle().solution->turns[0];
+    // Move 1 turns the corner's 1s to 3; the cell beside its own is one of them.
+    const int beside = 3;
+    ASSERT_EQ(first.y * 16 + first.x, beside + 1);
+    ASSERT_EQ(puzzle().colours()[beside], 1);
+    refused->solution->turns = {first, TurnData(3, 0, first.colour, 2), puzzle().solution->turns[1]};
+    refused->solution->turns[2].turnNumber = 3;
+    assets->addPuzzle(refused->name, refused);
+
+    const struct {
+        const char* label;
+        bool waitsForTheFill;
+    } cases[] = {{"its cell folding", false}, {"its cell of the colour already", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameState::instance().setHintsPurchased(refused->name, 3, false);
+        open(refused->name);
+        pressHint();
+        tapOn(*slot<HintPopupSelectNextUL>()->playButton());
+        play(3);
+        tapColour(static_cast<int>(first.colour));
+        EXPECT_EQ(soundsOf([&] { tapOn(*slot<HintOverlay>()->gridCircle()); }), std::vector<std::string>{"move"});
+        ASSERT_EQ(moves(), 1);
+
+        auto* second = slot<HintOverlay>();
+        ASSERT_TRUE(second);
+        ASSERT_EQ(scene->currentHintTurn().turnNumber, 2);
+        if (c.waitsForTheFill) playUntilStill();
+        EXPECT_EQ(scene->gridModel()->getStaticColourAt(beside) == first.colour, c.waitsForTheFill);
+        const int flexesBefore = flexes();
+        // The circle takes the touch as soon as the overlay is there, before it shows.
+        EXPECT_EQ(soundsOf([&] { tapOn(*second->gridCircle()); }),
+                  c.waitsForTheFill ? std::vector<std::string>{"flex"} : std::vector<std::string>{});
+        EXPECT_EQ(flexes() - flexesBefore, c.waitsForTheFill ? 1 : 0);
+        EXPECT_EQ(moves(), 1);
+        EXPECT_EQ(scene->puzzleView()->menuTurns()->text(), "1");
+        EXPECT_EQ(scene->gridModel()->hintStage, 2);
+
+        // Move 3 follows half a second on, as after a performed move, and counts as the second move.
+        auto* third = slot<HintOverlay>();
+        ASSERT_TRUE(third);
+        EXPECT_NE(third, second);
+        EXPECT_EQ(scene->currentHintTurn().turnNumber, 3);
+        play(HintOverlay::START_SECONDS + 0.45);
+        EXPECT_EQ(third->palletCircle()->alpha(), 0);
+        play(0.1);
+        EXPECT_GT(third->palletCircle()->alpha(), 0);
+        playUntilStill();
+        followHint(*third);
+        EXPECT_EQ(moves(), 2);
+        EXPECT_EQ(scene->gridModel()->hintStage, 3);
+        scene->removeFromParent();
+        scene->dispose();
+    }
+    kit::SoundMixer::instance().stopAll();
 }
 
 TEST_F(GameHints, anyTapOffersTheResetAndTheBackgroundClosesThePopupOnceItHasFadedIn) {

@@ -16,6 +16,8 @@
 #include "game/view/PuzzleAreaView.h"
 #include "game/view/PuzzleGridView.h"
 #include "game/view/PuzzlePallettView.h"
+#include "kit/display/Image.h"
+#include "kit/text/TextField.h"
 #include "kit/util/Log.h"
 
 namespace pelk::test {
@@ -112,6 +114,50 @@ TEST_F(GameSceneTest, aRestartRefoldsFromTheCentreIntoAFreshAttemptKeepingThePic
     EXPECT_EQ(scene->gridModel()->_colours, puzzle->colours());
     EXPECT_EQ(scene->gridModel()->hintStage, 0);
     EXPECT_EQ(scene->paletteModel()->currentColour, 3);
+}
+
+// On a bar with a stage title, every attempt shows the stage's letter and the puzzle's place in it, counted from
+// 1; a puzzle that no stage holds leaves the title as it was.
+TEST_F(GameSceneTest, theBarShowsTheStageLetterAndThePlaceOfEachAttemptsPuzzle) {
+    std::string session = MID_SESSION;
+    session.insert(session.rfind("</LayoutData>"), R"(<item name="menu_levelTitle" x="0" y="27"/>
+        <item name="menu_levelNum" x="60" y="0" width="56" height="56" scaleX="30"/>)");
+    Root::assets->addLayout(PuzzleAreaView::LAYOUT, parseLayout(session.c_str()));
+    for (const char* stageName : {"C", "D", "E"}) {
+        Root::assets->addTexture(std::string("stageLetterCircle") + stageName, solidTexture(56, 56, 0xFF802020));
+    }
+    // The letter's image and the place, or nothing.
+    const auto title = [this] {
+        const auto& holder = scene->puzzleView()->menuTitleSprite();
+        if (!holder || holder->numChildren() != 2) return std::string("none");
+        const auto letter = std::dynamic_pointer_cast<kit::Image>(holder->getChildAt(0));
+        const auto place = std::dynamic_pointer_cast<kit::TextField>(holder->getChildAt(1));
+        if (!letter || !place) return std::string("none");
+        for (const char* stageName : {"C", "D", "E"}) {
+            if (letter->texture() == Root::assets->getTexture(std::string("stageLetterCircle") + stageName)) {
+                return stageName + (" " + place->text());
+            }
+        }
+        return "another letter " + place->text();
+    };
+    const struct {
+        const char* puzzle;
+        const char* shown;
+    } cases[] = {{"C1", "C 1"}, {"D4", "D 4"}, {"E9", "E 9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.puzzle);
+        open(stagedPuzzle(c.puzzle));
+        EXPECT_EQ(title(), c.shown);
+        press(PuzzleAreaVCEvent::PRESS_RESET);
+        turn();
+        playRefold();
+        EXPECT_EQ(title(), c.shown);
+    }
+    scene->forcePuzzle(gradedPuzzle(threeSinglesGrid(), 3, 4, "spare"));
+    turn();
+    turn();
+    ASSERT_EQ(scene->gridModel()->puzzleData->name, "spare");
+    EXPECT_EQ(title(), "E 9");
 }
 
 TEST_F(GameSceneTest, duringARefoldRestartHintAndAnotherRefoldDoNothingWhileHomeLeaves) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,7 +12,6 @@
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
 #include "kit/render/Bitmap.h"
-#include "kit/render/ImageMatch.h"
 #include "kit/ui/Check.h"
 #include "kit/ui/ScrollContainer.h"
 
@@ -21,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using menu_test::MenuWorld;
-
-// References are kept at a quarter of the size, each pixel the mean of a 4 × 4 block: small files that still show
-// any element that moved, went or changed its look.
-constexpr int REFERENCE_STEP = 4;
-// Pixels whose channels differ by more than 16 count as changed (text edges move by a step between GL drivers);
-// half a percent of them may.
-const kit::ImageMatch REFERENCE_MATCH(16, 0.005);
 
 fs::path referencePath(const std::string& name) {
     return fs::path(PELK_FIXTURES_DIR) / "menu" / "screens" / (name + ".png");
@@ -40,19 +31,9 @@ kit::Bitmap writeScreen(MenuWorld& world, const std::string& name) {
     return screen;
 }
 
-// Writes the screen and compares it with its reference; PELK_UPDATE_GOLDEN=1 rewrites the reference after an
-// intended change.
+// Writes the screen and compares it with its reference.
 void checkScreen(MenuWorld& world, const std::string& name) {
-    const kit::Bitmap small = kit::ImageMatch::reduce(writeScreen(world, name), REFERENCE_STEP);
-    if (std::getenv("PELK_UPDATE_GOLDEN")) {
-        fs::create_directories(referencePath(name).parent_path());
-        ASSERT_TRUE(small.savePng(referencePath(name).string()));
-    }
-    const auto reference = kit::Bitmap::load(referencePath(name).string());
-    ASSERT_TRUE(reference) << "no reference for " << name;
-    const kit::ImageMatch::Result result = REFERENCE_MATCH.compare(small, *reference);
-    EXPECT_TRUE(result.matches()) << name << ": " << result.changed << " pixels changed, " << result.allowed
-                                  << " allowed";
+    pelk::test::expectLikeReference(writeScreen(world, name), referencePath(name));
 }
 
 // The root scene's background behind the menu, as the player sees it.

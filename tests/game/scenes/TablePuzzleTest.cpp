@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,11 +11,17 @@
 #include "PuzzleFlowWorld.h"
 #include "game/data/ResumeData.h"
 #include "game/view/DebugPage.h"
+#include "game/view/PuzzleGridView.h"
 #include "game/view/ScreenshotSupport.h"
 #include "game/view/Sticker.h"
 #include "kit/display/Button.h"
 #include "kit/display/Quad.h"
+#include "kit/input/KeyboardEvent.h"
+#include "kit/sound/Sound.h"
+#include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundMixer.h"
 #include "kit/sound/SoundTransform.h"
+#include "kit/storage/LocalFiles.h"
 #include "kit/storage/StorageFolders.h"
 #include "kit/sys/RecordingDesktop.h"
 #include "kit/text/TextField.h"
@@ -58,6 +66,15 @@ std::string labelOf(Table& table, const std::string& stage, const std::string& p
     auto field = holder ? std::dynamic_pointer_cast<kit::TextField>(holder->getChildByName("label")) : nullptr;
     return field ? field->text() : "";
 }
+
+// The result diamond on the place of a puzzle of stage A, or null.
+std::shared_ptr<kit::DisplayObject> diamondOf(Table& table, const std::string& puzzle) {
+    const int k = Table::getNumberOfPuzzle(puzzle, pelk::PuzzleLister::instance().getStageByName("A")->puzzles);
+    const auto place = placeOf(table, "A", puzzle);
+    return place ? place->getChildByName(pelk::StagePage::ICON_PREFIX + std::to_string(k)) : nullptr;
+}
+
+double now() { return kit::Juggler::instance().elapsedTime(); }
 
 // A tap on a place opens its puzzle grown out of the thumbnail; its stored solution, played by touches, is recorded,
 // saved (a fresh progress store reads it back) and drawn on its place. Pictures of the opening and the landing at
@@ -332,6 +349,199 @@ TEST(TablePuzzle, theTutorialRunsWheneverItsPuzzleOpensFromItsPlace) {
     Table& table = world.start();
     ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && !table.isBusyAnimating(); }));
     EXPECT_FALSE(hasStickers(*table.openPuzzle()));
+}
+
+// The menu's two effects, with sound effects on, and the times at which each was first heard playing.
+class HeardEffects {
+public:
+    explicit HeardEffects(pelk::VandrelAssetManager& assets) : _assets(assets) {
+        for (const char* name : {Table::PICKUP_SOUND, Table::LANDING_SOUND}) {
+            const auto file = menu_test::shippedAssets() / "audio" / (std::string(name) + ".mp3");
+            const auto bytes = kit::LocalFiles::read(file);
+            EXPECT_TRUE(bytes) << name;
+            if (bytes) assets.addSound(name, kit::Sound::fromBytes(*bytes));
+        }
+        GameState::instance().setEnabledSoundFX(true, false);
+        kit::SoundMixer::instance().stopAll();
+    }
+    ~HeardEffects() { kit::SoundMixer::instance().stopAll(); }
+    HeardEffects(const HeardEffects&) = delete;
+    HeardEffects& operator=(const HeardEffects&) = delete;
+
+    // Looks at what plays now; called every frame.
+    void listen() {
+        for (const auto& channel : kit::SoundMixer::instance().playingEffects()) {
+            if (std::find(_heard.begin(), _heard.end(), channel) != _heard.end()) continue;
+            _heard.push_back(channel);
+            for (const char* name : {Table::PICKUP_SOUND, Table::LANDING_SOUND}) {
+                if (channel->sound() == _assets.getSound(name)) {
+                    (name == Table::PICKUP_SOUND ? pickups : landings).push_back(now());
+                }
+            }
+        }
+    }
+
+    std::vector<double> pickups;
+    std::vector<double> landings;
+
+private:
+    pelk::VandrelAssetManager& _assets;
+    // Held, so that no later channel takes an earlier one's address.
+    std::vector<std::shared_ptr<kit::SoundChannel>> _heard;
+};
+
+// The puzzle is picked up with its sound as it shows; a result kept on screen shrinks until its folded square lies
+// exactly where its result diamond is then drawn on its place, and lands with its sound a tenth of a second before
+// the shrink ends. A result that slides away makes no landing sound.
+TEST(TablePuzzle, theShrinkLandsTheFoldedPuzzleOnItsDiamondWithTheLandingSoundJustBefore) {
+    struct Case {
+        bool isTall;
+        int moves;
+        bool isShrunk;
+    };
+    for (const Case& c : {Case{false, 1, true}, Case{true, 1, true}, Case{false, 3, false}}) {
+        SCOPED_TRACE(std::string(c.isTall ? "1136" : "960") + ", " + std::to_string(c.moves) + " moves");
+        PuzzleFlowWorld world(c.isTall);
+        HeardEffects heard(*world.assets);
+        GameState::instance().setLevelDone(TWO_SIDES, 1, false);
+        Table& table = world.start();
+        world.chooseClassic();
+        const auto place = placeOf(table, "A", BOX);
+        ASSERT_TRUE(place);
+
+        world.tap(*place->getChildByName(BOX));
+        double shownAt = -1;
+        ASSERT_TRUE(world.playUntil([&] {
+            heard.listen();
+            const auto& open = table.openPuzzle();
+            if (shownAt < 0 && open && open->parent() == &table) shownAt = now();
+            return open && !table.isBusyAnimating();
+        }));
+        ASSERT_EQ(heard.pickups.size(), 1u);
+        EXPECT_DOUBLE_EQ(heard.pickups[0], shownAt);
+
+        const auto view = world.scene().puzzleView();
+        solveBoxIn(world, c.moves);
+        // Where the fold-down picture stands in the view; the shrink moves and scales only the view.
+        kit::Matrix pictureInView;
+        double goneAt = -1;
+        ASSERT_TRUE(world.playUntil([&] {
+            heard.listen();
+            if (table.openPuzzle()) {
+                if (const auto& picture = view->foldDownPicture()) pictureInView = picture->transformationMatrix();
+                return false;
+            }
+            goneAt = now();
+            return true;
+        }));
+        // Long enough for a landing sound scheduled at the end of a result that slid away.
+        world.playUntil([&] {
+            heard.listen();
+            return false;
+        }, Table::LANDING_SOUND_SECONDS + 0.5);
+        EXPECT_EQ(heard.pickups.size(), 1u);
+        if (!c.isShrunk) {
+            EXPECT_TRUE(heard.landings.empty());
+            continue;
+        }
+        ASSERT_EQ(heard.landings.size(), 1u);
+        EXPECT_NEAR(goneAt - heard.landings[0], Table::LANDING_SOUND_LEAD_SECONDS,
+                    1.5 * PuzzleFlowWorld::FRAME_SECONDS);
+
+        // The folded square is the middle of the grid's picture, its ends folded under; the scene stood at the
+        // menu's origin at full scale, so the view's place is its place on the menu.
+        const double side = pelk::PuzzleGridView::REGION_HEIGHT;
+        const double left = (pelk::PuzzleGridView::REGION_WIDTH - side) / 2;
+        const kit::Matrix viewOnMenu = view->transformationMatrix();
+        const kit::Point a = viewOnMenu.transformPoint(pictureInView.transformPoint(left, 0));
+        const kit::Point b = viewOnMenu.transformPoint(pictureInView.transformPoint(left + side, side));
+        const auto diamond = diamondOf(table, BOX);
+        ASSERT_TRUE(diamond);
+        const kit::Rectangle drawn = diamond->getBounds(&table);
+        EXPECT_NEAR(std::min(a.x, b.x), drawn.x, 0.5);
+        EXPECT_NEAR(std::min(a.y, b.y), drawn.y, 0.5);
+        EXPECT_NEAR(std::abs(b.x - a.x), drawn.width, 0.5);
+        EXPECT_NEAR(std::abs(b.y - a.y), drawn.height, 0.5);
+    }
+}
+
+// Back is ignored from the solving move until the menu has the puzzle back, whenever it comes in the fold-down or
+// the shrink: it is swallowed and the completion runs to its end as without it. The result is recorded and drawn,
+// the stage it opens is built and scrolled to, the scene is gone, and the menu answers Back and taps again.
+TEST(TablePuzzle, backDuringACompletionIsSwallowedAndTheCompletionRunsToItsEnd) {
+    struct Case {
+        const char* label;
+        // Back is pressed at the first frame at which this holds of the puzzle view.
+        std::function<bool(const pelk::PuzzleAreaView&)> isTime;
+    };
+    const Case cases[] = {
+        {"as the result is graded", [](const pelk::PuzzleAreaView&) { return true; }},
+        {"as it folds down", [](const pelk::PuzzleAreaView& view) { return view.foldDownPicture() != nullptr; }},
+        {"as the shrink begins", [](const pelk::PuzzleAreaView& view) { return view.scaleX() < 1; }},
+        {"late in the shrink", [](const pelk::PuzzleAreaView& view) { return view.scaleX() < 0.5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PuzzleFlowWorld world;
+        // A's puzzles all passed but the box, whose perfect result opens B.
+        for (const auto& name : pelk::PuzzleLister::instance().getStageByName("A")->puzzles) {
+            if (name != BOX) GameState::instance().setLevelDone(name, world.assets->getPuzzle(name)->silver, false);
+        }
+        Table& table = world.start();
+        world.chooseClassic();
+        world.openFromPlace(BOX);
+        const std::weak_ptr<pelk::Game> scene = table.openPuzzle();
+        const auto view = world.scene().puzzleView();
+        const std::size_t filesBefore = progressFileCount();
+        world.move(1, 1, 2);
+
+        bool isPressed = false;
+        bool wasShrunk = false;
+        bool hasSlid = false;
+        ASSERT_TRUE(world.playUntil([&] {
+            const auto& open = table.openPuzzle();
+            if (!open) return true;
+            if (!isPressed && c.isTime(*view)) {
+                isPressed = true;
+                kit::KeyboardEvent key(kit::KeyboardEvent::KEY_DOWN, kit::KeyboardEvent::BACK);
+                world.stage->dispatchEvent(key);
+                EXPECT_TRUE(key.isDefaultPrevented);
+            }
+            wasShrunk = wasShrunk || view->scaleX() < 1;
+            // Leaving slides the scene sideways; the shrink moves only its view.
+            hasSlid = hasSlid || open->x() != 0;
+            return false;
+        }));
+        EXPECT_TRUE(isPressed);
+        EXPECT_TRUE(wasShrunk);
+        EXPECT_FALSE(hasSlid);
+        EXPECT_TRUE(scene.expired());
+        EXPECT_FALSE(table.isBusyAnimating());
+        EXPECT_EQ(GameState::instance().isLevelDone(BOX), 1);
+        // The result's progress file, and none of a leave.
+        EXPECT_EQ(progressFileCount(), filesBefore + 1);
+        EXPECT_EQ(PuzzleFlowWorld::resultEvents(BOX),
+                  (std::vector<std::string>{std::string(Table::FIRST_COMPLETE_EVENT) + BOX,
+                                            std::string(Table::FIRST_PERFECT_EVENT) + BOX}));
+        EXPECT_TRUE(diamondOf(table, BOX));
+
+        // B's new page is scrolled to, and the panel stays there.
+        EXPECT_TRUE(table.pages()->getChildByName("B"));
+        world.advance(Table::AUTO_SCROLL_DELAY_SECONDS + Table::AUTO_SCROLL_SECONDS + 0.1);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE + 1);
+        EXPECT_TRUE(table.pages()->touchable());
+        world.advance(Table::MUSIC_BACK_DELAY_SECONDS + Table::MUSIC_BACK_SECONDS);
+        EXPECT_DOUBLE_EQ(table.musicVolume()->volume, 1);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE + 1);
+
+        kit::KeyboardEvent key(kit::KeyboardEvent::KEY_DOWN, kit::KeyboardEvent::BACK);
+        world.stage->dispatchEvent(key);
+        EXPECT_TRUE(key.isDefaultPrevented);
+        world.advance(Table::BACK_SCROLL_SECONDS + 0.1);
+        EXPECT_EQ(table.pages()->horizontalPageIndex(), Table::TITLE_PAGE);
+        world.chooseClassic();
+        world.openFromPlace(BOX);
+    }
 }
 
 // The menu scene that goes while a puzzle opens, grows or shrinks takes its puzzle with it; nothing runs after.

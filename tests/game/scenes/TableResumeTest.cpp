@@ -12,6 +12,8 @@
 #include "game/data/Constants.h"
 #include "game/data/PuzzleLister.h"
 #include "game/data/ResumeData.h"
+#include "game/view/HintOverlay.h"
+#include "game/view/HintPopupSelectNewUL.h"
 #include "game/view/ScreenshotSupport.h"
 #include "game/view/StagePageInd.h"
 #include "kit/display/Quad.h"
@@ -67,6 +69,14 @@ void playTwoMoves(PuzzleFlowWorld& world) {
     world.move(7, 5, 3);
 }
 
+// The two moves, a hibernation, and the next start over the record.
+Table& resumeAfterTwoMoves(PuzzleFlowWorld& world) {
+    Table& before = world.start();
+    playTwoMoves(world);
+    before.makeResume();
+    return world.restart();
+}
+
 // A puzzle left open mid-attempt comes back at the next start exactly as it was: its cells, its move count and its
 // target, behind the cover that fades once it shows; a completed attempt then records normally.
 TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
@@ -109,6 +119,34 @@ TEST(TableResume, aPuzzleLeftOpenComesBackAtTheNextStartExactlyAsItWas) {
     world.move(1, 1, 3);
     EXPECT_TRUE(world.playUntilMenu());
     EXPECT_EQ(GameState::instance().isLevelDone(BOX), 3);
+}
+
+// A resumed puzzle is a fresh attempt on restored cells: its hint button opens the hint menu, not the reset
+// popup, and the replay runs from the first move on the restored cells.
+TEST(TableResume, theHintButtonOfAResumedPuzzleOpensTheHintMenu) {
+    PuzzleFlowWorld world;
+    Table& table = resumeAfterTwoMoves(world);
+    ASSERT_TRUE(world.playUntil([&] { return table.openPuzzle() && !table.resumeCover(); }, 4));
+    Game& scene = *table.openPuzzle();
+    ASSERT_EQ(world.moves(), 2);
+    EXPECT_EQ(scene.gridModel()->hintStage, 0);
+
+    world.tap(*scene.puzzleView()->hintButton());
+    world.advance(0.35);
+    auto* menu = dynamic_cast<pelk::HintPopupSelectNewUL*>(scene.currentHintPopup().get());
+    ASSERT_TRUE(menu);
+    world.tap(*menu->newButton());
+    auto* overlay = dynamic_cast<pelk::HintOverlay*>(scene.currentHintPopup().get());
+    ASSERT_TRUE(overlay);
+    const pelk::TurnData move = scene.currentHintTurn();
+    EXPECT_EQ(move.turnNumber, 1);
+    world.tap(world.paletteSlot(static_cast<int>(move.colour)));
+    world.turn();
+    world.tap(*overlay->gridCircle());
+    // Border 1 and box 3 restored: the first move turns the border to 2, the third move of the attempt.
+    EXPECT_EQ(world.moves(), 3);
+    EXPECT_EQ(scene.gridModel()->hintStage, 1);
+    EXPECT_EQ(scene.gridModel()->getStaticColourAt(static_cast<int>(move.y * 16 + move.x)), 2);
 }
 
 // No record comes of a hibernation on the menu, before the menu exists, while the puzzle is being left or while it
@@ -201,10 +239,7 @@ TEST(TableResume, aMoveStillSpreadingComesBackFinished) {
 // taps and the Back key, and the late theme load changes nothing.
 TEST(TableResume, aResumeThatTimesOutLeavesAWorkingMenu) {
     PuzzleFlowWorld world;
-    Table& before = world.start();
-    playTwoMoves(world);
-    before.makeResume();
-    Table& table = world.restart();
+    Table& table = resumeAfterTwoMoves(world);
     ASSERT_TRUE(table.isResuming());
     // The animation clock alone runs on: the theme's atlas, loaded on the run loop, never comes in time.
     for (int frame = 0; frame < 60 * 11; ++frame) kit::Juggler::instance().advanceTime(1.0 / 60);

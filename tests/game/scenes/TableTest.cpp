@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "kit/display/Button.h"
 #include "kit/display/Image.h"
 #include "kit/events/Listener.h"
+#include "kit/input/KeyboardEvent.h"
 #include "kit/sound/Sound.h"
 #include "kit/sound/SoundChannel.h"
 #include "kit/sound/SoundMixer.h"
@@ -60,9 +62,10 @@ protected:
     }
     RecordingTable& table() { return *world->table; }
 
-    // Every puzzle of the stage passed at its silver count, without writing progress.
-    static void pass(const std::string& stageName) {
+    // Every puzzle of the stage but one passed at its silver count, without writing progress.
+    static void pass(const std::string& stageName, const std::string& except = {}) {
         for (const auto& name : pelk::PuzzleLister::instance().getStageByName(stageName)->puzzles) {
+            if (name == except) continue;
             GameState::instance().setLevelDone(name, pelk::Root::assets->getPuzzle(name)->silver, false);
         }
     }
@@ -103,6 +106,18 @@ protected:
     void showCredits() {
         world->tap(*table().titlePage()->iButton());
         world->advance(1);
+    }
+    // The Back key on the stage, as the application sends it.
+    void pressBack() {
+        kit::KeyboardEvent key(kit::KeyboardEvent::KEY_DOWN, kit::KeyboardEvent::BACK);
+        world->stage->dispatchEvent(key);
+    }
+    // A tap by a second finger, while the first may be down.
+    void tapWithAnotherFinger(const kit::DisplayObject& object) {
+        const kit::Point at = world->centreOf(object);
+        world->touches.enqueue(2, kit::Touch::BEGAN, at.x, at.y);
+        world->touches.advanceTime(0.05);
+        world->touches.enqueue(2, kit::Touch::ENDED, at.x, at.y);
     }
 
     struct Scroll {
@@ -421,6 +436,141 @@ TEST_F(TableTest, aProgressChangeForAPageOutOfThePanelIsDrawnBeforeThePageComesB
     ASSERT_TRUE(icon);
     EXPECT_DOUBLE_EQ(icon->alpha(), 1);
     EXPECT_EQ(std::dynamic_pointer_cast<kit::Image>(icon)->texture(), world->assets->getTexture("iconDiaOK"));
+}
+
+// A result that opens stages builds their pages and, half a second later, scrolls over a second to the last one it
+// opened, the panel shut to touches meanwhile. A better result that opens nothing, a progress change (whatever it
+// opens) and a scroll under way when the half second is up leave the panel where it is.
+TEST_F(TableTest, aResultThatOpensAStageScrollsToItsPageAndNothingElseScrolls) {
+    // Copied: each case's world lists the stages anew.
+    const Names stageA = pelk::PuzzleLister::instance().getStageByName("A")->puzzles;
+    const std::string last = stageA.back();
+    const auto complete = [this](const std::string& name, bool isPerfect) {
+        const auto puzzle = pelk::Root::assets->getPuzzle(name);
+        table().doneComplete(pelk::PuzzleLister::instance().getStageForPuzzle(name), puzzle,
+                             isPerfect ? pelk::Reward::PERFECT : pelk::Reward::PASSED,
+                             isPerfect ? puzzle->gold : puzzle->silver);
+    };
+    struct Scrolled {
+        int page;
+        double startsAfter;
+        double seconds;
+    };
+    struct Case {
+        const char* label;
+        // Passed wholly before the menu is made, as A is but for its last puzzle.
+        Names passed;
+        std::function<void()> act;
+        // The stage pages in the panel once everything has settled.
+        Names pages;
+        std::optional<Scrolled> scroll;
+    };
+    const Case cases[] = {
+        {"a result opening B", {}, [&] { complete(last, false); }, {"A", "B"}, Scrolled{3, 0.5, 1}},
+        {"a result opening B and C, B passed earlier", {"B"}, [&] { complete(last, false); }, {"A", "B", "C"},
+         Scrolled{4, 0.5, 1}},
+        {"a better result opening nothing", {}, [&] { complete(stageA[1], true); }, {"A"}, std::nullopt},
+        {"a progress change opening B",
+         {},
+         [&] {
+             GameState::instance().setLevelDone(last, pelk::Root::assets->getPuzzle(last)->silver, false);
+             announce({last});
+         },
+         {"A", "B"},
+         std::nullopt},
+        // Back's scroll to the title page runs when the half second is up; the auto-scroll gives way.
+        {"Back in the half second",
+         {},
+         [&] {
+             complete(last, false);
+             world->advance(0.2);
+             pressBack();
+         },
+         {},
+         Scrolled{Table::TITLE_PAGE, 0.2, 1}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        fresh();
+        pass("A", last);
+        for (const auto& stage : each.passed) pass(stage);
+        make();
+        chooseClassic();
+        ASSERT_EQ(pageNames(), (Names{"", "", "A"}));
+        scrolls.clear();
+        const double actedAt = kit::Juggler::instance().elapsedTime();
+        each.act();
+        EXPECT_EQ(table().pages()->touchable(), !each.scroll);
+        world->advance(2.5);
+        EXPECT_EQ(pageNames(), (Names{"", ""} + each.pages));
+        EXPECT_TRUE(table().pages()->touchable());
+        if (!each.scroll) {
+            EXPECT_TRUE(scrolls.empty());
+            EXPECT_EQ(table().pages()->horizontalPageIndex(), Table::FIRST_STAGE_PAGE);
+            continue;
+        }
+        EXPECT_EQ(scrolls.size(), 2u);
+        if (scrolls.size() != 2) continue;
+        EXPECT_NEAR(scrolls[0].time - actedAt, each.scroll->startsAfter, 2 * FRAME);
+        EXPECT_NEAR(scrolls[1].time - scrolls[0].time, each.scroll->seconds, 2 * FRAME);
+        EXPECT_EQ(table().pages()->horizontalPageIndex(), each.scroll->page);
+    }
+}
+
+// A touch that began on a place opens its puzzle only when no scroll started before it ended: the finger's own
+// drag, another finger's page turn (still running or over) and Back each leave the puzzle shut.
+TEST_F(TableTest, aPlaceTouchThatEndsAfterAScrollStartedOpensNothing) {
+    struct Case {
+        const char* label;
+        // Between the touch's start on the place and its end at the same point.
+        std::function<void(const kit::Point& place)> meanwhile;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no scroll", [this](const kit::Point&) { world->advance(0.3); }, true},
+        // Slowly, so that the panel settles back on the page it began on rather than being flung.
+        {"its own drag, back to where it began",
+         [this](const kit::Point& place) {
+             for (double dx : {-40.0, -80.0, -40.0, 0.0}) {
+                 world->touches.advanceTime(0.2);
+                 world->touches.enqueue(1, kit::Touch::MOVED, place.x + dx, place.y);
+                 world->turn();
+             }
+         },
+         false},
+        {"another finger turns the page, lifted while it turns",
+         [this](const kit::Point&) {
+             tapWithAnotherFinger(*table().pageInd()->icons()[2]);
+             world->advance(0.3);
+         },
+         false},
+        {"another finger's turn to the page shown, over before the lift",
+         [this](const kit::Point&) {
+             tapWithAnotherFinger(*table().pageInd()->icons()[1]);
+             world->advance(0.7);
+         },
+         false},
+        {"Back, lifted once on the title page",
+         [this](const kit::Point&) {
+             pressBack();
+             world->advance(1.1);
+         },
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        fresh();
+        make();
+        choosePremium();
+        const std::string puzzle = pelk::PuzzleLister::instance().getStageByName("5C1")->puzzles[1];
+        const kit::Point place = world->centreOf(*slot("5C1", puzzle));
+        world->touches.enqueue(1, kit::Touch::BEGAN, place.x, place.y);
+        each.meanwhile(place);
+        world->touches.advanceTime(0.05);
+        world->touches.enqueue(1, kit::Touch::ENDED, place.x, place.y);
+        world->advance(0.1);
+        EXPECT_EQ(table().openedPuzzles, each.opens ? Names{puzzle} : Names{});
+    }
 }
 
 TEST_F(TableTest, thePageButtonsShowOnlyWhereThereIsAPageToTurnTo) {

@@ -188,11 +188,12 @@ TEST_F(DebugPageTest, withoutItsLayoutTheListIsNotBuiltAndTheLogSaysSo) {
     EXPECT_TRUE(log.contains("Developer layout missing: Debug; not built: the developer puzzle list"));
 }
 
-TEST_F(DebugPageTest, screenshotOfTheListOverTheMenu) {
+// The dimmed list with the third name chosen and the close button over its corner, as its reference shows them.
+TEST_F(DebugPageTest, theListOverTheMenuWithANameChosenMatchesItsReference) {
     auto page = addPage();
     ASSERT_TRUE(page);
     tap(LIST_X, rowY(2));
-    saveScreenshot(*page, 640, 960, 0x2E2A30, "developer_list");
+    expectLikeReference(saveScreenshot(*page, 640, 960, 0x2E2A30, "developer_list"), viewReference("developer_list"));
 }
 
 }  // namespace

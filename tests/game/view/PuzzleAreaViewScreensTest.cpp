@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "game/data/Constants.h"
@@ -128,6 +129,7 @@ protected:
     const int layoutHeight = Constants::layoutHeight;
 };
 
+// The buttons lie on the screen, and the whole screen looks as its reference.
 TEST_F(PuzzleAreaViewScreens, puzzleScreenWithGridPaletteAndTopBarAtBothPhoneSizes) {
     for (const Screen& screen : SCREENS) {
         SCOPED_TRACE(screen.name);
@@ -143,7 +145,9 @@ TEST_F(PuzzleAreaViewScreens, puzzleScreenWithGridPaletteAndTopBarAtBothPhoneSiz
             EXPECT_LE(bounds.right(), 640.5);
             EXPECT_LE(bounds.bottom(), screen.height + 0.5);
         }
-        EXPECT_FALSE(picture.isEmpty());
+        // The reference the screenshot script compares the key screens with.
+        expectLikeReference(picture, std::filesystem::path(PELK_FIXTURES_DIR) / "screens" / "reference" /
+                                         (std::string("puzzle_") + screen.name + ".png"));
         view->dispose();
         model->dispose();
     }
@@ -196,7 +200,8 @@ TEST_F(PuzzleAreaViewScreens, theFoldedCornerLeavesHalfThePickedSlotsColourInSig
     }
 }
 
-TEST_F(PuzzleAreaViewScreens, lastFrameOfTheFoldDownWithEachResultSticker) {
+// The grid folded into its diamond over the background, the result's sticker and score on it.
+TEST_F(PuzzleAreaViewScreens, lastFrameOfTheFoldDownWithEachResultStickerMatchesItsReference) {
     struct Result {
         const char* name;
         pelk::Reward reward;
@@ -212,8 +217,8 @@ TEST_F(PuzzleAreaViewScreens, lastFrameOfTheFoldDownWithEachResultSticker) {
             view->animOutComplete([&] { isDone = true; }, result.reward, result.score);
             frames(4.2);
             EXPECT_TRUE(isDone);
-            saveScreenshot(*scene, 640, screen.height, 0xFF000000,
-                           std::string("fold_down_") + result.name + "_" + screen.name);
+            const std::string name = std::string("fold_down_") + result.name + "_" + screen.name;
+            expectLikeReference(saveScreenshot(*scene, 640, screen.height, 0xFF000000, name), viewReference(name));
             view->dispose();
             model->dispose();
         }

@@ -240,11 +240,15 @@ TEST_F(PuzzleMenuViewTest, aPanelDroppedByItsOwnRequestAsksNothingMore) {
     EXPECT_EQ(trace, std::vector<std::string>{"onGotoLevelSelect"});
 }
 
-TEST_F(PuzzleMenuViewTest, screenshotsOfThePanelAndItsSaveBox) {
+// The panel with a puzzle's colours in its field, then with the save box over it holding the puzzle's name, as
+// their references show them.
+TEST_F(PuzzleMenuViewTest, picturesOfThePanelAndItsSaveBoxMatchTheirReferences) {
     panel->setCurrentPuzzle(assets->getPuzzle("SAL1_TwoSides"));
-    saveScreenshot(*panel, 1024, 768, 0x404040, "developer_panel");
+    expectLikeReference(saveScreenshot(*panel, 1024, 768, 0x404040, "developer_panel"),
+                        viewReference("developer_panel"));
     panel->showSaveMenu();
-    saveScreenshot(*panel, 1024, 768, 0x404040, "developer_panel_save");
+    expectLikeReference(saveScreenshot(*panel, 1024, 768, 0x404040, "developer_panel_save"),
+                        viewReference("developer_panel_save"));
 }
 
 }  // namespace
