@@ -303,8 +303,8 @@ void Application::onWindowResized() {
 void Application::warmUpRenderer() {
     // Mesa's software renderer compiles the code of a kind of draw at its first draw: 5 ms on the build machine
     // for a smoothed picture on the back buffer, which every start's first frame draws. One such picture drawn
-    // here, where no frame is timed, spares the first frame; that frame clears the back buffer. Its sides are no
-    // powers of two, like the splash's: the renderer compiles those apart.
+    // while the window is made keeps that compile out of the frames the player watches; the first frame clears
+    // the back buffer. Its sides are no powers of two, like the splash's: the renderer compiles those apart.
     Stage stage(3, 3);
     stage.setViewport({0, 0, 3, 3});
     auto picture = std::make_shared<Image>(Texture::fromPixels(3, 3, nullptr, 1, true));
