@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <GLES2/gl2.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -67,9 +70,20 @@ SDL_Keycode keySymbolOf(std::uint32_t keyCode) {
     return keyCode > 0 && keyCode < 128 ? static_cast<SDL_Keycode>(keyCode) : SDLK_UNKNOWN;
 }
 
+// The workers decode pictures that the game thread frees after their upload. In arenas of their own, glibc keeps
+// that memory for the workers alone; in the one arena of the program the game thread's next large allocation (the
+// driver's storage for the next texture) reuses it, already in memory, instead of faulting in fresh pages. The
+// program's threads allocate little besides: lock contention is no cost here.
+void shareOneHeapAcrossThreads() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace
 
 Application::Application(Settings settings) : _settings(std::move(settings)), _frameRate(_settings.frameRate) {
+    shareOneHeapAcrossThreads();
     _stage = std::make_shared<Stage>(_settings.stageWidth, _settings.stageHeight);
     _overlay = std::make_shared<Stage>(_settings.windowWidth, _settings.windowHeight);
     _touches = std::make_unique<TouchProcessor>(*_stage);

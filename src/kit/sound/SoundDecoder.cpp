@@ -71,17 +71,40 @@ void SoundDecoder::decodeSlice() {
         int channels = 0, encoding = 0;
         mpg123_getformat(_decoder, &rate, &channels, &encoding);
         if (static_cast<double>(sliceBytes) >= SLICE_SECONDS * static_cast<double>(rate) * channels * 2) {
+            takeConverted();
             schedule(FRAME_MILLISECONDS);
             return;
         }
     }
     if (!_stream) return finish(nullptr, "cannot decode sound: no audio in the bytes");
     SDL_AudioStreamFlush(_stream);
-    std::vector<std::uint8_t> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(_stream)));
-    const int got = SDL_AudioStreamGet(_stream, samples.data(), static_cast<int>(samples.size()));
-    samples.resize(static_cast<std::size_t>(std::max(0, got)));
-    if (samples.empty()) return finish(nullptr, "cannot decode sound: no audio in the bytes");
-    finish(Sound::fromSamples(std::move(samples)), {});
+    takeConverted();
+    if (_samples.empty()) return finish(nullptr, "cannot decode sound: no audio in the bytes");
+    finish(Sound::fromSamples(std::move(_samples)), {});
+}
+
+void SoundDecoder::takeConverted() {
+    const int available = SDL_AudioStreamAvailable(_stream);
+    if (available <= 0) return;
+    if (_samples.empty()) {
+        // The whole piece's room at once where the file tells its length, so that no slice copies what came before.
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        mpg123_getformat(_decoder, &rate, &channels, &encoding);
+        int frequency = 0, mixerChannels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &mixerChannels);
+        const off_t length = mpg123_length(_decoder);
+        if (length > 0 && rate > 0) {
+            const double bytes = static_cast<double>(length) * frequency / static_cast<double>(rate) * mixerChannels *
+                                 SDL_AUDIO_BITSIZE(format) / 8;
+            _samples.reserve(static_cast<std::size_t>(bytes) + static_cast<std::size_t>(available));
+        }
+    }
+    const std::size_t at = _samples.size();
+    _samples.resize(at + static_cast<std::size_t>(available));
+    const int got = SDL_AudioStreamGet(_stream, _samples.data() + at, available);
+    _samples.resize(at + static_cast<std::size_t>(std::max(0, got)));
 }
 
 bool SoundDecoder::openStream(std::string& error) {

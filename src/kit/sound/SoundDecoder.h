@@ -40,6 +40,8 @@ private:
     void decodeSlice();
     // False, with the reason, when the stream's format cannot be converted to the mixer's.
     bool openStream(std::string& error);
+    // Takes what the stream has converted so far, so that the last slice has only its own part to take.
+    void takeConverted();
     void finish(std::shared_ptr<Sound> sound, const std::string& error);
 
     std::vector<std::uint8_t> _bytes;
@@ -48,6 +50,8 @@ private:
     mpg123_handle* _decoder = nullptr;
     SDL_AudioStream* _stream = nullptr;
     bool _isFed = false;
+    // In the mixer's format, a slice at a time.
+    std::vector<std::uint8_t> _samples;
 };
 
 }  // namespace kit
