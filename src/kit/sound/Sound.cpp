@@ -39,11 +39,8 @@ std::shared_ptr<Sound> Sound::fromSamples(std::vector<std::uint8_t> samples) {
 }
 
 double Sound::lengthOf(const Mix_Chunk& chunk) {
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    const double bytesPerMillisecond = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
+    const SoundMixer::Format mixer = SoundMixer::format();
+    const double bytesPerMillisecond = mixer.frequency * mixer.frameBytes() / 1000.0;
     return bytesPerMillisecond > 0 ? chunk.alen / bytesPerMillisecond : 0;
 }
 

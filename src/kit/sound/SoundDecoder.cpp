@@ -67,10 +67,8 @@ void SoundDecoder::decodeSlice() {
         sliceBytes += done;
         if (result == MPG123_NEED_MORE || result == MPG123_DONE) break;
         if (result != MPG123_OK) return finish(nullptr, std::string("cannot decode sound: ") + mpg123_strerror(_decoder));
-        long rate = 0;
-        int channels = 0, encoding = 0;
-        mpg123_getformat(_decoder, &rate, &channels, &encoding);
-        if (static_cast<double>(sliceBytes) >= SLICE_SECONDS * static_cast<double>(rate) * channels * 2) {
+        // 16-bit samples, two bytes each.
+        if (static_cast<double>(sliceBytes) >= SLICE_SECONDS * static_cast<double>(_rate) * _channels * 2) {
             takeConverted();
             schedule(FRAME_MILLISECONDS);
             return;
@@ -88,16 +86,11 @@ void SoundDecoder::takeConverted() {
     if (available <= 0) return;
     if (_samples.empty()) {
         // The whole piece's room at once where the file tells its length, so that no slice copies what came before.
-        long rate = 0;
-        int channels = 0, encoding = 0;
-        mpg123_getformat(_decoder, &rate, &channels, &encoding);
-        int frequency = 0, mixerChannels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &mixerChannels);
+        const SoundMixer::Format mixer = SoundMixer::format();
         const off_t length = mpg123_length(_decoder);
-        if (length > 0 && rate > 0) {
-            const double bytes = static_cast<double>(length) * frequency / static_cast<double>(rate) * mixerChannels *
-                                 SDL_AUDIO_BITSIZE(format) / 8;
+        if (length > 0 && _rate > 0) {
+            const double bytes =
+                static_cast<double>(length) * mixer.frequency / static_cast<double>(_rate) * mixer.frameBytes();
             _samples.reserve(static_cast<std::size_t>(bytes) + static_cast<std::size_t>(available));
         }
     }
@@ -108,19 +101,16 @@ void SoundDecoder::takeConverted() {
 }
 
 bool SoundDecoder::openStream(std::string& error) {
-    long rate = 0;
-    int channels = 0, encoding = 0;
-    mpg123_getformat(_decoder, &rate, &channels, &encoding);
     if (_stream) {
         error = "cannot decode sound: its format changes in mid-file";
         return false;
     }
-    int frequency = 0, mixerChannels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &mixerChannels);
+    int encoding = 0;
+    mpg123_getformat(_decoder, &_rate, &_channels, &encoding);
+    const SoundMixer::Format mixer = SoundMixer::format();
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate), format,
-                           static_cast<Uint8>(mixerChannels), frequency);
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(_channels), static_cast<int>(_rate), mixer.format,
+                           static_cast<Uint8>(mixer.channels), mixer.frequency);
     if (!stream) {
         error = std::string("cannot convert sound: ") + SDL_GetError();
         return false;

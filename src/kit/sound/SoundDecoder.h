@@ -49,6 +49,9 @@ private:
     Guard _owner;
     mpg123_handle* _decoder = nullptr;
     SDL_AudioStream* _stream = nullptr;
+    // The file's format, read when its stream opens.
+    long _rate = 0;
+    int _channels = 0;
     bool _isFed = false;
     // In the mixer's format, a slice at a time.
     std::vector<std::uint8_t> _samples;

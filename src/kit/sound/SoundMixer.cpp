@@ -33,20 +33,15 @@ int deviceMixVolume(double volume) {
     return SoundMixer::MASTER_VOLUME * (mixerVolume(volume) * MIX_MAX_VOLUME) / (MIX_MAX_VOLUME * MIX_MAX_VOLUME);
 }
 
-// The format the open mixer runs in; all zero when it is not open.
-struct MixSpec {
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-};
+}  // namespace
 
-MixSpec mixSpec() {
-    MixSpec spec;
+SoundMixer::Format SoundMixer::format() {
+    Format spec;
     if (Mix_QuerySpec(&spec.frequency, &spec.format, &spec.channels) == 0) return {};
     return spec;
 }
 
-}  // namespace
+int SoundMixer::Format::frameBytes() const { return channels * (SDL_AUDIO_BITSIZE(format) / 8); }
 
 SoundMixer& SoundMixer::instance() {
     static SoundMixer mixer;
@@ -81,7 +76,7 @@ bool SoundMixer::open() {
     Mix_ReserveChannels(1);  // the music channel, so effects never take it
     Mix_ChannelFinished(&SoundMixer::onChannelEnded);
     if (!_isSilent) {
-        const MixSpec spec = mixSpec();
+        const Format spec = format();
         if (spec.format == AUDIO_S16SYS) {
             _deviceLimiter = std::make_unique<Limiter>(spec.frequency, spec.channels, MAKE_UP_GAIN);
             Mix_SetPostMix(&SoundMixer::onMixed, this);
@@ -123,7 +118,7 @@ bool SoundMixer::startRecording(const std::string& path, std::string& error) {
         error = "the mix of an audio device is not recorded";
         return false;
     }
-    const MixSpec spec = mixSpec();
+    const Format spec = format();
     if (spec.format != AUDIO_S16SYS) {
         error = "the mixer runs in a format that is not recorded";
         return false;
@@ -149,10 +144,9 @@ std::shared_ptr<SoundChannel> SoundMixer::start(const std::shared_ptr<Sound>& so
     Mix_Chunk* played = whole;
     Mix_Chunk* offsetChunk = nullptr;
     if (start > 0) {
-        const MixSpec spec = mixSpec();
-        const int frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        const Format spec = format();
         const auto frames = static_cast<Uint32>(start * spec.frequency / 1000.0);
-        const Uint32 offset = std::min<Uint32>(frames * static_cast<Uint32>(frameBytes), whole->alen);
+        const Uint32 offset = std::min<Uint32>(frames * static_cast<Uint32>(spec.frameBytes()), whole->alen);
         if (offset < whole->alen) {
             offsetChunk = Mix_QuickLoad_RAW(whole->abuf + offset, whole->alen - offset);
             played = offsetChunk;

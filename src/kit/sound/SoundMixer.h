@@ -32,6 +32,16 @@ public:
     static constexpr int MASTER_VOLUME = 32;
     static constexpr double MAKE_UP_GAIN = 128.0 / MASTER_VOLUME;
 
+    // The format the open mixer runs in; all zero when it is not open.
+    struct Format {
+        int frequency = 0;
+        std::uint16_t format = 0;
+        int channels = 0;
+        // The bytes of one sample on every channel.
+        int frameBytes() const;
+    };
+    static Format format();
+
     static SoundMixer& instance();
 
     // Opens the device on first use; false when not even a silent device could be had.
