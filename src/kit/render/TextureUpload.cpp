@@ -17,8 +17,8 @@ TextureUpload::TextureUpload(Bitmap bitmap, double scale, bool mipMaps, Callback
     const std::size_t rowBytes = static_cast<std::size_t>(std::max(1, _bitmap.width())) * 4;
     _rowsPerBand = static_cast<int>(std::max<std::size_t>(1, BAND_BYTES / rowBytes));
     if (_bitmap.height() <= _rowsPerBand) {
-        _texture = Texture::fromBitmap(_bitmap, scale, mipMaps);
-        _nextRow = _bitmap.height();
+        // Premultiplied where its pixels lie, as the bands are; the bitmap left empty has no band to go.
+        _texture = Texture::fromBitmap(std::move(_bitmap), scale, mipMaps);
     } else {
         _texture = Texture::fromPixels(_bitmap.width(), _bitmap.height(), nullptr, scale, true, mipMaps);
     }
