@@ -25,8 +25,8 @@ std::shared_ptr<MLNode> MenuBase::getRootNode() {
 
 std::shared_ptr<PuzzleData> MenuBase::getPuzzle(const std::optional<std::string>& newTheme) const {
     const auto menu = getMenuData();
-    if (!menu || !Root::assets) return nullptr;
-    auto puzzle = Root::assets->getPuzzle(menu->puzzle);
+    if (!menu) return nullptr;
+    auto puzzle = Root::puzzle(menu->puzzle);
     if (puzzle && newTheme) puzzle->setTheme(*newTheme);
     return puzzle;
 }

@@ -47,10 +47,7 @@ void FileLoader::step() {
     _bytes.resize(offset + static_cast<std::size_t>(count));
     // A regular file answers a short read only at its end.
     const bool isAtEnd = static_cast<std::size_t>(count) < _request.chunkBytes;
-    if (_bytes.size() > _request.maxBytes) {
-        return fail("refused " + _path.string() + ": above the " + std::to_string(_request.maxBytes) +
-                    " bytes it may hold");
-    }
+    if (_bytes.size() > _request.maxBytes) return fail(LocalFiles::grewAboveLimit(_path, _request.maxBytes));
     // A file that grew while it loads reports its new length rather than a fraction above one.
     _totalBytes = std::max(_totalBytes, _bytes.size());
     if (_request.onProgress) {

@@ -121,13 +121,18 @@ int LocalFiles::openToRead(const Path& path, std::size_t maxBytes, std::size_t& 
         return -1;
     }
     // The entry may have been swapped between the look and the open.
-    if (::fstat(descriptor, &status) != 0 || refusal(status, maxBytes)) {
-        if (error) *error = "refused " + path.string() + ": " + refusal(status, maxBytes).value_or("it changed");
+    const auto refusedNow = ::fstat(descriptor, &status) == 0 ? refusal(status, maxBytes) : "it changed";
+    if (refusedNow) {
+        if (error) *error = "refused " + path.string() + ": " + *refusedNow;
         ::close(descriptor);
         return -1;
     }
     size = static_cast<std::size_t>(status.st_size);
     return descriptor;
+}
+
+std::string LocalFiles::grewAboveLimit(const Path& path, std::size_t maxBytes) {
+    return "refused " + path.string() + ": above the " + std::to_string(maxBytes) + " bytes it may hold";
 }
 
 std::optional<LocalFiles::Bytes> LocalFiles::read(const Path& path, std::string* error, std::size_t maxBytes) {
@@ -149,7 +154,7 @@ std::optional<LocalFiles::Bytes> LocalFiles::read(const Path& path, std::string*
         bytes.insert(bytes.end(), chunk, chunk + count);
         // A file that grows while it is read is held to the same limit.
         if (bytes.size() > maxBytes) {
-            if (error) *error = "refused " + path.string() + ": above the " + std::to_string(maxBytes) + " bytes it may hold";
+            if (error) *error = grewAboveLimit(path, maxBytes);
             ::close(descriptor);
             return std::nullopt;
         }

@@ -47,6 +47,8 @@ public:
                                      std::size_t maxBytes = DEFAULT_MAX_BYTES);
     // Opens a file for reading by the same rules: a descriptor the caller closes, with the file's size, or -1.
     static int openToRead(const Path& path, std::size_t maxBytes, std::size_t& size, std::string* error = nullptr);
+    // The refusal of a file that grew above maxBytes while it was read.
+    static std::string grewAboveLimit(const Path& path, std::size_t maxBytes);
     // Replaces the whole file, creating the folders on its path. The bytes go to a temporary file first, which is
     // flushed and renamed over the target, so a failed write leaves the previous file as it was.
     static Result write(const Path& path, const Bytes& bytes);
